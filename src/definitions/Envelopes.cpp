@@ -1,0 +1,132 @@
+#include "Envelopes.h"
+
+#include "app/FixedRecord.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+namespace off {
+constexpr int Name = 0, Printer = 30, PaperSize = 250, PaperSizeText = 252, PaperSource = 322,
+              PaperSourceText = 324, Orientation = 354, EnvHeight = 356, EnvWidth = 360,
+              HorzAdj = 364, VertAdj = 368, EnvCustom = 372, RetX = 374, RetY = 378,
+              RetCustom = 382, MailX = 384, MailY = 388, MailCustom = 392;
+}
+constexpr int kNameWidth = 30, kPrinterWidth = 220, kPaperSizeTextWidth = 70,
+              kPaperSourceTextWidth = 30;
+
+} // namespace
+
+QString EnvelopeDefinition::Label() const {
+    const QString name = Name.trimmed();
+    const QString printer = Printer.trimmed();
+    return printer.isEmpty() ? name : name + " on " + printer;
+}
+
+EnvelopeDefinition EnvelopeDefinition::FromRecord(const char* r) {
+    using namespace record;
+    EnvelopeDefinition d;
+    d.Name = ReadText(r, off::Name, kNameWidth);
+    char printer[kPrinterWidth];
+    std::memcpy(printer, r + off::Printer, kPrinterWidth);
+    std::replace(printer, printer + kPrinterWidth, '\0', ' ');
+    d.Printer = ReadText(printer, 0, kPrinterWidth);
+    d.PaperSize = ReadInt16(r, off::PaperSize);
+    d.PaperSizeText = ReadText(r, off::PaperSizeText, kPaperSizeTextWidth);
+    d.PaperSource = ReadInt16(r, off::PaperSource);
+    d.PaperSourceText = ReadText(r, off::PaperSourceText, kPaperSourceTextWidth);
+    d.Orientation = ReadInt16(r, off::Orientation);
+    d.EnvHeight = ReadFloat(r, off::EnvHeight);
+    d.EnvWidth = ReadFloat(r, off::EnvWidth);
+    d.HorzAdj = ReadFloat(r, off::HorzAdj);
+    d.VertAdj = ReadFloat(r, off::VertAdj);
+    d.EnvCustom = ReadBool(r, off::EnvCustom);
+    d.RetX = ReadFloat(r, off::RetX);
+    d.RetY = ReadFloat(r, off::RetY);
+    d.RetCustom = ReadBool(r, off::RetCustom);
+    d.MailX = ReadFloat(r, off::MailX);
+    d.MailY = ReadFloat(r, off::MailY);
+    d.MailCustom = ReadBool(r, off::MailCustom);
+    return d;
+}
+
+void EnvelopeDefinition::ToRecord(char* r) const {
+    using namespace record;
+    WriteText(r, off::Name, kNameWidth, Name);
+    WriteText(r, off::Printer, kPrinterWidth, Printer);
+    WriteInt16(r, off::PaperSize, PaperSize);
+    WriteText(r, off::PaperSizeText, kPaperSizeTextWidth, PaperSizeText);
+    WriteInt16(r, off::PaperSource, PaperSource);
+    WriteText(r, off::PaperSourceText, kPaperSourceTextWidth, PaperSourceText);
+    WriteInt16(r, off::Orientation, Orientation);
+    WriteFloat(r, off::EnvHeight, EnvHeight);
+    WriteFloat(r, off::EnvWidth, EnvWidth);
+    WriteFloat(r, off::HorzAdj, HorzAdj);
+    WriteFloat(r, off::VertAdj, VertAdj);
+    WriteBool(r, off::EnvCustom, EnvCustom);
+    WriteFloat(r, off::RetX, RetX);
+    WriteFloat(r, off::RetY, RetY);
+    WriteBool(r, off::RetCustom, RetCustom);
+    WriteFloat(r, off::MailX, MailX);
+    WriteFloat(r, off::MailY, MailY);
+    WriteBool(r, off::MailCustom, MailCustom);
+}
+
+EnvelopeDefinitions::EnvelopeDefinitions() : m_entries{Placeholder()} {}
+
+EnvelopeDefinition EnvelopeDefinitions::Placeholder() {
+    EnvelopeDefinition d;
+    d.EnvHeight = 6;
+    d.EnvWidth = 9;
+    return d;
+}
+
+int EnvelopeDefinitions::Append(const EnvelopeDefinition& definition) {
+    m_entries.push_back(definition);
+    return Count();
+}
+
+void EnvelopeDefinitions::LoadDefinitions(const QString& path) {
+    m_entries.assign(1, Placeholder());
+    platform::SharedFile file;
+    if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) !=
+        platform::OpenResult::Opened)
+        return;
+    const qint64 size = file.size();
+    if (size <= 0) return;
+    QByteArray data(size, Qt::Uninitialized);
+    const qint64 got = file.readSome(0, data.data(), size);
+    file.close();
+    for (qint64 at = 0; got > 0 && at + EnvelopeDefinition::kRecordSize <= got;
+         at += EnvelopeDefinition::kRecordSize)
+        m_entries.push_back(EnvelopeDefinition::FromRecord(data.constData() + at));
+}
+
+bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
+    QByteArray data;
+    for (size_t n = 1; n < m_entries.size(); ++n) {
+        if (m_entries[n].IsDeleted()) continue;
+        const qsizetype at = data.size();
+        data.resize(at + EnvelopeDefinition::kRecordSize);
+        m_entries[n].ToRecord(data.data() + at);
+    }
+    if (data.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
+    // A new file beside the old one, renamed over it once complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool DefinitionsLock::AcquireDefinitionsLock(const QString& path) {
+    platform::SharedFile::Options options;
+    options.create = true;
+    return m_file.open(path, platform::FileAccess::ReadWrite, platform::ShareMode::DenyWrite,
+                       options) == platform::OpenResult::Opened;
+}

@@ -1,0 +1,104 @@
+#pragma once
+// The main window: the envelope being composed, its commands and menus. It
+// reads every remembered setting when it loads and writes them when it closes.
+#include "app/MainSettings.h"
+#include "definitions/Envelopes.h"
+#include "envelope/SizeList.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget* parent = nullptr);
+
+    // The load step: reads the settings and the definitions, fills the size
+    // list, sizes and shows the window, then runs the due update check and
+    // the About screen when asked for on the command line.
+    void Load(bool showAbout);
+
+    const MainSettings& settings() const { return m_settings; }
+    const EnvelopeDefinitions& definitions() const { return m_definitions; }
+    int SizeEntry() const { return m_sizeEntry; }
+
+    // Refills the size list (see ChooseSize), then selects the size.
+    void FillSizeList(const QString& preferredLabel = {});
+    void SizeSelected();
+    void Refresh();
+    void SetBarcodePos(int position);
+    void ShowAbout();
+
+    // Runs the automatic update check; filled by the update component.
+    std::function<void()> runAutoUpdateCheck;
+
+signals:
+    void Closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void ApplySettings();
+    void CollectSettings();
+    void SizeWindow();
+    void ReloadDefinitions();
+    void AddressEdited(int side);
+    int Twips(double twips, Qt::Orientation orientation) const;
+
+    MainSettings m_settings;
+    EnvelopeDefinitions m_definitions;
+    std::vector<SizeListItem> m_sizeItems;
+    int m_sizeEntry = 0;
+    bool m_loading = false;
+    int m_windowState = 0;
+    QSize m_normalSize;
+
+    // controls, indexed by side (0 return, 1 mailing) or number
+    std::array<QPlainTextEdit*, 2> txtAddr{};
+    std::array<QPushButton*, 2> cmdSelAddr{}, cmdDrake{}, cmdDrakeZap{}, cmdUSPS{}, cmdSave{};
+    std::array<QPushButton*, 3> cmdFont{};
+    QCheckBox* chkLogo = nullptr;
+    QPushButton* cmdLogo = nullptr;
+    QPushButton* cmdSwap = nullptr;
+    QLineEdit* txtBarcode = nullptr;
+    QToolButton* cmdBarPos = nullptr;
+    QLineEdit* txtTagline = nullptr;
+    QComboBox* cboSize = nullptr;
+    QPushButton* cmdDefine = nullptr;
+    QLineEdit* txtCopies = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QFrame* picPreview = nullptr;
+    QPushButton* cmdNoEnvelopes = nullptr;
+
+    // menu entries
+    QAction* mnuForceCaps = nullptr;
+    QAction* mnuLogoOnOff = nullptr;
+    std::array<QAction*, 3> mnuBarPos{};
+    QMenu* mnuBarcodePos = nullptr;
+    QAction* mnuAutoErase = nullptr;
+    QAction* mnuCopyPrinter = nullptr;
+    QAction* mnuCopyForce = nullptr;
+    QAction* mnuSuppressWarnings = nullptr;
+    QAction* mnuFilter = nullptr;
+    QAction* mnuPrint = nullptr;
+    std::array<QAction*, 4> mnuAutoUpdate{};
+};

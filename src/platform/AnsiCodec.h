@@ -1,0 +1,15 @@
+#pragma once
+// Single-byte text in the program's files is Windows-1252; every read and
+// write of such text goes through these two functions.
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+QString FromAnsi(const char* bytes, qsizetype length);
+inline QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constData(), bytes.size()); }
+
+// Characters that Windows-1252 cannot hold become '?'.
+QByteArray ToAnsi(const QString& text);
+
+} // namespace platform

@@ -1,0 +1,131 @@
+#include "QtUserServices.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "Services.h"
+
+namespace platform {
+namespace {
+
+struct ButtonSpec {
+    QMessageBox::StandardButton button;
+    MsgAnswer answer;
+};
+
+std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons) {
+    switch (buttons) {
+    case MsgButtons::Ok: return {{QMessageBox::Ok, MsgAnswer::Ok}};
+    case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::YesNo: return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}};
+    case MsgButtons::YesNoCancel:
+        return {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No},
+                {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::RetryCancel:
+        return {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
+    case MsgButtons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Retry, MsgAnswer::Retry},
+                {QMessageBox::Ignore, MsgAnswer::Ignore}};
+    }
+    return {{QMessageBox::Ok, MsgAnswer::Ok}};
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon) {
+    switch (icon) {
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MsgAnswer QtMessageBoxes::Show(const Message& message) {
+    const auto specs = ButtonsOf(message.buttons);
+    for (;;) {
+        QMessageBox box(IconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        for (const auto& spec : specs) box.addButton(spec.button);
+        if (message.helpTopic != 0) box.addButton(QMessageBox::Help);
+        const int def = std::clamp(message.defaultButton, 1, int(specs.size())) - 1;
+        box.setDefaultButton(specs[size_t(def)].button);
+        box.exec();
+        const auto clicked = box.standardButton(box.clickedButton());
+        if (clicked == QMessageBox::Help) {
+            if (services().help) services().help->ShowTopic(message.helpTopic);
+            continue;
+        }
+        for (const auto& spec : specs)
+            if (spec.button == clicked) return spec.answer;
+        // Closed by Esc or the window frame: the cancel-like answer of the set.
+        return specs.size() == 1 ? specs.front().answer : specs.back().answer;
+    }
+}
+
+std::optional<QString> QtFolderBrowser::BrowseForFolder(const QString& title, const QString& startFolder) {
+    const QString folder =
+        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    if (folder.isEmpty()) return std::nullopt;
+    return folder;
+}
+
+TopicHelpViewer::~TopicHelpViewer() { Shutdown(); }
+
+bool TopicHelpViewer::Initialise(int& errorNumber, QString& errorText) {
+    if (QFile::exists(":/help/10.html")) return true;
+    errorNumber = 53;
+    errorText = QStringLiteral("The help topics are missing from this build.");
+    return false;
+}
+
+void TopicHelpViewer::ShowTopic(int topic) {
+    if (!m_window) {
+        m_window = new QTextBrowser;
+        m_window->setAttribute(Qt::WA_DeleteOnClose);
+        m_window->setObjectName("helpViewer");
+        m_window->setWindowTitle("Tolvane Help");
+        m_window->setOpenExternalLinks(true);
+        m_window->resize(775, 540);
+        m_window->move(0, 0);
+    }
+    m_window->setSource(QUrl(QString("qrc:/help/%1.html").arg(topic)));
+    m_window->show();
+    m_window->raise();
+}
+
+void TopicHelpViewer::CloseAll() {
+    if (m_window) m_window->close();
+}
+
+void TopicHelpViewer::Shutdown() {
+    if (m_window) delete m_window.data();
+}
+
+void DesktopShell::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+
+void DesktopShell::OpenMail(const QString& address, const QString& subject) {
+    QUrl url("mailto:" + address);
+    QUrlQuery query;
+    query.addQueryItem("subject", subject);
+    url.setQuery(query);
+    QDesktopServices::openUrl(url);
+}
+
+void DesktopShell::Beep() { QApplication::beep(); }
+
+void ApplicationLifecycle::EndProcess() {
+    m_ended = true;
+    QCoreApplication::exit(0);
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#pragma once
+// The widget-based implementations of the user-interaction services.
+#include "MessageBoxes.h"
+#include "UserServices.h"
+
+#include <QPointer>
+
+class QTextBrowser;
+
+namespace platform {
+
+class QtMessageBoxes : public MessageBoxes {
+public:
+    MsgAnswer Show(const Message& message) override;
+};
+
+class QtFolderBrowser : public FolderBrowser {
+public:
+    std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder) override;
+};
+
+// Help topics are HTML pages shipped inside the program (":/help/<topic>.html"),
+// shown in one help window.
+class TopicHelpViewer : public HelpViewer {
+public:
+    ~TopicHelpViewer() override;
+    bool Initialise(int& errorNumber, QString& errorText) override;
+    void SetHelpFile(const QString& path) override { m_helpFile = path; }
+    void ShowTopic(int topic) override;
+    void CloseAll() override;
+    void Shutdown() override;
+
+    QString helpFile() const { return m_helpFile; }
+
+private:
+    QString m_helpFile;
+    QPointer<QTextBrowser> m_window;
+};
+
+class DesktopShell : public Shell {
+public:
+    void OpenUrl(const QString& url) override;
+    void OpenMail(const QString& address, const QString& subject) override;
+    void Beep() override;
+};
+
+class ApplicationLifecycle : public Lifecycle {
+public:
+    void EndProcess() override;
+    bool Ended() const override { return m_ended; }
+
+private:
+    bool m_ended = false;
+};
+
+} // namespace platform

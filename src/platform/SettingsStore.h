@@ -1,0 +1,62 @@
+#pragma once
+// Per-user store of text values addressed by section and key (the application
+// name is fixed to "Tolvane").
+#include <QString>
+
+#include <map>
+#include <memory>
+
+class QSettings;
+
+namespace platform {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual QString ReadSetting(const QString& section, const QString& key,
+                                const QString& defaultValue = {}) const = 0;
+    virtual bool HasSetting(const QString& section, const QString& key) const = 0;
+    virtual void WriteSetting(const QString& section, const QString& key, const QString& value) = 0;
+    virtual void RemoveSetting(const QString& section, const QString& key) = 0;
+    virtual void RemoveSection(const QString& section) = 0;
+};
+
+// INI file kept by QSettings; one INI section per settings section.
+class IniSettingsStore : public SettingsStore {
+public:
+    // The user's store: $XDG_CONFIG_HOME/Tolvane/Tolvane.ini.
+    IniSettingsStore();
+    explicit IniSettingsStore(const QString& iniPath);
+    ~IniSettingsStore() override;
+
+    static QString DefaultPath();
+    QString path() const;
+
+    QString ReadSetting(const QString& section, const QString& key,
+                        const QString& defaultValue = {}) const override;
+    bool HasSetting(const QString& section, const QString& key) const override;
+    void WriteSetting(const QString& section, const QString& key, const QString& value) override;
+    void RemoveSetting(const QString& section, const QString& key) override;
+    void RemoveSection(const QString& section) override;
+
+private:
+    std::unique_ptr<QSettings> m_settings;
+};
+
+// Keeps everything in memory; for tests and for a store that must not persist.
+class MemorySettingsStore : public SettingsStore {
+public:
+    QString ReadSetting(const QString& section, const QString& key,
+                        const QString& defaultValue = {}) const override;
+    bool HasSetting(const QString& section, const QString& key) const override;
+    void WriteSetting(const QString& section, const QString& key, const QString& value) override;
+    void RemoveSetting(const QString& section, const QString& key) override;
+    void RemoveSection(const QString& section) override;
+
+    bool HasSection(const QString& section) const;
+
+private:
+    std::map<QString, std::map<QString, QString>> m_values;
+};
+
+} // namespace platform

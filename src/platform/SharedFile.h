@@ -1,0 +1,75 @@
+#pragma once
+// Files shared between workstations with Windows-style share modes, built on
+// open-file-description locks (which NFSv4 and SMB mounts carry to the server).
+//
+// Locks are taken on guard bytes far beyond any data, so they never get in
+// the way of reading or writing the file itself. Every handle holds a shared
+// lock on the guard of each access it has and of each access it denies; a new
+// open first checks, under a short mutex lock, that nobody denies what it asks
+// for and that nobody holds what it wants to deny.
+#include <QString>
+
+#include <sys/types.h>
+
+namespace platform {
+
+enum class FileAccess { Read, Write, ReadWrite };
+enum class ShareMode { DenyNone, DenyWrite, Exclusive };
+
+enum class OpenResult { Opened, SharingViolation, Failed };
+
+class SharedFile {
+public:
+    SharedFile() = default;
+    ~SharedFile();
+    SharedFile(const SharedFile&) = delete;
+    SharedFile& operator=(const SharedFile&) = delete;
+    SharedFile(SharedFile&& other) noexcept;
+    SharedFile& operator=(SharedFile&& other) noexcept;
+
+    struct Options {
+        bool create = false;   // create the file when missing
+        bool truncate = false; // empty it once the share check has passed
+    };
+    OpenResult open(const QString& path, FileAccess access, ShareMode share, Options options);
+    OpenResult open(const QString& path, FileAccess access, ShareMode share) {
+        return open(path, access, share, Options{});
+    }
+    void close();
+
+    bool isOpen() const { return m_fd >= 0; }
+    // The system's text for the last failure (open, read, write).
+    QString errorString() const { return m_error; }
+
+    qint64 size() const;
+    // Whole reads and writes at an offset; false on any short transfer.
+    bool readAt(qint64 offset, char* data, qint64 length);
+    qint64 readSome(qint64 offset, char* data, qint64 length);
+    bool writeAt(qint64 offset, const char* data, qint64 length);
+    bool truncate(qint64 length);
+    bool sync();
+
+    // Serialises "measure the length, then write" between every handle on the
+    // file, on every workstation. Held for the life of the object.
+    class AppendGuard {
+    public:
+        explicit AppendGuard(SharedFile& file);
+        ~AppendGuard();
+        AppendGuard(const AppendGuard&) = delete;
+        AppendGuard& operator=(const AppendGuard&) = delete;
+        bool locked() const { return m_locked; }
+
+    private:
+        SharedFile& m_file;
+        bool m_locked = false;
+    };
+
+private:
+    OpenResult openOnce(const QString& path, FileAccess access, ShareMode share, Options options);
+    void setError(int err);
+
+    int m_fd = -1;
+    QString m_error;
+};
+
+} // namespace platform

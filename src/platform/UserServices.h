@@ -1,0 +1,45 @@
+#pragma once
+// Small services that reach outside the program: folder dialog, help viewer,
+// the default browser and mail program, the beep, ending the process.
+#include <QString>
+
+#include <optional>
+
+namespace platform {
+
+class FolderBrowser {
+public:
+    virtual ~FolderBrowser() = default;
+    // The chosen folder, or nothing when the user cancels.
+    virtual std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder) = 0;
+};
+
+class HelpViewer {
+public:
+    virtual ~HelpViewer() = default;
+    // False when no help can be shown at all; errorNumber and errorText say why.
+    virtual bool Initialise(int& errorNumber, QString& errorText) = 0;
+    virtual void SetHelpFile(const QString& path) = 0;
+    virtual void ShowTopic(int topic) = 0;
+    virtual void CloseAll() = 0;
+    virtual void Shutdown() = 0;
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    virtual void OpenUrl(const QString& url) = 0;
+    virtual void OpenMail(const QString& address, const QString& subject) = 0;
+    virtual void Beep() = 0;
+};
+
+// How the process ends; tests replace it so that an orderly shut-down can be
+// observed without leaving the test.
+class Lifecycle {
+public:
+    virtual ~Lifecycle() = default;
+    virtual void EndProcess() = 0;
+    virtual bool Ended() const = 0;
+};
+
+} // namespace platform
