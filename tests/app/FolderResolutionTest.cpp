@@ -1,0 +1,163 @@
+#include "app/basMain.h"
+#include "support/TestServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using platform::MsgAnswer;
+
+namespace {
+
+class ScriptedFolderScreens : public FolderScreens {
+public:
+    std::function<void()> onFileLocations;
+    QString errorScreenAnswer;
+    QStringList errorScreenShownFor;
+    int fileLocationsOpened = 0;
+    bool resolved = false;
+
+    void OpenFileLocations() override {
+        ++fileLocationsOpened;
+        if (onFileLocations) onFileLocations();
+    }
+    QString OpenFolderError(const QString& folder) override {
+        errorScreenShownFor << folder;
+        return errorScreenAnswer;
+    }
+    void FolderResolved() override { resolved = true; }
+};
+
+const QString kQuestionTitle = "No Database Folder Specified";
+
+QString QuestionText(const QString& programFolder) {
+    return "Since no database folder has been specified, Tolvane defaults\r\n"
+           "to using it's own program folder to store the database files.\r\n\r\n"
+           "Do you want to use \"" + programFolder + "\" for the database files?";
+}
+
+} // namespace
+
+TEST(FolderResolution, MissingKeyUsesProgramFolderWithoutAQuestion) {
+    TestServices t;
+    ScriptedFolderScreens screens;
+    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_TRUE(t.messages.shown().empty());
+    EXPECT_EQ(CurrentDataFiles().folder, t.programFolder());
+    EXPECT_EQ(CurrentDataFiles().addressFile, t.programFolder() + "/Envelope.dat");
+    EXPECT_EQ(CurrentDataFiles().definitionsFile, t.programFolder() + "/Envelope.def");
+    EXPECT_TRUE(screens.resolved);
+}
+
+TEST(FolderResolution, BlankFolderAsksAndYesUsesProgramFolder) {
+    TestServices t;
+    t.settings->WriteSetting("Default", "DBFolder", "   ");
+    t.messages.Answer(MsgAnswer::Yes);
+    ScriptedFolderScreens screens;
+    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    const auto& q = t.messages.shown()[0];
+    EXPECT_EQ(q.title, kQuestionTitle);
+    EXPECT_EQ(q.text, QuestionText(t.programFolder()));
+    EXPECT_EQ(q.buttons, platform::MsgButtons::YesNoCancel);
+    EXPECT_EQ(q.icon, platform::MsgIcon::Question);
+    EXPECT_EQ(CurrentDataFiles().folder, t.programFolder());
+}
+
+TEST(FolderResolution, NoOpensFileLocationsAndAsksAgainWhileStillEmpty) {
+    TestServices t;
+    t.settings->WriteSetting("Default", "DBFolder", "");
+    const QString chosen = t.dir() + "/shared";
+    ScriptedFolderScreens screens;
+    int round = 0;
+    screens.onFileLocations = [&] {
+        if (++round == 2) t.settings->WriteSetting("Default", "DBFolder", chosen);
+    };
+    t.messages.Answer(MsgAnswer::No);
+    t.messages.Answer(MsgAnswer::No);
+    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_EQ(t.messages.shown().size(), 2u);
+    EXPECT_EQ(screens.fileLocationsOpened, 2);
+    EXPECT_GE(t.help.closeAllCalls, 2) << "help windows close before each modal screen";
+    EXPECT_EQ(CurrentDataFiles().folder, chosen);
+}
+
+TEST(FolderResolution, CancelShutsDown) {
+    TestServices t;
+    t.settings->WriteSetting("Default", "DBFolder", "");
+    t.messages.Answer(MsgAnswer::Cancel);
+    ScriptedFolderScreens screens;
+    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::ShutDown);
+    EXPECT_TRUE(t.lifecycle.Ended());
+    EXPECT_TRUE(t.help.shutDown);
+    EXPECT_FALSE(screens.resolved);
+}
+
+TEST(FolderResolution, MissingSubFolderIsCreated) {
+    TestServices t;
+    const QString folder = t.dir() + "/office/tolvane/data";
+    t.settings->WriteSetting("Default", "DBFolder", folder);
+    ScriptedFolderScreens screens;
+    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(screens.errorScreenShownFor.isEmpty());
+    EXPECT_TRUE(t.messages.shown().empty());
+}
+
+TEST(FolderResolution, DriveFoldersGoThroughTheDriveMap) {
+    TestServices t;
+    QDir(t.dir()).mkpath("netdrive/Office");
+    t.drives->SetDrive('S', t.dir() + "/netdrive");
+    t.settings->WriteSetting("Default", "DBFolder", "S:\\OFFICE\\TOLVANE");
+    ScriptedFolderScreens screens;
+    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_EQ(CurrentDataFiles().addressFile, "S:\\OFFICE\\TOLVANE\\Envelope.dat");
+    EXPECT_EQ(LocalPath(CurrentDataFiles().addressFile), t.dir() + "/netdrive/Office/TOLVANE/Envelope.dat");
+    EXPECT_TRUE(QFileInfo(t.dir() + "/netdrive/Office/TOLVANE").isDir());
+}
+
+TEST(FolderResolution, UnknownDriveShowsErrorScreen) {
+    const struct {
+        QString answer;
+        FolderResolution expected;
+    } cases[] = {{"", FolderResolution::ShutDown}, {"/chosen/elsewhere", FolderResolution::Resolved}};
+    for (const auto& c : cases) {
+        TestServices t;
+        t.settings->WriteSetting("Default", "DBFolder", "Q:");
+        ScriptedFolderScreens screens;
+        screens.errorScreenAnswer = c.answer;
+        EXPECT_EQ(ResolveDatabaseFolder(screens), c.expected);
+        EXPECT_EQ(screens.errorScreenShownFor, QStringList{"Q:"});
+        EXPECT_EQ(t.lifecycle.Ended(), c.expected == FolderResolution::ShutDown);
+        // The folder chosen on the error screen is taken as it is, unchecked.
+        if (c.expected == FolderResolution::Resolved) {
+            EXPECT_EQ(CurrentDataFiles().folder, c.answer);
+        }
+    }
+}
+
+TEST(FolderResolution, BareDriveChecksTheDriveList) {
+    TestServices t;
+    t.drives->SetDrive('S', t.dir());
+    for (const QString folder : {"S:", "s:\\"}) EXPECT_TRUE(FolderAccessCheck(folder, *t.drives)) << folder.toStdString();
+    for (const QString folder : {"Q:", "Q:\\"}) EXPECT_FALSE(FolderAccessCheck(folder, *t.drives)) << folder.toStdString();
+}
+
+// A file standing where a folder level should be fails even for root.
+TEST(FolderResolution, UnusableFolderFailsTheCheck) {
+    TestServices t;
+    QFile blocker(t.dir() + "/blocker");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_FALSE(FolderAccessCheck(t.dir() + "/blocker/data", *t.drives));
+    EXPECT_FALSE(FolderAccessCheck(t.dir() + "/blocker", *t.drives));
+}
+
+TEST(FolderResolution, DataFilePathSeparators) {
+    EXPECT_EQ(DataFilePath(" C:\\DATA ", "Envelope.dat"), "C:\\DATA\\Envelope.dat");
+    EXPECT_EQ(DataFilePath("C:\\DATA\\", "Envelope.dat"), "C:\\DATA\\Envelope.dat");
+    EXPECT_EQ(DataFilePath("Q:", "Envelope.cat"), "Q:\\Envelope.cat");
+    EXPECT_EQ(DataFilePath("/srv/tolvane", "Envelope.def"), "/srv/tolvane/Envelope.def");
+    EXPECT_EQ(DataFilePath("/srv/tolvane/", "Envelope.def"), "/srv/tolvane/Envelope.def");
+}

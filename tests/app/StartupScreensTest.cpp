@@ -1,0 +1,153 @@
+#include "app/Startup.h"
+#include "app/basMain.h"
+#include "app/frmFolderError.h"
+#include "envelope/frmAbout.h"
+#include "envelope/frmMain.h"
+#include "platform/InstanceMarker.h"
+#include "support/TestServices.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs `act` on the modal screen once it is shown.
+void WhenModalShown(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal) act(modal);
+    });
+}
+
+} // namespace
+
+TEST(frmFolderError, ShowsTheFolderAndStartsOnExit) {
+    TestServices t;
+    frmFolderError screen("Q:");
+    EXPECT_EQ(screen.windowTitle(), "Tolvane - Folder Access Error");
+    EXPECT_EQ(screen.findChild<QLineEdit*>("txtSpecLoc")->text(), "Q:");
+    EXPECT_TRUE(screen.findChild<QLineEdit*>("txtSpecLoc")->isReadOnly());
+    EXPECT_TRUE(screen.findChild<QRadioButton*>("optAction0")->isChecked());
+    EXPECT_EQ(screen.findChild<QRadioButton*>("optAction1")->text(),
+              "&Use the Tolvane program folder for data file storage.");
+    EXPECT_EQ(t.shell.beeps, 1);
+    QTest::mouseClick(screen.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
+    EXPECT_EQ(t.help.topics, std::vector<int>{200});
+}
+
+TEST(frmFolderError, ChoicesDecideTheFolder) {
+    const struct {
+        int option;
+        QStringList browse;
+        bool closes;
+        QString folderIsProgramFolder; // "program" or the expected folder
+    } cases[] = {
+        {0, {}, true, ""},
+        {1, {}, true, "program"},
+        {2, {""}, false, "Q:"},            // cancelled browse: the screen stays open
+        {2, {QString("/data/office")}, true, "/data/office"},
+    };
+    for (const auto& c : cases) {
+        TestServices t;
+        t.folders.answers = c.browse;
+        frmFolderError screen("Q:");
+        screen.show();
+        screen.findChild<QRadioButton*>(QString("optAction%1").arg(c.option))->setChecked(true);
+        QTest::mouseClick(screen.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        EXPECT_EQ(screen.isVisible(), !c.closes) << c.option;
+        const QString expected = c.folderIsProgramFolder == "program" ? t.programFolder() : c.folderIsProgramFolder;
+        EXPECT_EQ(screen.ChosenFolder(), expected) << c.option;
+        if (c.option == 2) {
+            ASSERT_EQ(t.folders.asked.size(), 1u);
+            EXPECT_EQ(t.folders.asked[0].first, "Select Tolvane Data Folder");
+            EXPECT_EQ(t.folders.asked[0].second, t.programFolder());
+        }
+    }
+}
+
+TEST(frmFolderError, EscapeActsAsOk) {
+    TestServices t;
+    frmFolderError screen("Q:");
+    screen.show();
+    screen.findChild<QRadioButton*>("optAction1")->setChecked(true);
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    EXPECT_FALSE(screen.isVisible());
+    EXPECT_EQ(screen.ChosenFolder(), t.programFolder());
+}
+
+TEST(Startup, UnknownDriveAndExitEndsWithoutWritingSettings) {
+    TestServices t;
+    t.settings->WriteSetting("Default", "DBFolder", "Q:");
+    WhenModalShown([](QWidget* modal) {
+        EXPECT_EQ(modal->objectName(), "frmFolderError");
+        QTest::mouseClick(modal->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    });
+    StartedProgram program = RunStartup({"tolvane"});
+    EXPECT_EQ(program.mainWindow, nullptr);
+    EXPECT_TRUE(t.lifecycle.Ended());
+    t.RestartSettings();
+    EXPECT_EQ(t.settings->ReadSetting("Default", "DBFolder"), "Q:");
+    EXPECT_FALSE(t.settings->HasSetting("Default", "Height"));
+}
+
+TEST(Startup, HelpUnavailableWarnsAndGoesOn) {
+    TestServices t;
+    t.help.available = false;
+    t.messages.Answer(platform::MsgAnswer::Yes);
+    StartedProgram program = RunStartup({"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    ASSERT_GE(t.messages.shown().size(), 1u);
+    const auto& m = t.messages.shown()[0];
+    EXPECT_EQ(m.title, "Tolvane Warning: HTML Help System Unavailable");
+    EXPECT_TRUE(m.text.startsWith("Error Number: 429\r\n\r\nError Description: Help viewer missing\r\n\r\n"
+                                  "Your computer does not appear to have the HTML Help system properly installed."));
+    EXPECT_TRUE(m.text.endsWith("Would you like to go to the Tolvane website now to download HHUPD.EXE?"));
+    EXPECT_EQ(m.buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(m.defaultButton, 2);
+    EXPECT_EQ(m.icon, platform::MsgIcon::Error);
+    ASSERT_EQ(t.shell.urls.size(), 1u);
+    EXPECT_TRUE(t.shell.urls[0].endsWith("/download.htm"));
+    EXPECT_EQ(t.help.helpFile, t.programFolder() + "/Tolvane.chm");
+    program.mainWindow->close();
+    EXPECT_TRUE(t.lifecycle.Ended()) << "closing the main window ends the program";
+}
+
+TEST(Startup, ShowVersionSwitch) {
+    EXPECT_TRUE(WantsShowVersion({"tolvane", "/showver"}));
+    EXPECT_TRUE(WantsShowVersion({"tolvane", "x", "/SHOWVER"}));
+    EXPECT_FALSE(WantsShowVersion({"tolvane"}));
+    EXPECT_FALSE(WantsShowVersion({"/SHOWVER-is-the-program-name"}));
+}
+
+TEST(Startup, ShowVersionOpensAboutOnceTheWindowIsShown) {
+    TestServices t;
+    QString caption;
+    bool mainVisible = false;
+    WhenModalShown([&](QWidget* modal) {
+        caption = modal->windowTitle();
+        mainVisible = QApplication::topLevelWidgets().size() > 1;
+        modal->findChild<QPushButton*>("cmdExit")->click();
+    });
+    StartedProgram program = RunStartup({"tolvane", "/ShowVer"});
+    EXPECT_EQ(caption, "About Tolvane");
+    EXPECT_TRUE(mainVisible);
+}
+
+TEST(frmAbout, InformationBox) {
+    MainSettings s;
+    s.DrakeFTDir = "C:\\DRAKE#\\FT";
+    s.DrakePFDir = "D:\\DRAKE#\\PF";
+    EXPECT_EQ(frmAbout::InfoText("/opt/tolvane", "S:\\DATA", s),
+              "Program Location:\t/opt/tolvane\r\n\r\nDatabase Folder:\tS:\\DATA\r\n\r\n"
+              "Drake Prog Drive:\tC:\r\n\r\nDrake Data Drive:\tD:");
+    s.NoDrake = true;
+    EXPECT_EQ(frmAbout::InfoText("/p", "/d", s),
+              "Program Location:\t/p\r\n\r\nDatabase Folder:\t/d\r\n\r\nDrake features turned off.");
+}

@@ -1,0 +1,240 @@
+#include "definitions/Envelopes.h"
+#include "support/Probe.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+EnvelopeDefinition Sample(const QString& name, const QString& printer = "HP LaserJet") {
+    EnvelopeDefinition d;
+    d.Name = name;
+    d.Printer = printer;
+    d.PaperSize = 20;
+    d.PaperSizeText = "[020] Envelope #10";
+    d.PaperSource = 4;
+    d.PaperSourceText = "[004] Manual Feed";
+    d.Orientation = 2;
+    d.EnvHeight = 4.125f;
+    d.EnvWidth = 9.5f;
+    d.HorzAdj = -0.25f;
+    d.VertAdj = 0.1f;
+    d.EnvCustom = true;
+    d.RetX = 0.25f;
+    d.RetY = 0.3f;
+    d.MailX = 4.0f;
+    d.MailY = 2.0f;
+    d.MailCustom = true;
+    return d;
+}
+
+QByteArray Records(const std::vector<EnvelopeDefinition>& defs) {
+    QByteArray data(qsizetype(defs.size()) * EnvelopeDefinition::kRecordSize, '\0');
+    for (size_t i = 0; i < defs.size(); ++i) defs[i].ToRecord(data.data() + i * EnvelopeDefinition::kRecordSize);
+    return data;
+}
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(Envelopes, FileLengthDecidesTheEntries) {
+    const QByteArray three = Records({Sample("A"), Sample("B"), Sample("C")});
+    const struct {
+        const char* what;
+        std::optional<QByteArray> content; // nothing = no file
+        int entries;
+    } cases[] = {
+        {"missing file", std::nullopt, 0},
+        {"empty file", QByteArray(), 0},
+        {"three records", three, 3},
+        {"three records and a partial one", three + QByteArray(100, 'x'), 3},
+        {"only a partial record", QByteArray(393, ' '), 0},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Envelope.def";
+        if (c.content) WriteFile(path, *c.content);
+        EnvelopeDefinitions list;
+        list.Append(Sample("stale"));
+        list.LoadDefinitions(path);
+        EXPECT_EQ(list.Count(), c.entries) << c.what;
+        EXPECT_EQ(list.Entry(0), EnvelopeDefinitions::Placeholder()) << c.what;
+        if (c.entries == 3) {
+            EXPECT_EQ(list.Entry(3).Name, "C");
+        }
+    }
+    EXPECT_EQ(EnvelopeDefinitions::Placeholder().EnvHeight, 6.0f);
+    EXPECT_EQ(EnvelopeDefinitions::Placeholder().EnvWidth, 9.0f);
+}
+
+TEST(Envelopes, HandBuiltRecordReadFieldByFieldAndWrittenBackByteIdentical) {
+    QByteArray rec(EnvelopeDefinition::kRecordSize, ' ');
+    char* r = rec.data();
+    const auto text = [&](int at, const char* s) { std::memcpy(r + at, s, std::strlen(s)); };
+    const auto i16 = [&](int at, qint16 v) { qToLittleEndian<qint16>(v, r + at); };
+    const auto f32 = [&](int at, float v) {
+        quint32 bits;
+        std::memcpy(&bits, &v, 4);
+        qToLittleEndian<quint32>(bits, r + at);
+    };
+    text(0, "COM-10");
+    text(30, "[Windows Default Printer]");
+    i16(250, 20);
+    text(252, "[020] Envelope #10");
+    i16(322, 15);
+    text(324, "[015] Automatically Select");
+    i16(354, 2);
+    f32(356, 4.125f);
+    f32(360, 9.5f);
+    f32(364, -0.0625f);
+    f32(368, 0.125f);
+    i16(372, -1);
+    f32(374, 0.25f);
+    f32(378, 0.375f);
+    i16(382, 0);
+    f32(384, 4.25f);
+    f32(388, 2.0f);
+    i16(392, -1);
+
+    const EnvelopeDefinition d = EnvelopeDefinition::FromRecord(rec.constData());
+    EXPECT_EQ(d.Name, "COM-10");
+    EXPECT_EQ(d.Printer, "[Windows Default Printer]");
+    EXPECT_EQ(d.PaperSize, 20);
+    EXPECT_EQ(d.PaperSizeText, "[020] Envelope #10");
+    EXPECT_EQ(d.PaperSource, 15);
+    EXPECT_EQ(d.PaperSourceText, "[015] Automatically Select");
+    EXPECT_EQ(d.Orientation, 2);
+    EXPECT_EQ(d.EnvHeight, 4.125f);
+    EXPECT_EQ(d.EnvWidth, 9.5f);
+    EXPECT_EQ(d.HorzAdj, -0.0625f);
+    EXPECT_EQ(d.VertAdj, 0.125f);
+    EXPECT_TRUE(d.EnvCustom);
+    EXPECT_EQ(d.RetX, 0.25f);
+    EXPECT_EQ(d.RetY, 0.375f);
+    EXPECT_FALSE(d.RetCustom);
+    EXPECT_EQ(d.MailX, 4.25f);
+    EXPECT_EQ(d.MailY, 2.0f);
+    EXPECT_TRUE(d.MailCustom);
+    EXPECT_EQ(d.Label(), "COM-10 on [Windows Default Printer]");
+
+    QByteArray back(EnvelopeDefinition::kRecordSize, '\0');
+    d.ToRecord(back.data());
+    EXPECT_EQ(back, rec);
+}
+
+TEST(Envelopes, TextFieldsAreCutPaddedAndCleaned) {
+    EnvelopeDefinition d = Sample(QString(35, 'N'));
+    d.PaperSizeText = QString::fromUtf8("[020] Envelope \u00e9");
+    QByteArray rec(EnvelopeDefinition::kRecordSize, '\0');
+    d.ToRecord(rec.data());
+    EXPECT_EQ(rec.mid(0, 30), QByteArray(30, 'N'));
+    EXPECT_EQ(rec.mid(30, 220), QByteArray("HP LaserJet") + QByteArray(209, ' '));
+    EXPECT_EQ(rec.mid(252, 70).trimmed(), QByteArray("[020] Envelope \xe9"));
+    EXPECT_EQ(EnvelopeDefinition::FromRecord(rec.constData()).Name, QString(30, 'N'));
+
+    // NUL characters in the printer field read as spaces.
+    std::memcpy(rec.data() + 30, "HP\0Laser\0\0\0", 11);
+    EXPECT_EQ(EnvelopeDefinition::FromRecord(rec.constData()).Printer, "HP Laser");
+}
+
+TEST(Envelopes, LabelLeavesOutAnEmptyPrinter) {
+    EXPECT_EQ(Sample("  COM-10  ", "  HP  ").Label(), "COM-10 on HP");
+    EXPECT_EQ(Sample("COM-10", "   ").Label(), "COM-10");
+}
+
+TEST(Envelopes, SaveAfterDeletesRenumbers) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    WriteFile(path, Records({Sample("A"), Sample("B"), Sample("C")}));
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    list.Entry(2).MarkDeleted();
+    const int added = list.Append(Sample("D", "[Ask Each Time]"));
+    EXPECT_EQ(added, 4);
+    ASSERT_TRUE(list.SaveDefinitions(path));
+    EXPECT_EQ(ReadFile(path), Records({Sample("A"), Sample("C"), Sample("D", "[Ask Each Time]")}));
+    list.LoadDefinitions(path);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Entry(2).Name, "C");
+    EXPECT_EQ(list.Entry(3).Label(), "D on [Ask Each Time]");
+}
+
+TEST(Envelopes, DeletingEveryDefinitionLeavesNoFile) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    WriteFile(path, Records({Sample("A"), Sample("B")}));
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    list.Entry(1).MarkDeleted();
+    list.Entry(2).MarkDeleted();
+    EXPECT_TRUE(list.SaveDefinitions(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(list.SaveDefinitions(path)) << "nothing to delete is fine too";
+}
+
+TEST(Envelopes, SaveWhileAnotherWorkstationReadsReplacesTheFileWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    const QByteArray old = Records({Sample("A"), Sample("B"), Sample("C")});
+    WriteFile(path, old);
+    ProbeHolder reader(path, "R", "none");
+    ASSERT_EQ(reader.outcome(), "opened");
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    list.Entry(1).MarkDeleted();
+    ASSERT_TRUE(list.SaveDefinitions(path));
+    EXPECT_EQ(ReadFile(path), Records({Sample("B"), Sample("C")}));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"Envelope.def"}) << "no temporary file left";
+}
+
+TEST(Envelopes, SaveIntoAnUnwritableFolderKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/missing-folder/Envelope.def";
+    EnvelopeDefinitions list;
+    list.Append(Sample("A"));
+    EXPECT_FALSE(list.SaveDefinitions(path));
+}
+
+TEST(Envelopes, EditorLockRefusesASecondWorkstationThatCanStillLoad) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    WriteFile(path, Records({Sample("A"), Sample("B")}));
+    DefinitionsLock lock;
+    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    // The second workstation: the editor lock is refused, loading still works.
+    EXPECT_EQ(ProbeOpen(path, "RW", "write"), "violation");
+    EXPECT_EQ(ProbeOpen(path, "R", "none"), "opened");
+    DefinitionsLock second;
+    EXPECT_FALSE(second.AcquireDefinitionsLock(path));
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    EXPECT_EQ(list.Count(), 2);
+    lock.ReleaseDefinitionsLock();
+    EXPECT_EQ(ProbeOpen(path, "RW", "write"), "opened");
+}
+
+TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    DefinitionsLock lock;
+    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+}

@@ -1,0 +1,196 @@
+#include "app/basMain.h"
+#include "envelope/frmMain.h"
+#include "support/TestServices.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+EnvelopeDefinition Def(const QString& name, const QString& printer, float width = 9.5f) {
+    EnvelopeDefinition d;
+    d.Name = name;
+    d.Printer = printer;
+    d.EnvWidth = width;
+    d.EnvHeight = 4.125f;
+    return d;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDatabaseFolder(t.dir());
+        SaveDefinitions({Def("COM-10", "HP"), Def("C5", "[Ask Each Time]"), Def("Monarch", "Brother")});
+    }
+    void SaveDefinitions(const std::vector<EnvelopeDefinition>& defs) {
+        EnvelopeDefinitions list;
+        for (const auto& d : defs) list.Append(d);
+        ASSERT_TRUE(list.SaveDefinitions(CurrentDataFiles().definitionsFile));
+    }
+    std::unique_ptr<frmMain> Open() {
+        auto w = std::make_unique<frmMain>();
+        w->Load(false);
+        return w;
+    }
+    template <class T> static T* Child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    TestServices t;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
+    auto w = Open();
+    EXPECT_EQ(w->windowTitle(), "Tolvane");
+    QStringList top;
+    for (QAction* a : w->menuBar()->actions()) top << a->text();
+    EXPECT_EQ(top, (QStringList{"&Options", "Fo&nt", "F&avorites", "&Help", "How Do I...&?"}));
+    EXPECT_EQ(Child<QAction>(w.get(), "mnuForceCaps")->shortcut(), QKeySequence("Ctrl+U"));
+    EXPECT_EQ(Child<QAction>(w.get(), "mnuRefresh")->shortcut(), QKeySequence("F5"));
+    EXPECT_EQ(Child<QAction>(w.get(), "mnuCheckNow")->text(), "&Check for Update Now");
+}
+
+TEST_F(MainWindowTest, SettingsSurviveARestart) {
+    t.settings->WriteSetting("Default", "RetAddr", "Acme Tax\f1 Main St\fAnytown, ST 12345");
+    t.settings->WriteSetting("Default", "MailAddr", "Jane Doe\f2 Oak Ave");
+    t.settings->WriteSetting("Default", "EnvTagline", "Thank you");
+    t.settings->WriteSetting("Default", "PostNet", "12345");
+    t.settings->WriteSetting("Default", "ForceCaps", "True");
+    t.settings->WriteSetting("Default", "BarCodePos", "1");
+    t.settings->WriteSetting("Default", "PrintLogo", "1");
+    t.settings->WriteSetting("Default", "EnvSize", "Monarch on Brother");
+    t.settings->WriteSetting("Update", "AutoUpdate", "1");
+    {
+        auto w = Open();
+        EXPECT_EQ(Child<QPlainTextEdit>(w.get(), "txtAddr1")->toPlainText(), "Acme Tax\n1 Main St\nAnytown, ST 12345");
+        EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdSave1")->isVisible()) << "filled by the program";
+        EXPECT_EQ(Child<QLineEdit>(w.get(), "txtTagline")->text(), "Thank you");
+        EXPECT_TRUE(Child<QAction>(w.get(), "mnuForceCaps")->isChecked());
+        EXPECT_TRUE(Child<QAction>(w.get(), "mnuBarPos1")->isChecked());
+        EXPECT_TRUE(Child<QCheckBox>(w.get(), "chkLogo")->isChecked());
+        EXPECT_TRUE(Child<QAction>(w.get(), "mnuLogoOnOff")->isChecked());
+        EXPECT_TRUE(Child<QAction>(w.get(), "mnuAutoUpdate1")->isChecked());
+        EXPECT_EQ(Child<QComboBox>(w.get(), "cboSize")->currentText(), "Monarch on Brother");
+        EXPECT_EQ(w->SizeEntry(), 3);
+        EXPECT_EQ(Child<QPushButton>(w.get(), "cmdPrint")->toolTip(), "Print to Brother");
+
+        // The user changes a few things, then closes.
+        Child<QAction>(w.get(), "mnuBarPos3")->trigger();
+        Child<QComboBox>(w.get(), "cboSize")->setCurrentText("C5 on [Ask Each Time]");
+        Child<QLineEdit>(w.get(), "txtTagline")->setText("See you soon");
+        w->close();
+    }
+    EXPECT_TRUE(t.lifecycle.Ended() == false) << "closing the window alone does not end the test process";
+    t.RestartSettings();
+    EXPECT_EQ(t.settings->ReadSetting("Default", "RetAddr"), "Acme Tax\f1 Main St\fAnytown, ST 12345");
+    EXPECT_EQ(t.settings->ReadSetting("Default", "BarCodePos"), "3");
+    EXPECT_EQ(t.settings->ReadSetting("Default", "EnvSize"), "C5 on [Ask Each Time]");
+    EXPECT_EQ(t.settings->ReadSetting("Default", "EnvTagline"), "See you soon");
+    EXPECT_EQ(t.settings->ReadSetting("Default", "DBFolder"), t.dir());
+    EXPECT_EQ(t.settings->ReadSetting("Font2", "Size"), "14");
+    auto again = Open();
+    EXPECT_EQ(Child<QComboBox>(again.get(), "cboSize")->currentText(), "C5 on [Ask Each Time]");
+    EXPECT_TRUE(Child<QAction>(again.get(), "mnuBarPos3")->isChecked());
+}
+
+TEST_F(MainWindowTest, AutoEraseEmptiesTheEnvelopeAndKeepsTheRest) {
+    t.settings->WriteSetting("Default", "AutoClear", "True");
+    t.settings->WriteSetting("Default", "LogoFile", "/logos/acme.png");
+    t.settings->WriteSetting("Font1", "Name", "Courier");
+    t.settings->WriteSetting("Fav2", "Name", "Client letters");
+    {
+        auto w = Open();
+        QTest::keyClicks(Child<QPlainTextEdit>(w.get(), "txtAddr2"), "Jane Doe");
+        Child<QLineEdit>(w.get(), "txtBarcode")->setText("12345");
+        Child<QLineEdit>(w.get(), "txtTagline")->setText("Tag");
+        w->close();
+    }
+    t.RestartSettings();
+    for (const char* key : {"RetAddr", "MailAddr", "PostNet", "EnvTagline"})
+        EXPECT_EQ(t.settings->ReadSetting("Default", key, "missing"), "") << key;
+    EXPECT_EQ(t.settings->ReadSetting("Default", "LogoFile"), "/logos/acme.png");
+    EXPECT_EQ(t.settings->ReadSetting("Font1", "Name"), "Courier");
+    EXPECT_EQ(t.settings->ReadSetting("Fav2", "Name"), "Client letters");
+}
+
+TEST_F(MainWindowTest, TypedAddressShowsSave) {
+    auto w = Open();
+    auto* box = Child<QPlainTextEdit>(w.get(), "txtAddr2");
+    EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdUSPS2")->isEnabled());
+    QTest::keyClicks(box, "John Smith");
+    EXPECT_TRUE(Child<QPushButton>(w.get(), "cmdSave2")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(w.get(), "cmdUSPS2")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdSave1")->isVisible());
+}
+
+TEST_F(MainWindowTest, NoDefinitionsShowsTheDefineButton) {
+    QFile::remove(CurrentDataFiles().definitionsFile);
+    auto w = Open();
+    auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), "No Envelopes Defined.\r\n\r\nYou currently do not have any envelope sizes defined."
+                              "\r\n\r\nClick here to define the envelope sizes you want to use.");
+    EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdPrint")->isEnabled());
+    EXPECT_FALSE(Child<QAction>(w.get(), "mnuPrint")->isEnabled());
+    EXPECT_EQ(w->SizeEntry(), 0);
+}
+
+TEST_F(MainWindowTest, BadDefinitionKeepsPrintingEnabled) {
+    SaveDefinitions({Def("Broken", "HP", 0)});
+    auto w = Open();
+    auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().startsWith("Bad Envelope Definition.\r\n\r\nThere is a problem with the selected envelope size."));
+    EXPECT_FALSE(Child<QFrame>(w.get(), "picPreview")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>(w.get(), "cmdPrint")->isEnabled());
+}
+
+TEST_F(MainWindowTest, RefreshAfterTheSizeWasDeletedElsewhere) {
+    t.settings->WriteSetting("Default", "EnvSize", "Monarch on Brother");
+    auto w = Open();
+    EXPECT_TRUE(t.messages.shown().empty());
+    SaveDefinitions({Def("COM-10", "HP"), Def("C5", "[Ask Each Time]")}); // another workstation
+    EXPECT_EQ(w->definitions().Count(), 3) << "the window keeps its own list until it reloads";
+    Child<QAction>(w.get(), "mnuRefresh")->trigger();
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    const auto& m = t.messages.shown()[0];
+    EXPECT_EQ(m.title, "Selected Envelope Definition Changed");
+    EXPECT_EQ(m.text, "Your previously selected envelope definition has been renamed or deleted.\r\n\r\n"
+                      "The first envelope size in the list has been selected by default.\r\n\r\n"
+                      "You should select the one you want to use from the drop-down list.");
+    EXPECT_EQ(m.icon, platform::MsgIcon::Information);
+    EXPECT_EQ(Child<QComboBox>(w.get(), "cboSize")->currentText(), "C5 on [Ask Each Time]");
+}
+
+TEST_F(MainWindowTest, FilterKeepsThePrinterChoices) {
+    t.settings->WriteSetting("Default", "EnvFilterOn", "True");
+    t.settings->WriteSetting("Default", "EnvFilterList", ",Brother,");
+    auto w = Open();
+    auto* size = Child<QComboBox>(w.get(), "cboSize");
+    QStringList items;
+    for (int i = 0; i < size->count(); ++i) items << size->itemText(i);
+    EXPECT_EQ(items, (QStringList{"C5 on [Ask Each Time]", "Monarch on Brother"}));
+}
+
+TEST_F(MainWindowTest, HelpMenuEntries) {
+    auto w = Open();
+    Child<QAction>(w.get(), "mnuQuickStart")->trigger();
+    Child<QAction>(w.get(), "mnuHowDoI")->trigger();
+    Child<QAction>(w.get(), "mnuUserGuide")->trigger();
+    EXPECT_EQ(t.help.topics, (std::vector<int>{15, 300, 10}));
+    Child<QAction>(w.get(), "mnuSendMail")->trigger();
+    ASSERT_EQ(t.shell.mails.size(), 1u);
+    EXPECT_TRUE(t.shell.mails[0].second.startsWith("Tolvane 2024.1, Build "));
+}

@@ -1,0 +1,130 @@
+#include "platform/SharedFile.h"
+#include "support/Probe.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+
+QString MakeFile(const QTemporaryDir& dir, const QByteArray& content = "data") {
+    const QString path = dir.path() + "/shared.dat";
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+} // namespace
+
+// What a second process gets while the first holds the file with a given mode.
+TEST(SharedFile, ShareModesBetweenProcesses) {
+    const struct {
+        const char* heldAccess;
+        const char* heldShare;
+        const char* askedAccess;
+        const char* askedShare;
+        const char* expected;
+    } cases[] = {
+        {"R", "none", "R", "none", "opened"},        // readers share
+        {"RW", "none", "RW", "none", "opened"},      // record operations share
+        {"R", "none", "RW", "write", "opened"},      // editor opens while others read
+        {"RW", "write", "RW", "write", "violation"}, // second editor refused
+        {"RW", "write", "R", "none", "opened"},      // readers not blocked by the editor
+        {"RW", "write", "RW", "none", "violation"},  // writers blocked by the editor
+        {"RW", "none", "R", "write", "violation"},   // cannot deny writing to a writer
+        {"R", "none", "RW", "excl", "violation"},    // compaction waits for every handle
+        {"RW", "excl", "R", "none", "violation"},    // nobody gets in during compaction
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = MakeFile(dir);
+        SharedFile held;
+        ASSERT_EQ(held.open(path, c.heldAccess == std::string("R") ? FileAccess::Read : FileAccess::ReadWrite,
+                            c.heldShare == std::string("none")    ? ShareMode::DenyNone
+                            : c.heldShare == std::string("write") ? ShareMode::DenyWrite
+                                                                  : ShareMode::Exclusive),
+                  OpenResult::Opened);
+        EXPECT_EQ(ProbeOpen(path, c.askedAccess, c.askedShare), c.expected)
+            << c.heldAccess << "/" << c.heldShare << " then " << c.askedAccess << "/" << c.askedShare;
+        held.close();
+        EXPECT_EQ(ProbeOpen(path, c.askedAccess, c.askedShare), "opened") << "after close";
+    }
+}
+
+TEST(SharedFile, HandleHeldByAnotherProcessBlocksExclusiveOpen) {
+    QTemporaryDir dir;
+    const QString path = MakeFile(dir);
+    SharedFile exclusive;
+    {
+        ProbeHolder holder(path, "R", "none");
+        ASSERT_EQ(holder.outcome(), "opened");
+        EXPECT_EQ(exclusive.open(path, FileAccess::ReadWrite, ShareMode::Exclusive), OpenResult::SharingViolation);
+    }
+    EXPECT_EQ(exclusive.open(path, FileAccess::ReadWrite, ShareMode::Exclusive), OpenResult::Opened);
+}
+
+TEST(SharedFile, TruncatesOnlyAfterTheShareCheckPassed) {
+    QTemporaryDir dir;
+    const QString path = MakeFile(dir, "precious");
+    ProbeHolder holder(path, "RW", "write");
+    ASSERT_EQ(holder.outcome(), "opened");
+    SharedFile file;
+    SharedFile::Options options;
+    options.truncate = true;
+    EXPECT_EQ(file.open(path, FileAccess::Write, ShareMode::DenyWrite, options), OpenResult::SharingViolation);
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), QByteArray("precious"));
+}
+
+TEST(SharedFile, MissingFileFailsUnlessCreated) {
+    QTemporaryDir dir;
+    SharedFile file;
+    EXPECT_EQ(file.open(dir.path() + "/none.dat", FileAccess::Read, ShareMode::DenyNone), OpenResult::Failed);
+    EXPECT_FALSE(file.errorString().isEmpty());
+    SharedFile::Options create;
+    create.create = true;
+    EXPECT_EQ(file.open(dir.path() + "/none.dat", FileAccess::ReadWrite, ShareMode::DenyNone, create),
+              OpenResult::Opened);
+    EXPECT_EQ(file.size(), 0);
+}
+
+TEST(SharedFile, ReadsAndWritesAtOffsets) {
+    QTemporaryDir dir;
+    const QString path = MakeFile(dir, "0123456789");
+    SharedFile file;
+    ASSERT_EQ(file.open(path, FileAccess::ReadWrite, ShareMode::DenyNone), OpenResult::Opened);
+    EXPECT_TRUE(file.writeAt(12, "AB", 2)); // past the end: the gap is filled with zeros
+    EXPECT_EQ(file.size(), 14);
+    char buf[4] = {};
+    EXPECT_TRUE(file.readAt(8, buf, 4));
+    EXPECT_EQ(QByteArray(buf, 4), QByteArray("89\0\0", 4));
+    EXPECT_FALSE(file.readAt(12, buf, 4)); // short read
+    EXPECT_EQ(file.readSome(12, buf, 4), 2);
+}
+
+TEST(SharedFile, AppendGuardKeepsConcurrentAppendsWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/append.dat";
+    constexpr int kProcesses = 4, kRecords = 300, kSize = 40;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int p = 0; p < kProcesses; ++p)
+        procs.push_back(StartProbe({"append", path, QString("p%1").arg(p), QString::number(kRecords),
+                                    QString::number(kSize)}));
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray all = f.readAll();
+    ASSERT_EQ(all.size(), kProcesses * kRecords * kSize);
+    QSet<QByteArray> seen;
+    for (int at = 0; at < all.size(); at += kSize) seen.insert(all.mid(at, kSize).trimmed());
+    EXPECT_EQ(seen.size(), kProcesses * kRecords);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Answers message boxes from a script and keeps every message shown, so that
+// tests can assert the exact texts, titles, buttons and icons.
+#include "platform/MessageBoxes.h"
+
+#include <deque>
+#include <vector>
+
+class ScriptedMessageBoxes : public platform::MessageBoxes {
+public:
+    // The next message gets this answer; with no answer queued, a message is
+    // answered with the first button of its set.
+    void Answer(platform::MsgAnswer answer) { m_answers.push_back(answer); }
+    platform::MsgAnswer Show(const platform::Message& message) override;
+
+    const std::vector<platform::Message>& shown() const { return m_shown; }
+    void clear() { m_shown.clear(); }
+
+private:
+    std::deque<platform::MsgAnswer> m_answers;
+    std::vector<platform::Message> m_shown;
+};

@@ -1,0 +1,77 @@
+#pragma once
+// Installs test doubles for every platform service, with the settings store
+// and the program folder in a fresh temporary folder, and takes them out again.
+#include "ScriptedMessageBoxes.h"
+#include "platform/DriveMap.h"
+#include "platform/SettingsStore.h"
+#include "platform/UserServices.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class FakeFolderBrowser : public platform::FolderBrowser {
+public:
+    QStringList answers; // taken from the front; an empty text cancels
+    std::vector<std::pair<QString, QString>> asked; // title, start folder
+    std::optional<QString> BrowseForFolder(const QString& title, const QString& start) override;
+};
+
+class FakeHelpViewer : public platform::HelpViewer {
+public:
+    bool available = true;
+    std::vector<int> topics;
+    int closeAllCalls = 0;
+    bool shutDown = false;
+    QString helpFile;
+    bool Initialise(int& number, QString& text) override;
+    void SetHelpFile(const QString& path) override { helpFile = path; }
+    void ShowTopic(int topic) override { topics.push_back(topic); }
+    void CloseAll() override { ++closeAllCalls; }
+    void Shutdown() override { shutDown = true; }
+};
+
+class FakeShell : public platform::Shell {
+public:
+    std::vector<QString> urls;
+    std::vector<std::pair<QString, QString>> mails;
+    int beeps = 0;
+    void OpenUrl(const QString& url) override { urls.push_back(url); }
+    void OpenMail(const QString& a, const QString& s) override { mails.emplace_back(a, s); }
+    void Beep() override { ++beeps; }
+};
+
+class FakeLifecycle : public platform::Lifecycle {
+public:
+    void EndProcess() override { m_ended = true; }
+    bool Ended() const override { return m_ended; }
+
+private:
+    bool m_ended = false;
+};
+
+class TestServices {
+public:
+    TestServices();
+    ~TestServices();
+
+    QString dir() const { return m_dir.path(); }
+    QString programFolder() const { return m_dir.path() + "/program"; }
+    QString iniPath() const { return m_dir.path() + "/config/Tolvane.ini"; }
+    // A new settings store on the same INI file, as after a restart.
+    void RestartSettings();
+
+    std::unique_ptr<platform::IniSettingsStore> settings;
+    std::unique_ptr<platform::DriveMap> drives;
+    ScriptedMessageBoxes messages;
+    FakeFolderBrowser folders;
+    FakeHelpViewer help;
+    FakeShell shell;
+    FakeLifecycle lifecycle;
+
+private:
+    QTemporaryDir m_dir;
+};

@@ -1,0 +1,62 @@
+// A second process for the sharing tests: opens a file with a given access and
+// share mode and reports the outcome, holds it open, or appends records.
+//   probe open   PATH ACCESS SHARE     -> prints opened | violation | failed
+//   probe hold   PATH ACCESS SHARE     -> prints the outcome, then holds the file until stdin closes
+//   probe append PATH TAG COUNT SIZE   -> appends COUNT records of SIZE bytes under the append guard
+#include "platform/SharedFile.h"
+
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+using namespace platform;
+
+static FileAccess AccessOf(const std::string& s) {
+    return s == "R" ? FileAccess::Read : s == "W" ? FileAccess::Write : FileAccess::ReadWrite;
+}
+static ShareMode ShareOf(const std::string& s) {
+    return s == "none" ? ShareMode::DenyNone : s == "write" ? ShareMode::DenyWrite : ShareMode::Exclusive;
+}
+static const char* Outcome(OpenResult r) {
+    return r == OpenResult::Opened ? "opened" : r == OpenResult::SharingViolation ? "violation" : "failed";
+}
+
+int main(int argc, char** argv) {
+    if (argc < 5) return 3;
+    const std::string mode = argv[1];
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    SharedFile file;
+    if (mode == "open" || mode == "hold") {
+        const OpenResult r = file.open(path, AccessOf(argv[3]), ShareOf(argv[4]));
+        std::printf("%s\n", Outcome(r));
+        std::fflush(stdout);
+        if (mode == "hold") {
+            char c;
+            while (read(0, &c, 1) > 0) {
+            }
+        }
+        return r == OpenResult::Opened ? 0 : 1;
+    }
+    if (mode == "append" && argc >= 6) {
+        const int count = std::atoi(argv[4]);
+        const int size = std::atoi(argv[5]);
+        SharedFile::Options options;
+        options.create = true;
+        if (file.open(path, FileAccess::ReadWrite, ShareMode::DenyNone, options) != OpenResult::Opened)
+            return 2;
+        std::string record(size_t(size), ' ');
+        for (int i = 0; i < count; ++i) {
+            const std::string text = std::string(argv[3]) + ":" + std::to_string(i);
+            std::memcpy(record.data(), text.data(), std::min(text.size(), record.size()));
+            SharedFile::AppendGuard guard(file);
+            if (!guard.locked()) return 2;
+            const qint64 at = file.size();
+            if (!file.writeAt(at, record.data(), size)) return 2;
+        }
+        return 0;
+    }
+    return 3;
+}
