@@ -3,6 +3,7 @@
 #include "app/ProductInfo.h"
 #include "app/basMain.h"
 #include "app/frmFolderError.h"
+#include "database/Categories.h"
 #include "envelope/frmMain.h"
 #include "platform/InstanceMarker.h"
 #include "platform/MessageBoxes.h"
@@ -22,6 +23,7 @@ public:
         screen.exec();
         return screen.ChosenFolder();
     }
+    void FolderResolved() override { categories::LoadCategories(LocalPath(CurrentDataFiles().categoryFile)); }
 };
 
 void WarnHelpUnavailable(int number, const QString& description) {

@@ -4,6 +4,7 @@
 #include "app/Version.h"
 #include "app/ProductInfo.h"
 #include "app/basMain.h"
+#include "database/Database.h"
 #include "envelope/frmAbout.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
@@ -11,6 +12,7 @@
 #include "platform/UserServices.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -137,6 +139,14 @@ void frmMain::BuildControls() {
     cmdNoEnvelopes->setObjectName("cmdNoEnvelopes");
     cmdNoEnvelopes->hide();
 
+    cmdNotice = new QPushButton(this);
+    cmdNotice->setObjectName("cmdNotice");
+    QFont noticeFont = cmdNotice->font();
+    noticeFont.setPointSize(noticeFont.pointSize() + 4);
+    noticeFont.setBold(true);
+    cmdNotice->setFont(noticeFont);
+    cmdNotice->hide();
+
     auto* column = new QVBoxLayout;
     auto* lblBarcode = new QLabel("Postnet &Barcode:", central);
     lblBarcode->setObjectName("lblBarcode");
@@ -230,7 +240,8 @@ void frmMain::BuildMenus() {
     mnuAutoErase = Entry(options, "mnuAutoErase", "&Auto-Erase Envelope Fields at Exit", {}, true);
     options->addSeparator();
     Entry(options, "mnuFileLocations", "&Setup File Locations");
-    Entry(options, "mnuCompact", "&Compact Address Database");
+    connect(Entry(options, "mnuCompact", "&Compact Address Database"), &QAction::triggered, this,
+            &frmMain::CompactAddressDatabase);
     options->addSeparator();
     Entry(options, "mnuPrinterSetup", "Pri&nter Setup");
     Entry(options, "mnuDefine", "&Define Envelope Sizes");
@@ -489,6 +500,32 @@ void frmMain::AddressEdited(int side) {
     cmdSave[side]->setVisible(typed);
     txtAddr[side]->setToolTip({});
     cmdUSPS[side]->setEnabled(!txtAddr[side]->toPlainText().isEmpty());
+}
+
+void frmMain::ShowNotice(const QString& text) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cmdNotice->setText(text);
+    cmdNotice->adjustSize();
+    cmdNotice->resize(cmdNotice->width() + 80, cmdNotice->height() + 40);
+    cmdNotice->move((width() - cmdNotice->width()) / 2, (height() - cmdNotice->height()) / 2);
+    cmdNotice->show();
+    cmdNotice->raise();
+    centralWidget()->setEnabled(false);
+    menuBar()->setEnabled(false);
+    cmdNotice->repaint();
+}
+
+void frmMain::HideNotice() {
+    cmdNotice->hide();
+    centralWidget()->setEnabled(true);
+    menuBar()->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void frmMain::CompactAddressDatabase() {
+    ShowNotice("Compacting Address Database...");
+    CompactDatabase();
+    HideNotice();
 }
 
 void frmMain::ShowAbout() {

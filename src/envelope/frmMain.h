@@ -42,6 +42,12 @@ public:
     void Refresh();
     void SetBarcodePos(int position);
     void ShowAbout();
+    void CompactAddressDatabase();
+
+    // The large centred notice shown while a command takes a while; the
+    // window is disabled and the pointer is an hourglass meanwhile.
+    void ShowNotice(const QString& text);
+    void HideNotice();
 
     // Runs the automatic update check; filled by the update component.
     std::function<void()> runAutoUpdateCheck;
@@ -88,6 +94,7 @@ private:
     QPushButton* cmdPrint = nullptr;
     QFrame* picPreview = nullptr;
     QPushButton* cmdNoEnvelopes = nullptr;
+    QPushButton* cmdNotice = nullptr;
 
     // menu entries
     QAction* mnuForceCaps = nullptr;

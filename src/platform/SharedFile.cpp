@@ -66,7 +66,10 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     return *this;
 }
 
-void SharedFile::setError(int err) { m_error = QString::fromLocal8Bit(std::strerror(err)); }
+void SharedFile::setError(int err) {
+    m_errno = err;
+    m_error = QString::fromLocal8Bit(std::strerror(err));
+}
 
 OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode share,
                             Options options) {
@@ -82,6 +85,7 @@ OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode sh
             return OpenResult::Opened;
         close();
     }
+    m_errno = EBUSY;
     m_error = QStringLiteral("The file kept changing while it was opened.");
     return OpenResult::Failed;
 }
@@ -131,6 +135,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
     if (!ok) {
         ::close(fd);
         if (conflict) {
+            m_errno = EBUSY;
             m_error = QStringLiteral("The file is in use by another user.");
             return OpenResult::SharingViolation;
         }

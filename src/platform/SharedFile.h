@@ -38,8 +38,9 @@ public:
     void close();
 
     bool isOpen() const { return m_fd >= 0; }
-    // The system's text for the last failure (open, read, write).
+    // The system's text and errno for the last failure (open, read, write).
     QString errorString() const { return m_error; }
+    int errorNumber() const { return m_errno; }
 
     qint64 size() const;
     // Whole reads and writes at an offset; false on any short transfer.
@@ -69,6 +70,7 @@ private:
     void setError(int err);
 
     int m_fd = -1;
+    int m_errno = 0;
     QString m_error;
 };
 

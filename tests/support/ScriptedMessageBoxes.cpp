@@ -5,6 +5,7 @@ using platform::MsgButtons;
 
 platform::MsgAnswer ScriptedMessageBoxes::Show(const platform::Message& message) {
     m_shown.push_back(message);
+    if (onShow) onShow(message);
     if (!m_answers.empty()) {
         const MsgAnswer a = m_answers.front();
         m_answers.pop_front();

@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class ScriptedMessageBoxes : public platform::MessageBoxes {
@@ -12,6 +13,10 @@ public:
     // answered with the first button of its set.
     void Answer(platform::MsgAnswer answer) { m_answers.push_back(answer); }
     platform::MsgAnswer Show(const platform::Message& message) override;
+
+    // Runs as each message is shown, before it is answered (to change the
+    // world the way a user would before pressing Retry).
+    std::function<void(const platform::Message&)> onShow;
 
     const std::vector<platform::Message>& shown() const { return m_shown; }
     void clear() { m_shown.clear(); }

@@ -1,0 +1,69 @@
+// Loading the whole address database when a database screen opens, and one
+// pass of the list filter, which runs on every filter change.
+#include "app/basMain.h"
+#include "database/Database.h"
+#include "database/RecordFilter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+// A database folder holding a 100,000-record Envelope.dat (32 MB).
+QString DatabaseFolder() {
+    static QTemporaryDir dir;
+    static const bool written = [] {
+        QFile f(dir.path() + "/Envelope.dat");
+        f.open(QIODevice::WriteOnly);
+        const char* cats[] = {"*", "A", "BC", "", "D"};
+        for (int i = 0; i < kRecords; ++i) {
+            const QString name = QString("Client %1").arg(i);
+            const AddressRecord r = i % 50 == 7 ? AddressRecord::Deleted()
+                                    : AddressRecord::FromFields(name, name + QString("\r\n%1 Main St\r\nAnytown, ST 12345").arg(i),
+                                                                "12345", "", cats[i % 5]);
+            f.write(r.bytes.data(), AddressRecord::kSize);
+        }
+        return true;
+    }();
+    (void)written;
+    return dir.path();
+}
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+static void BM_LoadAllRecords(benchmark::State& state) {
+    SetDatabaseFolder(DatabaseFolder());
+    for (auto _ : state) {
+        LoadAllRecords();
+        benchmark::DoNotOptimize(LoadedRecords().data());
+    }
+    state.counters["records"] = double(LoadedRecords().size() - 1);
+    state.counters["table_MB"] = double(LoadedRecords().capacity() * sizeof(AddressRecord)) / (1 << 20);
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+BENCHMARK(BM_LoadAllRecords)->Unit(benchmark::kMillisecond);
+
+static void BM_FilterPass(benchmark::State& state) {
+    SetDatabaseFolder(DatabaseFolder());
+    LoadAllRecords();
+    RecordFilter filter{true, "AC", true, "main st"};
+    size_t shown = 0;
+    for (auto _ : state) {
+        shown = FilterRecords(LoadedRecords(), filter).size();
+        benchmark::DoNotOptimize(shown);
+    }
+    state.counters["shown"] = double(shown);
+}
+BENCHMARK(BM_FilterPass)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,134 @@
+#include "Categories.h"
+
+#include "Database.h"
+#include "platform/AnsiCodec.h"
+#include "platform/SharedFile.h"
+
+namespace categories {
+namespace {
+
+struct Legends {
+    QString legend;
+    QString definedSet = QStringLiteral("*");
+};
+
+Legends& CurrentLegends() {
+    static Legends legends;
+    return legends;
+}
+
+} // namespace
+
+std::array<QString, 26>& Descriptions() {
+    static std::array<QString, 26> descriptions;
+    return descriptions;
+}
+
+QString Legend() { return CurrentLegends().legend; }
+QString DefinedSet() { return CurrentLegends().definedSet; }
+
+void BuildLegend(const std::array<QString, 26>& descriptions, QString& legend, QString& definedSet) {
+    legend.clear();
+    definedSet = QStringLiteral("*");
+    for (int i = 0; i < 26; ++i) {
+        const QString trimmed = descriptions[size_t(i)].trimmed();
+        if (QString(descriptions[size_t(i)]).remove(' ').isEmpty()) continue;
+        if (!legend.isEmpty()) legend += QStringLiteral("   ");
+        const QChar letter('A' + i);
+        legend += letter + QStringLiteral("=") + QString(trimmed).replace(' ', QChar(0xA0));
+        definedSet += letter;
+    }
+}
+
+void RebuildLegend() { BuildLegend(Descriptions(), CurrentLegends().legend, CurrentLegends().definedSet); }
+
+void LoadCategories(const QString& path) {
+    auto& descriptions = Descriptions();
+    descriptions.fill(QString());
+    platform::SharedFile file;
+    if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) == platform::OpenResult::Opened) {
+        const qint64 size = file.size();
+        QByteArray data(size > 0 ? size : 0, Qt::Uninitialized);
+        const qint64 got = size > 0 ? file.readSome(0, data.data(), size) : 0;
+        data.truncate(got > 0 ? got : 0);
+        file.close();
+        qsizetype start = 0;
+        for (int i = 0; i < 26 && start < data.size(); ++i) {
+            qsizetype end = data.indexOf("\r\n", start);
+            // A last line without CR LF still counts.
+            if (end < 0) end = data.size();
+            descriptions[size_t(i)] = platform::FromAnsi(data.constData() + start, end - start);
+            start = end + 2;
+        }
+    }
+    RebuildLegend();
+}
+
+bool SaveCategories(const QString& path) {
+    QByteArray data;
+    for (const QString& d : Descriptions()) data += platform::ToAnsi(d) + "\r\n";
+    platform::SharedFile file;
+    platform::SharedFile::Options options;
+    options.create = true;
+    options.truncate = true;
+    if (file.open(path, platform::FileAccess::Write, platform::ShareMode::DenyNone, options) !=
+        platform::OpenResult::Opened)
+        return false;
+    return file.writeAt(0, data.constData(), data.size());
+}
+
+QString NormaliseCategories(const QString& text) {
+    const QString upper = text.toUpper();
+    QString result = upper.contains('*') ? QStringLiteral("*") : QString();
+    for (char c = 'A'; c <= 'Z'; ++c)
+        if (upper.contains(QChar(c))) result += QChar(c);
+    return result;
+}
+
+bool CategoryMatches(std::string_view entry, std::string_view filter) {
+    const auto trim = [](std::string_view s, bool leading) {
+        while (leading && !s.empty() && s.front() == ' ') s.remove_prefix(1);
+        while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+        return s;
+    };
+    const std::string_view e = trim(entry, false);
+    if (e.find('*') != std::string_view::npos) return true;
+    if (trim(e, true) == trim(filter, true)) return true;
+    return e.find_first_of(filter) != std::string_view::npos;
+}
+
+bool CategoryMatches(const QString& entry, const QString& filter) {
+    const QByteArray e = platform::ToAnsi(entry), f = platform::ToAnsi(filter);
+    return CategoryMatches(std::string_view(e.constData(), size_t(e.size())),
+                           std::string_view(f.constData(), size_t(f.size())));
+}
+
+QString ChangedCategories(const QString& entry, const QString& text, CategorizeMode mode) {
+    switch (mode) {
+    case CategorizeMode::Add: return NormaliseCategories(entry + text).left(10);
+    case CategorizeMode::Remove: {
+        QString result = entry;
+        for (QChar c : text) result.remove(c);
+        return result;
+    }
+    case CategorizeMode::SetExact: break;
+    }
+    return text;
+}
+
+bool CategorizeEntries(const std::vector<int>& recordNumbers, const QString& text, CategorizeMode mode,
+                       ConflictChooser& chooser) {
+    if (text.isEmpty()) return true;
+    for (int n : recordNumbers) {
+        if (n <= 0 || size_t(n) >= LoadedRecords().size()) continue;
+        const AddressRecord before = LoadedRecords()[size_t(n)];
+        AddressRecord changed = before;
+        changed.SetField(RecordField::Categories, ChangedCategories(before.Categories(), text, mode));
+        LoadedRecords()[size_t(n)] = changed;
+        if (changed == before) continue;
+        if (WriteRecordChecked(n, before, changed, chooser) == WriteOutcome::Cancelled) return false;
+    }
+    return true;
+}
+
+} // namespace categories

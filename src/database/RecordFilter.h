@@ -1,0 +1,30 @@
+#pragma once
+// Which entries of the loaded table the database list shows: the category
+// filter and the Full Address search, run over the table's bytes without
+// converting each record.
+#include "AddressRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+struct RecordFilter {
+    bool categoryOn = false;
+    QString categoryText;
+    bool searchOn = false;
+    QString searchText;
+};
+
+// Record numbers (1..N) of the live entries that pass the filter, in table order.
+std::vector<int> FilterRecords(const std::vector<AddressRecord>& table, const RecordFilter& filter);
+
+// Case-insensitive search of a field's single-byte text.
+class FieldSearch {
+public:
+    explicit FieldSearch(const QString& text);
+    bool FoundIn(const AddressRecord& record, RecordField field) const;
+
+private:
+    QByteArray m_folded;
+};

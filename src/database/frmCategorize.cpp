@@ -1,0 +1,132 @@
+#include "frmCategorize.h"
+
+#include "Categories.h"
+#include "Database.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+frmCategorize::frmCategorize(std::vector<int> highlighted, ConflictChooser& chooser, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_highlighted(std::move(highlighted)), m_chooser(chooser) {
+    setObjectName("frmCategorize");
+    setWindowTitle("Categorize Entries");
+    setModal(true);
+
+    m_text = new QLineEdit(this);
+    m_text->setObjectName("txtCategories");
+    m_text->setMaxLength(10);
+    m_text->setToolTip("Category(s) to be added to, removed from, or set exactly to the highlighted entry(s)");
+    connect(m_text, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const QString normal = categories::NormaliseCategories(text);
+        if (normal != text) {
+            m_text->setText(normal);
+            m_text->setCursorPosition(int(normal.size()));
+        }
+    });
+
+    m_optAdd = new QRadioButton("&Add category(s)", this);
+    m_optAdd->setObjectName("optAdd");
+    m_optAdd->setToolTip("Add specified category(s) to highlighted entry(s)");
+    m_optRemove = new QRadioButton("&Remove category(s)", this);
+    m_optRemove->setObjectName("optRemove");
+    m_optRemove->setToolTip("Remove specified category(s) from highlighted entry(s)");
+    m_optSet = new QRadioButton("&Set exact category(s)", this);
+    m_optSet->setObjectName("optSet");
+    m_optSet->setToolTip("Set category(s) for highlighted entry(s) to only those specified above");
+    m_optAdd->setChecked(true);
+
+    m_list = new QListWidget(this);
+    m_list->setObjectName("lstCategories");
+    QPalette tip = m_list->palette();
+    tip.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+    tip.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
+    m_list->setPalette(tip);
+    m_list->addItem("Category Listing:");
+    m_list->addItem("");
+    const QString defined = categories::DefinedSet();
+    for (QChar letter : defined.mid(1))
+        m_list->addItem(letter + QString(" = ") +
+                        categories::Descriptions()[size_t(letter.unicode() - 'A')].trimmed());
+    m_list->addItem("* = Always");
+    m_list->installEventFilter(this);
+    connect(m_list, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { ToggleLine(m_list->row(item)); });
+
+    const auto& table = LoadedRecords();
+    if (m_highlighted.size() == 1 && m_highlighted[0] > 0 && size_t(m_highlighted[0]) < table.size()) {
+        const AddressRecord& only = table[size_t(m_highlighted[0])];
+        m_optAdd->setEnabled(false);
+        m_optRemove->setEnabled(false);
+        m_optSet->setChecked(true);
+        setWindowTitle("Specify Categories for " + only.DisplayName());
+        m_text->setText(only.Categories());
+    } else if (m_highlighted.size() > 1) {
+        setWindowTitle("Categorize Multiple Entries");
+    }
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("cmdOK");
+    ok->setDefault(true);
+    auto* cancel = new QPushButton("Cancel", this);
+    cancel->setObjectName("cmdCancel");
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &frmCategorize::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* options = new QVBoxLayout;
+    options->addWidget(m_text);
+    options->addWidget(m_optAdd);
+    options->addWidget(m_optRemove);
+    options->addWidget(m_optSet);
+    options->addStretch();
+    auto* top = new QHBoxLayout;
+    top->addLayout(options);
+    top->addWidget(m_list);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(buttons);
+}
+
+void frmCategorize::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_text->setFocus();
+    m_text->selectAll();
+}
+
+bool frmCategorize::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list && event->type() == QEvent::FocusOut) m_list->clearSelection();
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmCategorize::ToggleLine(int row) {
+    if (row < 2) return;
+    const QChar c = m_list->item(row)->text().at(0);
+    QString text = m_text->text();
+    if (text.contains(c)) text.remove(c);
+    else text += c;
+    text = categories::NormaliseCategories(text);
+    m_text->setText(text);
+    m_text->setFocus();
+    m_text->setCursorPosition(int(text.size()));
+}
+
+void frmCategorize::accept() {
+    const QString text = categories::NormaliseCategories(m_text->text());
+    if (!text.isEmpty()) {
+        const auto mode = m_optSet->isChecked()      ? categories::CategorizeMode::SetExact
+                          : m_optRemove->isChecked() ? categories::CategorizeMode::Remove
+                                                     : categories::CategorizeMode::Add;
+        m_completed = categories::CategorizeEntries(m_highlighted, text, mode, m_chooser);
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Adding, removing or setting the categories of the entries highlighted on
+// the database screen.
+#include <QDialog>
+
+#include <vector>
+
+class ConflictChooser;
+class QLineEdit;
+class QListWidget;
+class QRadioButton;
+
+class frmCategorize : public QDialog {
+    Q_OBJECT
+public:
+    // Record numbers of the highlighted entries, in list order.
+    frmCategorize(std::vector<int> highlighted, ConflictChooser& chooser, QWidget* parent = nullptr);
+
+    // False when the user cancelled at a file-error prompt while writing.
+    bool Completed() const { return m_completed; }
+
+public slots:
+    void accept() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ToggleLine(int row);
+
+    std::vector<int> m_highlighted;
+    ConflictChooser& m_chooser;
+    QLineEdit* m_text;
+    QRadioButton* m_optAdd;
+    QRadioButton* m_optRemove;
+    QRadioButton* m_optSet;
+    QListWidget* m_list;
+    bool m_completed = true;
+};

@@ -1,0 +1,380 @@
+#include "app/basMain.h"
+#include "database/Database.h"
+#include "support/Probe.h"
+#include "support/TestServices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QThread>
+
+#include <csignal>
+#include <random>
+
+#include <gtest/gtest.h>
+
+using platform::MsgAnswer;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDatabaseFolder(t.dir());
+        LoadedRecords().assign(1, AddressRecord::BlankLines());
+    }
+    QString path() const { return t.dir() + "/Envelope.dat"; }
+    void Write(const QByteArray& data) {
+        QFile f(path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    QByteArray Read() const {
+        QFile f(path());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static AddressRecord Rec(const QString& name, const QString& cats = "*") {
+        return AddressRecord::FromFields(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "", cats);
+    }
+    static QByteArray Bytes(const std::vector<AddressRecord>& records) {
+        QByteArray data;
+        for (const auto& r : records) data.append(r.bytes.data(), AddressRecord::kSize);
+        return data;
+    }
+    TestServices t;
+};
+
+class ScriptedChooser : public ConflictChooser {
+public:
+    explicit ScriptedChooser(Choice c) : choice(c) {}
+    Choice Choose(const AddressRecord& m, const AddressRecord& o) override {
+        mine.push_back(m);
+        other.push_back(o);
+        return choice;
+    }
+    Choice choice;
+    std::vector<AddressRecord> mine, other;
+};
+
+} // namespace
+
+TEST_F(DatabaseTest, RecordLayoutAtByteLevel) {
+    QByteArray rec(AddressRecord::kSize, ' ');
+    const auto put = [&](int at, const QByteArray& s) { rec.replace(at, s.size(), s); };
+    put(0, "Doe, Jane");
+    put(50, "Jane Doe\r\n2 Oak Ave\r\nSpringfield, IL 62704");
+    put(250, "62704-1234");
+    put(262, "Caf\xe9 customer");
+    put(312, "*AB");
+    Write(rec + rec);
+    ASSERT_TRUE(LoadAllRecords());
+    ASSERT_EQ(LoadedRecords().size(), 3u);
+    const AddressRecord& r = LoadedRecords()[2];
+    EXPECT_EQ(r.DisplayName(), "Doe, Jane");
+    EXPECT_EQ(r.FullAddress(), "Jane Doe\r\n2 Oak Ave\r\nSpringfield, IL 62704");
+    EXPECT_EQ(r.PostnetBarcode(), "62704-1234");
+    EXPECT_EQ(r.EnvelopeTagline(), QString::fromUtf8("Caf\u00e9 customer"));
+    EXPECT_EQ(r.Categories(), "*AB");
+    EXPECT_EQ(r.FullWidth(RecordField::Categories), "*AB       ");
+    EXPECT_EQ(AddressRecord::FromFields(r.DisplayName(), r.FullAddress(), r.PostnetBarcode(), r.EnvelopeTagline(),
+                                        r.Categories()).bytes,
+              r.bytes);
+
+    const AddressRecord cut = AddressRecord::FromFields(QString(60, 'N'), "", "123456789012345", "", "*ABCDEFGHIJKL");
+    EXPECT_EQ(cut.DisplayName(), QString(50, 'N'));
+    EXPECT_EQ(cut.PostnetBarcode(), "123456789012");
+    EXPECT_EQ(cut.Categories(), "*ABCDEFGHI");
+    EXPECT_EQ(QByteArray(cut.bytes.data() + 262, 50), QByteArray(50, ' '));
+}
+
+TEST_F(DatabaseTest, LoadingFilesOfEveryShape) {
+    const struct {
+        const char* what;
+        std::optional<QByteArray> content;
+        size_t entries;
+    } cases[] = {
+        {"missing", std::nullopt, 1},
+        {"empty", QByteArray(), 1},
+        {"one record and a stray byte", Bytes({Rec("A")}) + "x", 2},
+        {"not a multiple of 322", Bytes({Rec("A"), Rec("B")}) + QByteArray(100, 'z'), 3},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path());
+        if (c.content) Write(*c.content);
+        ASSERT_TRUE(LoadAllRecords()) << c.what;
+        EXPECT_EQ(LoadedRecords().size(), c.entries) << c.what;
+        EXPECT_EQ(LoadedRecords()[0], AddressRecord::BlankLines()) << c.what;
+        EXPECT_TRUE(QFile::exists(path())) << "the open creates a missing file";
+    }
+    const AddressRecord blank = AddressRecord::BlankLines();
+    EXPECT_EQ(blank.DisplayName(), "- BLANK LINES -");
+    EXPECT_EQ(blank.FullAddress(), QString(30, '_') + "\r\n\r\n" + QString(30, '_') + "\r\n\r\n" + QString(30, '_'));
+    EXPECT_EQ(blank.Categories(), "*");
+}
+
+TEST_F(DatabaseTest, NulBytesInTextFieldsLoadWithoutHarm) {
+    QByteArray rec = Bytes({Rec("Acme")});
+    rec[5] = '\0';
+    rec[60] = '\0';
+    Write(rec);
+    ASSERT_TRUE(LoadAllRecords());
+    EXPECT_EQ(LoadedRecords()[1].DisplayName(), QString("Acme") + QChar(' ') + QChar(0));
+    EXPECT_FALSE(LoadedRecords()[1].IsDeleted());
+}
+
+TEST_F(DatabaseTest, AppendOverwritesAPartialRecord) {
+    Write(Bytes({Rec("A")}) + "x");
+    EXPECT_EQ(AppendRecord("B", "B addr", "12345", "", "*"), 2);
+    const QByteArray data = Read();
+    EXPECT_EQ(data.size(), 2 * AddressRecord::kSize);
+    EXPECT_EQ(data.mid(322, 322), Bytes({AddressRecord::FromFields("B", "B addr", "12345", "", "*")}));
+}
+
+TEST_F(DatabaseTest, WritingPastTheEndFillsWithDeletedRecords) {
+    Write(Bytes({Rec("A"), Rec("B")}));
+    ASSERT_TRUE(WriteRecord(5, Rec("E")));
+    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("B"), AddressRecord::Deleted(), AddressRecord::Deleted(), Rec("E")}));
+    ASSERT_TRUE(LoadAllRecords());
+    EXPECT_TRUE(LoadedRecords()[3].IsDeleted());
+    EXPECT_FALSE(LoadedRecords()[5].IsDeleted());
+    EXPECT_EQ(QByteArray(AddressRecord::Deleted().bytes.data(), 50), QByteArray(1, '\0') + QByteArray(49, ' '));
+}
+
+TEST_F(DatabaseTest, ReadingPastTheEndGivesABlankRecord) {
+    Write(Bytes({Rec("A"), Rec("B"), Rec("C"), Rec("D"), Rec("E"), Rec("F")}));
+    AddressRecord r = Rec("junk");
+    ASSERT_TRUE(ReadRecord(7, r));
+    EXPECT_EQ(r, AddressRecord());
+    EXPECT_FALSE(r.IsDeleted());
+    EXPECT_TRUE(t.messages.shown().empty());
+    ASSERT_TRUE(ReadRecord(6, r));
+    EXPECT_EQ(r, Rec("F"));
+}
+
+TEST_F(DatabaseTest, DeletingKeepsTheFileLength) {
+    Write(Bytes({Rec("A"), Rec("B"), Rec("C")}));
+    ASSERT_TRUE(WriteRecord(2, AddressRecord::Deleted()));
+    EXPECT_EQ(Read(), Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")}));
+}
+
+TEST_F(DatabaseTest, DeletedRecordDetection) {
+    AddressRecord r = AddressRecord::Deleted();
+    EXPECT_TRUE(r.IsDeleted());
+    EXPECT_TRUE(r.StartsDeleted());
+    r.bytes[3] = 'x'; // begins with 0x00 but holds more
+    EXPECT_FALSE(r.IsDeleted());
+    EXPECT_TRUE(r.StartsDeleted());
+    EXPECT_FALSE(AddressRecord().IsDeleted());
+}
+
+TEST_F(DatabaseTest, SameRecordComparesEveryField) {
+    const AddressRecord a = Rec("Acme");
+    AddressRecord b = a;
+    EXPECT_TRUE(SameRecord(a, b, false));
+    b.SetField(RecordField::Categories, "*A");
+    EXPECT_FALSE(SameRecord(a, b, false));
+    const AddressRecord lower = AddressRecord::FromFields("acme", a.FullAddress().toLower(), "12345", "", "*");
+    EXPECT_FALSE(SameRecord(a, lower, false));
+    EXPECT_TRUE(SameRecord(a, lower, true));
+}
+
+TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
+    QDir().mkpath(path()); // a folder where the file should be: every open fails
+    int prompts = 0;
+    t.messages.onShow = [&](const platform::Message&) {
+        if (++prompts == 2) QDir().rmdir(path()); // the user fixes it, then Retry
+    };
+    t.messages.Answer(MsgAnswer::Retry);
+    t.messages.Answer(MsgAnswer::Retry);
+    EXPECT_EQ(AppendRecord("A", "addr", "", "", "*"), 1);
+    ASSERT_EQ(t.messages.shown().size(), 2u);
+    const auto& m = t.messages.shown()[0];
+    EXPECT_EQ(m.title, "Tolvane Error");
+    EXPECT_TRUE(m.text.startsWith("Error 57 ("));
+    EXPECT_TRUE(m.text.endsWith(")\r\n\r\nPlease correct this error if possible, then select Retry.\r\n\r\n"
+                                "Or select Cancel to exit from Tolvane"));
+    EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
+    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    EXPECT_FALSE(t.lifecycle.Ended());
+
+    QFile::remove(path());
+    QDir().mkpath(path());
+    t.messages.onShow = nullptr;
+    t.messages.Answer(MsgAnswer::Cancel);
+    EXPECT_FALSE(LoadAllRecords());
+    EXPECT_TRUE(t.lifecycle.Ended());
+    EXPECT_EQ(LoadedRecords().size(), 1u);
+}
+
+TEST_F(DatabaseTest, CompareBeforeWrite) {
+    Write(Bytes({Rec("A"), Rec("B")}));
+    ASSERT_TRUE(LoadAllRecords());
+    const AddressRecord before = LoadedRecords()[2];
+    AddressRecord mine = before;
+    mine.SetField(RecordField::EnvelopeTagline, "mine");
+
+    // Nobody else changed it: written without a question.
+    ScriptedChooser never(ConflictChooser::KeepMine);
+    EXPECT_EQ(WriteRecordChecked(2, before, mine, never), WriteOutcome::Written);
+    EXPECT_TRUE(never.mine.empty());
+    EXPECT_EQ(Read().mid(322), Bytes({mine}));
+
+    // Another workstation changed it meanwhile.
+    AddressRecord theirs = before;
+    theirs.SetField(RecordField::EnvelopeTagline, "theirs");
+    const struct {
+        ConflictChooser::Choice choice;
+        WriteOutcome outcome;
+        AddressRecord inFile;
+        AddressRecord loaded;
+    } cases[] = {{ConflictChooser::KeepMine, WriteOutcome::Written, mine, before},
+                 {ConflictChooser::KeepOther, WriteOutcome::KeptOther, theirs, theirs}};
+    for (const auto& c : cases) {
+        Write(Bytes({Rec("A"), theirs}));
+        LoadedRecords()[2] = before;
+        const int beeps = t.shell.beeps;
+        ScriptedChooser chooser(c.choice);
+        EXPECT_EQ(WriteRecordChecked(2, before, mine, chooser), c.outcome);
+        ASSERT_EQ(chooser.mine.size(), 1u);
+        EXPECT_EQ(chooser.mine[0], mine);
+        EXPECT_EQ(chooser.other[0], theirs);
+        EXPECT_EQ(t.shell.beeps, beeps + 1);
+        EXPECT_EQ(Read().mid(322), Bytes({c.inFile}));
+        EXPECT_EQ(LoadedRecords()[2], c.loaded);
+    }
+}
+
+TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
+    std::vector<AddressRecord> records;
+    for (int i = 0; i < 10; ++i) records.push_back(i % 3 == 1 || i == 9 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
+    std::vector<AddressRecord> kept;
+    for (const auto& r : records)
+        if (!r.StartsDeleted()) kept.push_back(r);
+    ASSERT_EQ(kept.size(), 6u);
+    Write(Bytes(records));
+    LoadAllRecords();
+    CompactDatabase();
+    EXPECT_EQ(Read(), Bytes(kept));
+    EXPECT_EQ(LoadedRecords().size(), 1u);
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "Operation Successful");
+    EXPECT_EQ(t.messages.shown()[0].text,
+              "Database Compaction Complete.\r\n\r\n"
+              "Original File Size: 3,220 bytes  (10 records)\r\n\r\n"
+              "Compacted File Size: 1,932 bytes  (6 records)\r\n\r\n"
+              "1,288 bytes recovered  (4 empty records removed)");
+    EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
+}
+
+TEST_F(DatabaseTest, CompactionEdgeFiles) {
+    const struct {
+        const char* what;
+        std::optional<QByteArray> content;
+        QByteArray after;
+        QString title;
+        QString text;
+    } cases[] = {
+        {"all deleted", Bytes({AddressRecord::Deleted(), AddressRecord::Deleted()}), QByteArray(), "Operation Successful",
+         "Database Compaction Complete.\r\n\r\nOriginal File Size: 644 bytes  (2 records)\r\n\r\n"
+         "Compacted File Size: 0 bytes  (0 records)\r\n\r\n644 bytes recovered  (2 empty records removed)"},
+        {"missing", std::nullopt, QByteArray(), "Database Compaction Error", "No Address Database Found.\r\n\r\nNothing to Compact!"},
+        {"empty", QByteArray(), QByteArray(), "Database Compaction Error", "No Address Database Found.\r\n\r\nNothing to Compact!"},
+        {"less than a record", QByteArray(100, 'x'), QByteArray(100, 'x'), "Operation Successful",
+         "Database Compaction Complete.\r\n\r\nOriginal File Size: 100 bytes  (0 records)\r\n\r\n"
+         "Compacted File Size: 100 bytes  (0 records)\r\n\r\n0 bytes recovered  (0 empty records removed)"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path());
+        if (c.content) Write(*c.content);
+        t.messages.clear();
+        CompactDatabase();
+        EXPECT_EQ(Read(), c.after) << c.what;
+        ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(t.messages.shown()[0].title, c.title) << c.what;
+        EXPECT_EQ(t.messages.shown()[0].text, c.text) << c.what;
+    }
+}
+
+TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
+    const QByteArray old = Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")});
+    Write(old);
+    auto screen = std::make_unique<ProbeHolder>(path(), "RW", "none"); // another workstation's guard handle
+    ASSERT_EQ(screen->outcome(), "opened");
+    t.messages.Answer(MsgAnswer::Retry);
+    t.messages.Answer(MsgAnswer::Cancel);
+    CompactDatabase();
+    EXPECT_EQ(Read(), old);
+    ASSERT_EQ(t.messages.shown().size(), 2u);
+    const auto& m = t.messages.shown()[0];
+    EXPECT_EQ(m.title, "Database Sharing Conflict");
+    EXPECT_EQ(m.text, "Unable to compact database file while others are using it.\r\n\r\n"
+                      "Please have all other users exit out of the address selection screens and then try again.");
+    EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
+    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+
+    // The other screen closes while the message is up; Retry then compacts.
+    t.messages.clear();
+    t.messages.onShow = [&](const platform::Message& shown) {
+        if (shown.title == "Database Sharing Conflict") screen.reset();
+    };
+    t.messages.Answer(MsgAnswer::Retry);
+    CompactDatabase();
+    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("C")}));
+    EXPECT_EQ(t.messages.shown().back().title, "Operation Successful");
+}
+
+TEST_F(DatabaseTest, OwnGuardHandleBlocksCompactionToo) {
+    Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
+    DatabaseGuard guard;
+    ASSERT_TRUE(guard.Open());
+    t.messages.Answer(MsgAnswer::Cancel);
+    CompactDatabase();
+    EXPECT_EQ(Read().size(), 644);
+    EXPECT_EQ(t.messages.shown().at(0).title, "Database Sharing Conflict");
+    guard.Close();
+}
+
+TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
+    constexpr int kProcesses = 4, kRecords = 500;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int p = 0; p < kProcesses; ++p)
+        procs.push_back(StartProbe({"dbappend", t.dir(), QString("ws%1").arg(p), QString::number(kRecords)}));
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    ASSERT_TRUE(LoadAllRecords());
+    ASSERT_EQ(LoadedRecords().size(), size_t(kProcesses * kRecords + 1));
+    QSet<QString> names;
+    for (size_t n = 1; n < LoadedRecords().size(); ++n) {
+        const AddressRecord& r = LoadedRecords()[n];
+        EXPECT_EQ(r.FullAddress(), r.DisplayName() + "\r\n1 Main St\r\nAnytown, ST 12345") << "record " << n << " whole";
+        names.insert(r.DisplayName());
+    }
+    EXPECT_EQ(names.size(), kProcesses * kRecords);
+}
+
+TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
+    std::vector<AddressRecord> records, kept;
+    for (int i = 0; i < 20000; ++i) {
+        const AddressRecord r = i % 2 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i));
+        records.push_back(r);
+        if (!r.StartsDeleted()) kept.push_back(r);
+    }
+    const QByteArray old = Bytes(records), compacted = Bytes(kept);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> delayMs(0, 60);
+    int sawOld = 0, sawCompacted = 0;
+    for (int round = 0; round < 40; ++round) {
+        Write(old);
+        auto p = StartProbe({"compact", t.dir(), "x", "x"});
+        QThread::msleep(delayMs(random));
+        ::kill(pid_t(p->processId()), SIGKILL);
+        p->waitForFinished(10000);
+        const QByteArray now = Read();
+        ASSERT_TRUE(now == old || now == compacted) << "round " << round << ": " << now.size() << " bytes";
+        (now == old ? sawOld : sawCompacted)++;
+    }
+    RecordProperty("killed_before_replace", sawOld);
+    RecordProperty("killed_after_replace", sawCompacted);
+}
