@@ -1,0 +1,93 @@
+#include "CListSearch.h"
+
+#include "platform/Services.h"
+#include "platform/UserServices.h"
+
+#include <QKeyEvent>
+#include <QListWidget>
+
+CListSearch::CListSearch() = default;
+
+bool CListSearch::SetClient(QWidget* widget) {
+    m_errorSource = m_errorDescription = QString();
+    auto* list = qobject_cast<QListWidget*>(widget);
+    if (!list) {
+        m_errorSource = "CListSearch.Client";
+        m_errorDescription = "Client property must be of type ListBox.";
+        return false;
+    }
+    if (!list->isSortingEnabled()) {
+        m_errorSource = "CListSearch.Client";
+        m_errorDescription = "Client ListBox must have Sorted = True.";
+        return false;
+    }
+    if (m_client) m_client->removeEventFilter(this);
+    m_client = list;
+    m_client->installEventFilter(this);
+    m_client->viewport()->installEventFilter(this);
+    m_lastKey = clock();
+    return true;
+}
+
+int CListSearch::KeyPress(int character) {
+    if (!m_client) return character;
+    const QDateTime now = clock();
+    if (m_searching && m_lastKey.msecsTo(now) > m_timeLimit) m_searching = false;
+    int start;
+    if (!m_searching) {
+        m_prefix.clear();
+        start = m_client->currentRow() + 1; // after the current item, wrapping round
+    } else {
+        start = 0;
+    }
+    bool changed = false;
+    if (character == 8 && !m_prefix.isEmpty()) {
+        m_prefix.chop(1);
+        changed = true;
+    } else if (character >= 32) {
+        m_prefix += QChar(character);
+        changed = true;
+    } else {
+        return character;
+    }
+    if (changed && !m_prefix.isEmpty()) {
+        const int count = m_client->count();
+        int found = -1;
+        for (int i = 0; i < count && found < 0; ++i) {
+            const int row = (start + i) % count;
+            if (m_client->item(row)->text().startsWith(m_prefix, Qt::CaseInsensitive)) found = row;
+        }
+        if (found < 0) {
+            m_prefix.chop(1);
+            if (AudibleError && platform::services().shell) platform::services().shell->Beep();
+        } else {
+            if (m_client->selectionMode() == QAbstractItemView::MultiSelection ||
+                m_client->selectionMode() == QAbstractItemView::ExtendedSelection)
+                m_client->clearSelection();
+            m_client->setCurrentRow(found, QItemSelectionModel::ClearAndSelect);
+            m_client->scrollToItem(m_client->item(found));
+        }
+    }
+    m_searching = true;
+    m_lastKey = now;
+    return 0;
+}
+
+bool CListSearch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+        case Qt::Key_Home:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: m_searching = false; break;
+        default: break;
+        }
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        m_searching = false;
+    }
+    return QObject::eventFilter(watched, event);
+}
