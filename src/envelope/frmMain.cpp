@@ -1,16 +1,20 @@
 #include "frmMain.h"
 
+#include "app/ProductInfo.h"
 #include "app/UpdateSchedule.h"
 #include "app/Version.h"
-#include "app/ProductInfo.h"
 #include "app/basMain.h"
 #include "database/Database.h"
+#include "envelope/basPostNet.h"
 #include "envelope/frmAbout.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserServices.h"
+#include "ui/KeyboardFocusSelect.h"
+#include "ui/TextBoxMenu.h"
 
+#include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -48,6 +54,23 @@ QAction* Entry(QMenu* menu, const QString& name, const QString& caption,
     return a;
 }
 
+QString FromBox(const QString& boxText) { return QString(boxText).replace("\n", "\r\n"); }
+QString ToBox(const QString& text) { return QString(text).replace("\r\n", "\n"); }
+
+QString RightTrimmed(const QString& s) {
+    qsizetype end = s.size();
+    while (end > 0 && s[end - 1].isSpace()) --end;
+    return s.left(end);
+}
+
+void CloseHelpWindows() {
+    if (platform::services().help) platform::services().help->CloseAll();
+}
+
+void Beep() {
+    if (platform::services().shell) platform::services().shell->Beep();
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
@@ -55,6 +78,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Tolvane");
     BuildControls();
     BuildMenus();
+    BuildShortcuts();
+    AttachTextBoxes();
 }
 
 int frmMain::Twips(double twips, Qt::Orientation orientation) const {
@@ -88,6 +113,7 @@ void frmMain::BuildControls() {
         txtAddr[side] = new QPlainTextEdit(frame);
         txtAddr[side]->setObjectName("txtAddr" + n);
         txtAddr[side]->setTabChangesFocus(true);
+        txtAddr[side]->setLineWrapMode(QPlainTextEdit::NoWrap);
         cmdSelAddr[side] = Button(frame, "cmdSelAddr" + n, selCaptions[side], selTips[side]);
         cmdDrake[side] = Button(frame, "cmdDrake" + n, drakeCaptions[side], drakeTips[side]);
         cmdDrakeZap[side] = Button(frame, "cmdDrakeZap" + n, QString(QChar(0x21E9)), zapTips[side]);
@@ -104,7 +130,7 @@ void frmMain::BuildControls() {
         top->addWidget(cmdDrakeZap[side]);
         top->addStretch();
         grid->addLayout(top, 0, 0, 1, 2);
-        grid->addWidget(txtAddr[side], 1, 0, 5, 1);
+        grid->addWidget(txtAddr[side], 1, 0);
         auto* right = new QVBoxLayout;
         right->addWidget(cmdFont[side]);
         if (side == 0) {
@@ -120,13 +146,22 @@ void frmMain::BuildControls() {
         right->addWidget(cmdUSPS[side]);
         right->addWidget(cmdSave[side]);
         right->addStretch();
-        grid->addLayout(right, 1, 1, 5, 1);
+        grid->addLayout(right, 1, 1);
+        grid->setColumnStretch(0, 1);
         frames->addWidget(frame, 1);
         if (side == 0) {
             cmdSwap = Button(central, "cmdSwap", QString(QChar(0x21C4)), "Swap 'From' and 'To' addresses (Ctrl+S)");
             frames->addWidget(cmdSwap, 0, Qt::AlignVCenter);
         }
         connect(txtAddr[side], &QPlainTextEdit::textChanged, this, [this, side] { AddressEdited(side); });
+        connect(cmdSelAddr[side], &QPushButton::clicked, this, [this, side] { PickAddresses(side, false); });
+        connect(cmdDrake[side], &QPushButton::clicked, this, [this, side] { PickAddresses(side, true); });
+        connect(cmdDrakeZap[side], &QPushButton::clicked, this, [this, side] { QuickGrab(side); });
+        connect(cmdUSPS[side], &QPushButton::clicked, this, [this, side] { VerifyAddresses(side); });
+        connect(cmdSave[side], &QPushButton::clicked, this, [this, side] { SaveAddress(side); });
+        connect(cmdFont[side], &QPushButton::clicked, this, [this, side] { ChooseFont(side + 1); });
+        txtAddr[side]->installEventFilter(this);
+        txtAddr[side]->viewport()->installEventFilter(this);
     }
 
     picPreview = new QFrame(central);
@@ -135,9 +170,12 @@ void frmMain::BuildControls() {
     picPreview->setMinimumSize(300, 200);
     picPreview->setToolTip("Double-click or right-click envelope to select from list of sizes\r\n\r\n"
                            "Double-click stamp to clear all envelope fields");
+    picPreview->installEventFilter(this);
     cmdNoEnvelopes = new QPushButton(central);
     cmdNoEnvelopes->setObjectName("cmdNoEnvelopes");
+    cmdNoEnvelopes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     cmdNoEnvelopes->hide();
+    connect(cmdNoEnvelopes, &QPushButton::clicked, this, [this] { Define(); });
 
     cmdNotice = new QPushButton(this);
     cmdNotice->setObjectName("cmdNotice");
@@ -148,13 +186,19 @@ void frmMain::BuildControls() {
     cmdNotice->hide();
 
     auto* column = new QVBoxLayout;
-    auto* lblBarcode = new QLabel("Postnet &Barcode:", central);
+    lblBarcode = new QLabel("Postnet &Barcode:", central);
     lblBarcode->setObjectName("lblBarcode");
     txtBarcode = new QLineEdit(central);
     txtBarcode->setObjectName("txtBarcode");
     txtBarcode->setMaxLength(12);
     txtBarcode->setToolTip("ZIP-Codes should be 5, 9, or 11 digits");
     lblBarcode->setBuddy(txtBarcode);
+    txtBarcode->installEventFilter(this);
+    connect(txtBarcode, &QLineEdit::textChanged, this, [this] {
+        m_mismatch = false;
+        UpdateMismatch();
+        RedrawPreview();
+    });
     cmdBarPos = new QToolButton(central);
     cmdBarPos->setObjectName("cmdBarPos");
     cmdBarPos->setToolTip("Toggle barcode position - above or below mailing address, or none");
@@ -168,7 +212,9 @@ void frmMain::BuildControls() {
     txtTagline->setMaxLength(50);
     txtTagline->setToolTip("Printed below return address");
     lblTagline->setBuddy(txtTagline);
+    connect(txtTagline, &QLineEdit::textChanged, this, [this] { RedrawPreview(); });
     cmdFont[2] = Button(central, "cmdFont3", "Font", fontTips[2]);
+    connect(cmdFont[2], &QPushButton::clicked, this, [this] { ChooseFont(3); });
     auto* tagRow = new QHBoxLayout;
     tagRow->addWidget(txtTagline);
     tagRow->addWidget(cmdFont[2]);
@@ -178,8 +224,12 @@ void frmMain::BuildControls() {
     cboSize->setObjectName("cboSize");
     cboSize->setToolTip("Select envelope size");
     cboSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboSize->setMinimumContentsLength(12);
+    cboSize->installEventFilter(this);
+    cboSize->view()->installEventFilter(this);
     lblSize->setBuddy(cboSize);
     cmdDefine = Button(central, "cmdDefine", "D&efine", "Define envelope sizes");
+    connect(cmdDefine, &QPushButton::clicked, this, [this] { Define(); });
     auto* sizeRow = new QHBoxLayout;
     sizeRow->addWidget(cboSize, 1);
     sizeRow->addWidget(cmdDefine);
@@ -188,25 +238,36 @@ void frmMain::BuildControls() {
     txtCopies = new QLineEdit("1", central);
     txtCopies->setObjectName("txtCopies");
     txtCopies->setToolTip("Set number of copies to be printed");
+    txtCopies->setContextMenuPolicy(Qt::NoContextMenu);
+    txtCopies->installEventFilter(this);
     lblCopies->setBuddy(txtCopies);
     cmdPrint = Button(central, "cmdPrint", "&Print  (Ctrl+P)", {});
+    cmdPrint->installEventFilter(this);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmMain::Print);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{lblBarcode}) column->addWidget(w);
-    column->addLayout(barRow);
-    column->addWidget(lblTagline);
-    column->addLayout(tagRow);
-    column->addWidget(lblSize);
-    column->addLayout(sizeRow);
-    column->addWidget(lblCopies);
-    column->addWidget(txtCopies);
+    auto* barGroup = new QVBoxLayout;
+    barGroup->addWidget(lblBarcode);
+    barGroup->addLayout(barRow);
+    auto* tagGroup = new QVBoxLayout;
+    tagGroup->addWidget(lblTagline);
+    tagGroup->addLayout(tagRow);
+    auto* sizeGroup = new QVBoxLayout;
+    sizeGroup->addWidget(lblSize);
+    sizeGroup->addLayout(sizeRow);
+    auto* copiesGroup = new QVBoxLayout;
+    copiesGroup->addWidget(lblCopies);
+    copiesGroup->addWidget(txtCopies);
+    for (QLayout* group : std::initializer_list<QLayout*>{barGroup, tagGroup, sizeGroup, copiesGroup}) {
+        column->addLayout(group);
+        column->addStretch(1);
+    }
     column->addWidget(cmdPrint);
-    column->addStretch();
 
     auto* lower = new QHBoxLayout;
-    lower->addWidget(picPreview, 1);
-    lower->addWidget(cmdNoEnvelopes, 1);
+    lower->addWidget(picPreview, 3);
+    lower->addWidget(cmdNoEnvelopes, 3);
     lower->addSpacing(Twips(105, Qt::Horizontal));
-    lower->addLayout(column);
+    lower->addLayout(column, 2);
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(frames);
@@ -215,15 +276,35 @@ void frmMain::BuildControls() {
     connect(cboSize, &QComboBox::currentIndexChanged, this, [this] { SizeSelected(); });
     connect(chkLogo, &QCheckBox::toggled, this, [this](bool on) {
         if (mnuLogoOnOff) mnuLogoOnOff->setChecked(on);
+        RedrawPreview();
     });
+    connect(chkLogo, &QCheckBox::clicked, this, [this] { FocusBox(0); });
+    connect(cmdLogo, &QPushButton::clicked, this, [this] {
+        CloseHelpWindows();
+        if (seams.logoSetup) seams.logoSetup();
+        RedrawPreview(true);
+        FocusBox(0);
+    });
+    connect(cmdSwap, &QPushButton::clicked, this, &frmMain::Swap);
+
+    mnuPreview = new QMenu(this);
+    mnuPreview->setObjectName("mnuPreview");
+    mnuPrintPopup = new QMenu(this);
+    mnuPrintPopup->setObjectName("mnuPrintPopup");
+    mnuSuppressPopup = Entry(mnuPrintPopup, "mnuSuppressPopup", "Suppress Printer Warnings", {}, true);
 }
 
 void frmMain::BuildMenus() {
     QMenu* options = menuBar()->addMenu("&Options");
     options->setObjectName("mnuOptions");
     mnuForceCaps = Entry(options, "mnuForceCaps", "Force &Uppercase", QKeySequence("Ctrl+U"), true);
+    connect(mnuForceCaps, &QAction::toggled, this, [this] { RedrawPreview(); });
     mnuLogoOnOff = Entry(options, "mnuLogoOnOff", "&Logo On/Off", QKeySequence("Ctrl+L"), true);
-    Entry(options, "mnuLogoSetup", "L&ogo Setup");
+    connect(mnuLogoOnOff, &QAction::triggered, this, [this] {
+        chkLogo->toggle();
+        mnuLogoOnOff->setChecked(chkLogo->isChecked());
+    });
+    connect(Entry(options, "mnuLogoSetup", "L&ogo Setup"), &QAction::triggered, cmdLogo, &QPushButton::click);
     options->addSeparator();
     mnuBarcodePos = options->addMenu("&Barcode Position");
     mnuBarcodePos->setObjectName("mnuBarcodePos");
@@ -232,56 +313,82 @@ void frmMain::BuildMenus() {
         mnuBarPos[size_t(i)] = Entry(mnuBarcodePos, QString("mnuBarPos%1").arg(i + 1), positions[i], {}, true);
         connect(mnuBarPos[size_t(i)], &QAction::triggered, this, [this, i] { SetBarcodePos(i + 1); });
     }
-    cmdBarPos->setMenu(mnuBarcodePos);
-    cmdBarPos->setPopupMode(QToolButton::InstantPopup);
+    connect(cmdBarPos, &QToolButton::clicked, this, [this] {
+        const QPoint corner = cmdBarPos->mapToGlobal(QPoint(cmdBarPos->width(), cmdBarPos->height()));
+        mnuBarcodePos->popup(corner - QPoint(mnuBarcodePos->sizeHint().width(), 0));
+    });
     options->addSeparator();
-    Entry(options, "mnuSwap", "Swap 'From' and 'To' Addresses", QKeySequence("Ctrl+S"));
-    Entry(options, "mnuErase", "&Erase Envelope Fields Now", QKeySequence("Ctrl+E"));
+    connect(Entry(options, "mnuSwap", "Swap 'From' and 'To' Addresses", QKeySequence("Ctrl+S")),
+            &QAction::triggered, this, &frmMain::Swap);
+    connect(Entry(options, "mnuErase", "&Erase Envelope Fields Now", QKeySequence("Ctrl+E")),
+            &QAction::triggered, this, &frmMain::Erase);
     mnuAutoErase = Entry(options, "mnuAutoErase", "&Auto-Erase Envelope Fields at Exit", {}, true);
     options->addSeparator();
-    Entry(options, "mnuFileLocations", "&Setup File Locations");
+    connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this, [this] {
+        CloseHelpWindows();
+        const QString before = CurrentDataFiles().definitionsFile;
+        if (seams.fileLocations) seams.fileLocations();
+        if (CurrentDataFiles().definitionsFile != before) {
+            ReloadDefinitions();
+            FillSizeList();
+        }
+    });
     connect(Entry(options, "mnuCompact", "&Compact Address Database"), &QAction::triggered, this,
             &frmMain::CompactAddressDatabase);
     options->addSeparator();
-    Entry(options, "mnuPrinterSetup", "Pri&nter Setup");
-    Entry(options, "mnuDefine", "&Define Envelope Sizes");
+    connect(Entry(options, "mnuPrinterSetup", "Pri&nter Setup"), &QAction::triggered, this, [this] { Define(true); });
+    connect(Entry(options, "mnuDefine", "&Define Envelope Sizes"), &QAction::triggered, this, [this] { Define(); });
     mnuFilter = Entry(options, "mnuFilter", "&Filter Envelope Size List", {}, true);
+    connect(mnuFilter, &QAction::triggered, this, [this] {
+        CloseHelpWindows();
+        if (seams.filterSizes) seams.filterSizes();
+        mnuFilter->setChecked(m_settings.EnvFilterOn);
+        FillSizeList();
+    });
     options->addSeparator();
-    QMenu* copyMethod = options->addMenu("&Multiple Copy Method");
-    copyMethod->setObjectName("mnuCopyMethod");
-    mnuCopyPrinter = Entry(copyMethod, "mnuCopyPrinter", "&Printer Makes Copies (if supported)", {}, true);
-    mnuCopyForce = Entry(copyMethod, "mnuCopyForce", "&Force Program to Make Each Copy", {}, true);
+    mnuCopyMethod = options->addMenu("&Multiple Copy Method");
+    mnuCopyMethod->setObjectName("mnuCopyMethod");
+    mnuCopyPrinter = Entry(mnuCopyMethod, "mnuCopyPrinter", "&Printer Makes Copies (if supported)", {}, true);
+    mnuCopyForce = Entry(mnuCopyMethod, "mnuCopyForce", "&Force Program to Make Each Copy", {}, true);
     auto* copyGroup = new QActionGroup(this);
     copyGroup->addAction(mnuCopyPrinter);
     copyGroup->addAction(mnuCopyForce);
     mnuSuppressWarnings = Entry(options, "mnuSuppressWarnings", "Suppress Printer &Warnings", {}, true);
+    connect(mnuSuppressWarnings, &QAction::toggled, mnuSuppressPopup, &QAction::setChecked);
+    connect(mnuSuppressPopup, &QAction::toggled, mnuSuppressWarnings, &QAction::setChecked);
     options->addSeparator();
     mnuPrint = Entry(options, "mnuPrint", "&Print Envelope", QKeySequence("Ctrl+P"));
-    Entry(options, "mnuRefresh", "&Refresh", QKeySequence("F5"));
-    connect(findChild<QAction*>("mnuRefresh"), &QAction::triggered, this, &frmMain::Refresh);
+    connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
+    connect(Entry(options, "mnuRefresh", "&Refresh", QKeySequence("F5")), &QAction::triggered, this, &frmMain::Refresh);
     options->addSeparator();
     connect(Entry(options, "mnuExit", "E&xit"), &QAction::triggered, this, &QWidget::close);
 
-    connect(mnuLogoOnOff, &QAction::triggered, this, [this] { chkLogo->toggle(); });
-
     QMenu* font = menuBar()->addMenu("Fo&nt");
     font->setObjectName("mnuFont");
-    Entry(font, "mnuFontRet", "&Return Address");
-    Entry(font, "mnuFontMail", "&Mailing Address");
-    Entry(font, "mnuFontTag", "&Envelope Tagline");
+    connect(Entry(font, "mnuFontRet", "&Return Address"), &QAction::triggered, this, [this] { ChooseFont(1); });
+    connect(Entry(font, "mnuFontMail", "&Mailing Address"), &QAction::triggered, this, [this] { ChooseFont(2); });
+    connect(Entry(font, "mnuFontTag", "&Envelope Tagline"), &QAction::triggered, this, [this] { ChooseFont(3); });
     font->addSeparator();
-    connect(Entry(font, "mnuFontReset", "Reset &Default Fonts"), &QAction::triggered, this,
-            [this] { m_settings.Fonts = DefaultFonts(); });
+    connect(Entry(font, "mnuFontReset", "Reset &Default Fonts"), &QAction::triggered, this, [this] {
+        m_settings.Fonts = DefaultFonts();
+        RedrawPreview();
+    });
 
     QMenu* favorites = menuBar()->addMenu("F&avorites");
     favorites->setObjectName("mnuFavorites");
-    Entry(favorites, "mnuFavAdd", "&Add to Favorites");
-    Entry(favorites, "mnuFavEdit", "&Edit Favorites");
+    connect(Entry(favorites, "mnuFavAdd", "&Add to Favorites"), &QAction::triggered, this, [this] {
+        CloseHelpWindows();
+        if (seams.addFavorite) seams.addFavorite();
+    });
+    connect(Entry(favorites, "mnuFavEdit", "&Edit Favorites"), &QAction::triggered, this, [this] {
+        CloseHelpWindows();
+        if (seams.editFavorites) seams.editFavorites();
+    });
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
     QAction* guide = Entry(help, "mnuUserGuide", "&User Guide\tF1");
-    Entry(help, "mnuQuickStart", "&Quick Start");
+    QAction* quick = Entry(help, "mnuQuickStart", "&Quick Start");
     help->addSeparator();
     QAction* about = Entry(help, "mnuAbout", "&About");
     help->addSeparator();
@@ -291,7 +398,7 @@ void frmMain::BuildMenus() {
         if (platform::services().help) platform::services().help->ShowTopic(topic);
     };
     connect(guide, &QAction::triggered, this, [showTopic] { showTopic(10); });
-    connect(findChild<QAction*>("mnuQuickStart"), &QAction::triggered, this, [showTopic] { showTopic(15); });
+    connect(quick, &QAction::triggered, this, [showTopic] { showTopic(15); });
     connect(about, &QAction::triggered, this, &frmMain::ShowAbout);
     connect(web, &QAction::triggered, this, [] {
         if (platform::services().shell) platform::services().shell->OpenUrl(product::kWebSite);
@@ -300,10 +407,8 @@ void frmMain::BuildMenus() {
         if (platform::services().shell)
             platform::services().shell->OpenMail(product::kSupportEmail, product::SupportMailSubject());
     });
-    auto* f1 = new QAction(this);
-    f1->setShortcut(QKeySequence(Qt::Key_F1));
-    addAction(f1);
-    connect(f1, &QAction::triggered, this, [showTopic] { showTopic(10); });
+    auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(f1, &QShortcut::activated, this, [showTopic] { showTopic(10); });
 
     QAction* howDoI = menuBar()->addAction("How Do I...&?");
     howDoI->setObjectName("mnuHowDoI");
@@ -314,7 +419,10 @@ void frmMain::BuildMenus() {
     QMenu* update = updateBar->addMenu("Check for &Update");
     update->setObjectName("mnuUpdate");
     menuBar()->setCornerWidget(updateBar, Qt::TopRightCorner);
-    Entry(update, "mnuCheckNow", "&Check for Update Now");
+    connect(Entry(update, "mnuCheckNow", "&Check for Update Now"), &QAction::triggered, this, [this] {
+        CloseHelpWindows();
+        if (seams.checkForUpdate) seams.checkForUpdate(true);
+    });
     update->addSeparator();
     const char* autoCaptions[4] = {"Auto-Check &Monthly", "Auto-Check &Weekly", "Auto-Check &Daily",
                                    "Auto-Check &Never"};
@@ -327,6 +435,35 @@ void frmMain::BuildMenus() {
     }
 }
 
+void frmMain::BuildShortcuts() {
+    // Favourites on Ctrl+1 .. Ctrl+9 and Ctrl+0, main keyboard or keypad.
+    for (int n = 1; n <= 10; ++n) {
+        const int key = Qt::Key_0 + n % 10;
+        for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::KeypadModifier}) {
+            auto* s = new QShortcut(QKeyCombination(modifiers, Qt::Key(key)), this);
+            connect(s, &QShortcut::activated, this, [this, n] {
+                if (seams.recallFavorite) seams.recallFavorite(n);
+            });
+        }
+    }
+    const auto grab = [this](int side) {
+        if (cmdDrakeZap[side]->isVisible() && cmdDrakeZap[side]->isEnabled()) QuickGrab(side);
+    };
+    connect(new QShortcut(QKeySequence("Ctrl+F"), this), &QShortcut::activated, this, [grab] { grab(0); });
+    connect(new QShortcut(QKeySequence("Ctrl+T"), this), &QShortcut::activated, this, [grab] { grab(1); });
+    // Esc minimises, as the window's hidden cancel button did.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
+            &QWidget::showMinimized);
+}
+
+void frmMain::AttachTextBoxes() {
+    for (QWidget* box : std::initializer_list<QWidget*>{txtAddr[0], txtAddr[1], txtTagline, txtBarcode}) {
+        clsTBMenu* menu = clsTBMenu::Attach(box);
+        if (box == txtBarcode) menu->NoCaseChange = true;
+        if (box != txtBarcode) KeyboardFocusSelect::Attach(box);
+    }
+}
+
 void frmMain::Load(bool showAbout) {
     auto& s = platform::services();
     setMinimumSize(Twips(kMinClientWidth, Qt::Horizontal), Twips(kMinClientHeight, Qt::Vertical));
@@ -335,6 +472,7 @@ void frmMain::Load(bool showAbout) {
     ApplySettings();
     ReloadDefinitions();
     FillSizeList(m_settings.EnvSize);
+    if (seams.rebuildFavoritesMenu) seams.rebuildFavoritesMenu();
     SizeWindow();
     show();
     if (update::IsUpdateCheckDue(m_settings.AutoUpdateSetting, m_settings.LastUpdateCheck,
@@ -352,12 +490,11 @@ void frmMain::ApplySettings() {
     SetBarcodePos(m_settings.BarCodePos);
     mnuAutoErase->setChecked(m_settings.AutoClear);
 
-    m_loading = true;
-    txtAddr[0]->setPlainText(m_settings.RetAddr);
-    txtAddr[1]->setPlainText(m_settings.MailAddr);
-    m_loading = false;
+    SetAddressText(0, m_settings.RetAddr);
+    SetAddressText(1, m_settings.MailAddr);
     txtBarcode->setText(m_settings.PostNet);
     txtTagline->setText(m_settings.EnvTagline);
+    UpdateMismatch();
 
     chkLogo->setChecked(m_settings.PrintLogo == 1);
     mnuFilter->setChecked(m_settings.EnvFilterOn);
@@ -380,6 +517,23 @@ void frmMain::SizeWindow() {
     if (m_windowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
+EnvelopeJob frmMain::Job() const {
+    EnvelopeJob job;
+    job.ReturnText = FromBox(txtAddr[0]->toPlainText());
+    job.MailText = FromBox(txtAddr[1]->toPlainText());
+    job.BarcodeText = txtBarcode->text();
+    job.Tagline = txtTagline->text();
+    job.Copies = m_copies.Value();
+    job.SizeEntry = m_sizeEntry;
+    job.BarcodePos = m_settings.BarCodePos;
+    job.LogoOn = chkLogo->isChecked();
+    job.ForceCaps = mnuForceCaps->isChecked();
+    job.ReturnList = m_lists[0];
+    job.MailList = m_lists[1];
+    job.BarcodeMismatch = m_mismatch;
+    return job;
+}
+
 void frmMain::CollectSettings() {
     const double twipsX = 1440.0 / logicalDpiX(), twipsY = 1440.0 / logicalDpiY();
     m_settings.WindowState = m_windowState;
@@ -390,8 +544,8 @@ void frmMain::CollectSettings() {
     m_settings.NoPtrWarnings = mnuSuppressWarnings->isChecked();
     m_settings.EnvSize = cboSize->currentText();
     m_settings.AutoClear = mnuAutoErase->isChecked();
-    m_settings.RetAddr = txtAddr[0]->toPlainText().replace("\n", "\r\n");
-    m_settings.MailAddr = txtAddr[1]->toPlainText().replace("\n", "\r\n");
+    m_settings.RetAddr = FromBox(txtAddr[0]->toPlainText());
+    m_settings.MailAddr = FromBox(txtAddr[1]->toPlainText());
     m_settings.PostNet = txtBarcode->text();
     m_settings.EnvTagline = txtTagline->text();
     m_settings.PrintLogo = chkLogo->isChecked() ? 1 : 0;
@@ -401,12 +555,13 @@ void frmMain::CollectSettings() {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+    TagMulti(0, false);
+    TagMulti(1, false);
     CollectSettings();
     settings::ApplyAutoErase(m_settings);
     if (m_settings.AutoClear) {
-        m_loading = true;
-        for (auto* box : txtAddr) box->clear();
-        m_loading = false;
+        SetAddressText(0, {});
+        SetAddressText(1, {});
         txtTagline->clear();
         txtBarcode->clear();
     }
@@ -427,6 +582,9 @@ void frmMain::changeEvent(QEvent* event) {
 void frmMain::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (!isMaximized() && !isMinimized() && isVisible()) m_normalSize = size();
+    if (cmdNotice->isVisible())
+        cmdNotice->move((width() - cmdNotice->width()) / 2, (height() - cmdNotice->height()) / 2);
+    if (!isMinimized()) SizeSelected();
 }
 
 void frmMain::ReloadDefinitions() {
@@ -443,6 +601,27 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
         for (const auto& item : m_sizeItems) cboSize->addItem(item.label, item.entry);
         cboSize->setCurrentIndex(choice.index);
     }
+    // The preview's pop-up menu: fixed entries around one item per size.
+    mnuPreview->clear();
+    QAction* erase = mnuPreview->addAction("Erase Envelope Fields");
+    QFont bold = erase->font();
+    bold.setBold(true);
+    erase->setFont(bold);
+    mnuPreview->setDefaultAction(erase);
+    connect(erase, &QAction::triggered, this, &frmMain::Erase);
+    mnuPreview->addAction("Change Stamp Image")->setObjectName("mnuChangeStamp");
+    mnuPreview->addSeparator();
+    for (int i = 0; i < int(m_sizeItems.size()); ++i) {
+        QAction* a = mnuPreview->addAction(m_sizeItems[size_t(i)].label);
+        a->setCheckable(true);
+        a->setData(i);
+        connect(a, &QAction::triggered, this, [this, i] { cboSize->setCurrentIndex(i); });
+    }
+    mnuPreview->addSeparator();
+    connect(mnuPreview->addAction("Define Envelope Sizes"), &QAction::triggered, this, [this] { Define(); });
+    connect(mnuPreview->addAction("Filter Envelope Size List"), &QAction::triggered,
+            findChild<QAction*>("mnuFilter"), &QAction::trigger);
+
     if (choice.selectionLost) {
         platform::Message m;
         m.title = "Selected Envelope Definition Changed";
@@ -455,11 +634,16 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
     const bool any = !m_sizeItems.empty();
     cmdPrint->setEnabled(any);
     mnuPrint->setEnabled(any);
+    int widest = 0;
+    for (const auto& item : m_sizeItems) widest = std::max(widest, cboSize->fontMetrics().horizontalAdvance(item.label));
+    cboSize->view()->setMinimumWidth(widest + 30);
     SizeSelected();
 }
 
 void frmMain::SizeSelected() {
     const int index = cboSize->currentIndex();
+    for (QAction* a : mnuPreview->actions())
+        if (a->isCheckable()) a->setChecked(a->data().toInt() == index);
     if (index < 0) {
         m_sizeEntry = 0;
         picPreview->hide();
@@ -473,6 +657,8 @@ void frmMain::SizeSelected() {
     const EnvelopeDefinition& d = m_definitions.Entry(m_sizeEntry);
     const bool bad = d.EnvWidth == 0 || d.EnvHeight == 0;
     if (bad) {
+        for (QAction* a : mnuPreview->actions())
+            if (a->isCheckable()) a->setChecked(false);
         cmdNoEnvelopes->setText("Bad Envelope Definition.\r\n\r\n"
                                 "There is a problem with the selected envelope size.\r\n\r\n"
                                 "You can click here to go to the Define Envelopes screen.\r\n\r\n"
@@ -481,25 +667,403 @@ void frmMain::SizeSelected() {
     cmdNoEnvelopes->setVisible(bad);
     picPreview->setVisible(!bad);
     cmdPrint->setToolTip("Print to " + d.Printer.trimmed());
+    RedrawPreview();
 }
 
 void frmMain::Refresh() {
+    if (seams.rebuildFavoritesMenu) seams.rebuildFavoritesMenu();
     ReloadDefinitions();
     FillSizeList();
+    RedrawPreview(true);
 }
+
+void frmMain::RedrawPreview(bool /*rebuildLogo*/) { picPreview->update(); }
 
 void frmMain::SetBarcodePos(int position) {
     if (position < 1 || position > 3) position = 2;
     m_settings.BarCodePos = position;
     for (int i = 0; i < 3; ++i) mnuBarPos[size_t(i)]->setChecked(i + 1 == position);
     cmdBarPos->setText(position == 1 ? QString(QChar(0x2191)) : position == 2 ? QString(QChar(0x2193)) : QString());
+    RedrawPreview();
+}
+
+void frmMain::SetAddressText(int side, const QString& text) {
+    m_loading = true;
+    txtAddr[side]->setPlainText(ToBox(text));
+    m_loading = false;
 }
 
 void frmMain::AddressEdited(int side) {
-    const bool typed = !m_loading && !txtAddr[side]->toPlainText().trimmed().isEmpty();
-    cmdSave[side]->setVisible(typed);
-    txtAddr[side]->setToolTip({});
-    cmdUSPS[side]->setEnabled(!txtAddr[side]->toPlainText().isEmpty());
+    QPlainTextEdit* box = txtAddr[side];
+    const QString text = box->toPlainText();
+    if (!m_locked[side]) {
+        const QString limited = LimitAddressText(text);
+        if (limited != text) {
+            // Keep what fits; the typing that went past the limit is refused.
+            Beep();
+            const bool loading = m_loading;
+            m_loading = true;
+            QTextCursor c = box->textCursor();
+            box->setPlainText(limited);
+            c.setPosition(int(limited.size()));
+            box->setTextCursor(c);
+            m_loading = loading;
+        }
+    }
+    cmdSave[side]->setVisible(!m_loading && !m_locked[side] && !box->toPlainText().trimmed().isEmpty());
+    box->setToolTip({});
+    cmdUSPS[side]->setEnabled(!box->toPlainText().isEmpty());
+    if (side == 1) UpdateMismatch();
+    RedrawPreview();
+}
+
+void frmMain::UpdateMismatch() {
+    if (!m_locked[1]) m_mismatch = ZipFromAddress(FromBox(txtAddr[1]->toPlainText())) != txtBarcode->text();
+    else m_mismatch = false;
+    QPalette p = txtBarcode->palette();
+    p.setColor(QPalette::Text, m_mismatch ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    txtBarcode->setPalette(p);
+    QFont f = txtBarcode->font();
+    f.setBold(m_mismatch);
+    txtBarcode->setFont(f);
+}
+
+void frmMain::FillBarcodeFromAddress() {
+    txtBarcode->setText(ZipFromAddress(FromBox(txtAddr[1]->toPlainText())));
+    m_mismatch = false;
+    UpdateMismatch();
+}
+
+void frmMain::FocusBox(int side) {
+    if (txtAddr[side]->isEnabled()) txtAddr[side]->setFocus();
+}
+
+void frmMain::TagMulti(int side, bool multi) {
+    QPlainTextEdit* box = txtAddr[side];
+    if (multi) {
+        m_locked[side] = true;
+        box->setReadOnly(true);
+        QPalette p = box->palette();
+        p.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+        p.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
+        box->setPalette(p);
+        if (side == 1) {
+            if (!txtTagline->text().isEmpty()) {
+                txtTagline->setText(txtTagline->text().trimmed());
+                txtTagline->selectAll();
+                platform::Message q;
+                q.title = "Multiple Addresses Selected";
+                q.text = "Do you want to clear the override Envelope Tagline field?\r\n\r\n"
+                         "YES: A blank Envelope Tagline field allows each mailing address to use its own "
+                         "pre-defined tagline (if any).\r\n\r\n"
+                         "NO: The text entered in the Envelope Tagline field will override the pre-defined "
+                         "tagline specified for each mailing address.";
+                q.buttons = platform::MsgButtons::YesNo;
+                q.icon = platform::MsgIcon::Question;
+                if (platform::services().messages->Show(q) == platform::MsgAnswer::Yes) txtTagline->clear();
+                txtTagline->deselect();
+            }
+            txtBarcode->clear();
+            txtBarcode->setEnabled(false);
+            QPalette bp = txtBarcode->palette();
+            bp.setColor(QPalette::Base, palette().color(QPalette::Button));
+            txtBarcode->setPalette(bp);
+            lblBarcode->setEnabled(false);
+        }
+        return;
+    }
+    if (m_locked[side]) {
+        m_locked[side] = false;
+        box->setReadOnly(false);
+        SetAddressText(side, {});
+    }
+    box->setPalette(palette());
+    m_lists[size_t(side)].clear();
+    if (side == 1) {
+        txtBarcode->setEnabled(true);
+        QPalette bp = txtBarcode->palette();
+        bp.setColor(QPalette::Base, palette().color(QPalette::Base));
+        txtBarcode->setPalette(bp);
+        lblBarcode->setEnabled(true);
+        UpdateMismatch();
+    }
+}
+
+void frmMain::PickAddresses(int side, bool fromDrake) {
+    TagMulti(side, false);
+    CloseHelpWindows();
+    std::vector<AddressRecord> chosen;
+    if (fromDrake) {
+        int& source = side == 0 ? m_settings.DrakeRetList : m_settings.DrakeMailList;
+        if (seams.selectDrakeClients) chosen = seams.selectDrakeClients(side + 1, source);
+    } else if (seams.selectAddresses) {
+        const QString caption = side == 0 ? "Select Return Address" : "Select Mailing Address";
+        for (int n : seams.selectAddresses(caption, side + 1))
+            if (n >= 0 && size_t(n) < LoadedRecords().size()) chosen.push_back(LoadedRecords()[size_t(n)]);
+    }
+    if (chosen.size() == 1) {
+        const AddressRecord& r = chosen.front();
+        SetAddressText(side, RightTrimmed(r.FullAddress()));
+        if (side == 1) {
+            txtTagline->setText(RightTrimmed(r.EnvelopeTagline()));
+            txtBarcode->setText(RightTrimmed(r.PostnetBarcode()));
+            UpdateMismatch();
+        }
+        txtAddr[side]->setToolTip(r.DisplayName().trimmed());
+    } else if (chosen.size() > 1) {
+        TagMulti(side, true);
+        SetAddressText(side, LockedBoxText(int(chosen.size())));
+        m_lists[size_t(side)] = chosen;
+        QStringList names;
+        for (const auto& r : chosen) names << r.DisplayName();
+        txtAddr[side]->setToolTip(names.join("\n"));
+    }
+    FocusBox(side);
+}
+
+void frmMain::SaveAddress(int side) {
+    const QString text = FromBox(txtAddr[side]->toPlainText());
+    const AddressRecord pending = AddressRecord::FromFields(ProposeDisplayName(text), text, ZipFromAddress(text),
+                                                            side == 1 ? txtTagline->text() : QString(), "*");
+    CloseHelpWindows();
+    if (seams.saveAddress) {
+        if (const auto saved = seams.saveAddress(pending)) {
+            SetAddressText(side, RightTrimmed(saved->FullAddress()));
+            if (side == 1) {
+                txtTagline->setText(RightTrimmed(saved->EnvelopeTagline()));
+                txtBarcode->setText(RightTrimmed(saved->PostnetBarcode()));
+                UpdateMismatch();
+            }
+        }
+    }
+    cmdSave[side]->hide();
+    FocusBox(side);
+}
+
+void frmMain::VerifyAddresses(int side) {
+    CloseHelpWindows();
+    if (!seams.verifyAddress) {
+        FocusBox(side);
+        return;
+    }
+    if (!m_locked[side]) {
+        SetAddressText(side, seams.verifyAddress(FromBox(txtAddr[side]->toPlainText()), {}));
+        if (side == 1) FillBarcodeFromAddress();
+    } else {
+        for (AddressRecord& r : m_lists[size_t(side)]) {
+            const QString checked = seams.verifyAddress(r.FullAddress(), r.DisplayName());
+            r.SetField(RecordField::FullAddress, checked);
+            if (side == 1) r.SetField(RecordField::PostnetBarcode, ZipFromAddress(checked));
+        }
+    }
+    FocusBox(side);
+}
+
+void frmMain::QuickGrab(int side) {
+    if (m_settings.NoDrake) return;
+    CloseHelpWindows();
+    const QString grabbed = seams.quickGrab ? seams.quickGrab() : QString();
+    if (!grabbed.isEmpty() && !m_locked[side]) {
+        QTextCursor c = txtAddr[side]->textCursor();
+        c.beginEditBlock();
+        c.select(QTextCursor::Document);
+        c.insertText(ToBox(grabbed));
+        c.endEditBlock();
+        txtAddr[side]->setTextCursor(c);
+        if (side == 1) FillBarcodeFromAddress();
+    }
+    FocusBox(side);
+}
+
+void frmMain::Swap() {
+    struct Side {
+        QString text, tip;
+        bool save;
+    };
+    const auto take = [this](int side) {
+        return Side{txtAddr[side]->toPlainText(), txtAddr[side]->toolTip(), cmdSave[side]->isVisible()};
+    };
+    const auto put = [this](int side, const Side& s) {
+        m_loading = true;
+        txtAddr[side]->setPlainText(s.text);
+        m_loading = false;
+        txtAddr[side]->setToolTip(s.tip);
+        cmdSave[side]->setVisible(s.save);
+    };
+    const Side ret = take(0), mail = take(1);
+    if (!m_locked[0] && !m_locked[1]) {
+        put(0, mail);
+        put(1, ret);
+        txtBarcode->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_locked[0] && m_locked[1]) {
+        std::swap(m_lists[0], m_lists[1]);
+        put(0, {mail.text, mail.tip, false});
+        put(1, {ret.text, ret.tip, false});
+    } else {
+        const int from = m_locked[0] ? 0 : 1, to = 1 - from;
+        auto list = std::move(m_lists[size_t(from)]);
+        TagMulti(from, false);
+        TagMulti(to, true);
+        m_lists[size_t(to)] = std::move(list);
+        put(0, mail);
+        put(1, ret);
+        cmdSave[to]->hide();
+    }
+    FocusBox(0);
+}
+
+void frmMain::Erase() {
+    TagMulti(0, false);
+    TagMulti(1, false);
+    SetAddressText(0, {});
+    SetAddressText(1, {});
+    txtTagline->clear();
+    txtBarcode->clear();
+    SetCopies(1);
+    FocusBox(0);
+}
+
+void frmMain::SetCopies(int value) {
+    m_copies.Set(value);
+    txtCopies->setText(QString::number(m_copies.Value()));
+}
+
+void frmMain::StepSize(int delta) {
+    cboSize->hidePopup();
+    const int next = cboSize->currentIndex() + delta;
+    if (next >= 0 && next < cboSize->count()) cboSize->setCurrentIndex(next);
+}
+
+void frmMain::ChooseFont(int number) {
+    CloseHelpWindows();
+    if (seams.chooseFont) seams.chooseFont(number, m_settings.Fonts[size_t(number - 1)]);
+    RedrawPreview();
+    QWidget* box = number == 3 ? static_cast<QWidget*>(txtTagline) : txtAddr[number - 1];
+    if (box->isEnabled()) box->setFocus();
+}
+
+void frmMain::Define(bool printerSetup) {
+    if (printerSetup) {
+        platform::Message m;
+        m.title = "Printer Setup";
+        m.text = "Tolvane maintains individual printer settings for each different kind of envelope you use.\r\n\r\n"
+                 "The printer settings for each kind of envelope are configured on the 'Define Envelopes' screen.\r\n\r\n"
+                 "Click OK to go to this screen now.";
+        m.buttons = platform::MsgButtons::OkCancel;
+        m.icon = platform::MsgIcon::Information;
+        if (platform::services().messages->Show(m) != platform::MsgAnswer::Ok) return;
+    }
+    ShowNotice("Obtaining Printer Details...");
+    ReloadDefinitions();
+    CloseHelpWindows();
+    const QString label = cboSize->currentText();
+    const QString reported = seams.defineEnvelopes ? seams.defineEnvelopes(label) : QString();
+    FillSizeList(reported);
+    cboSize->setFocus();
+    SizeSelected();
+    HideNotice();
+}
+
+void frmMain::Print() {
+    if (!cmdPrint->isEnabled()) return;
+    ShowNotice("Printing...");
+    if (seams.print) seams.print();
+    HideNotice();
+}
+
+bool frmMain::CopiesKey(int key, const QString& text) {
+    bool beep = false;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Plus: beep = m_copies.Step(1); break;
+    case Qt::Key_Down:
+    case Qt::Key_Minus: beep = m_copies.Step(-1); break;
+    case Qt::Key_PageUp: beep = m_copies.Step(10); break;
+    case Qt::Key_PageDown: beep = m_copies.Step(-10); break;
+    case Qt::Key_Home: m_copies.Set(1); break;
+    case Qt::Key_End: m_copies.Set(99); break;
+    default:
+        if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
+            beep = m_copies.TypeDigit(text[0].unicode() - '0');
+            break;
+        }
+        // Editing keys and navigation pass; any other character is refused.
+        return !(text.isEmpty() || text[0].unicode() < 32);
+    }
+    if (beep) Beep();
+    txtCopies->setText(QString::number(m_copies.Value()));
+    txtCopies->setCursorPosition(int(txtCopies->text().size()));
+    return true;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    for (int side = 0; side < 2; ++side) {
+        if (watched != txtAddr[side] && watched != txtAddr[side]->viewport()) continue;
+        if (!m_locked[side]) break;
+        if (type == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Menu ||
+                key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || key == Qt::Key_Meta)
+                break;
+            TagMulti(side, false);
+            return true;
+        }
+        if (type == QEvent::MouseButtonDblClick) {
+            TagMulti(side, false);
+            return true;
+        }
+    }
+    if (watched == txtBarcode && type == QEvent::FocusIn) {
+        FillBarcodeFromAddress();
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            QTimer::singleShot(0, txtBarcode, [this] { txtBarcode->selectAll(); });
+    }
+    if (watched == txtCopies) {
+        if (type == QEvent::FocusIn) m_copies.StartNewEntry();
+        if (type == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && CopiesKey(key->key(), key->text()))
+                return true;
+        }
+        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            mnuCopyMethod->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+    }
+    if ((watched == cboSize || watched == cboSize->view()) && type == QEvent::KeyPress) {
+        const QString text = static_cast<QKeyEvent*>(event)->text();
+        if (text == "+" || text == "=") {
+            StepSize(1);
+            return true;
+        }
+        if (text == "-") {
+            StepSize(-1);
+            return true;
+        }
+    }
+    if (watched == cmdPrint && type == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        mnuPrintPopup->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        return true;
+    }
+    if (watched == picPreview) {
+        if (type == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton &&
+                !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+                mnuPreview->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
+        }
+        if (type == QEvent::MouseButtonDblClick) {
+            mnuPreview->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMain::ShowNotice(const QString& text) {
@@ -529,7 +1093,7 @@ void frmMain::CompactAddressDatabase() {
 }
 
 void frmMain::ShowAbout() {
-    if (platform::services().help) platform::services().help->CloseAll();
+    CloseHelpWindows();
     CollectSettings();
     frmAbout about(CurrentDataFiles().folder, m_settings, this);
     about.exec();

@@ -2,7 +2,10 @@
 // The main window: the envelope being composed, its commands and menus. It
 // reads every remembered setting when it loads and writes them when it closes.
 #include "app/MainSettings.h"
+#include "database/AddressRecord.h"
 #include "definitions/Envelopes.h"
+#include "envelope/ComposerSeams.h"
+#include "envelope/ComposerText.h"
 #include "envelope/SizeList.h"
 
 #include <QMainWindow>
@@ -22,6 +25,22 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
+// The envelope as composed: what the preview and the print job read.
+struct EnvelopeJob {
+    QString ReturnText;
+    QString MailText;
+    QString BarcodeText;
+    QString Tagline;
+    int Copies = 1;
+    int SizeEntry = 0;
+    int BarcodePos = 2;
+    bool LogoOn = false;
+    bool ForceCaps = false;
+    std::vector<AddressRecord> ReturnList; // tagged addresses while the side is locked
+    std::vector<AddressRecord> MailList;
+    bool BarcodeMismatch = false;
+};
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -32,9 +51,15 @@ public:
     // the About screen when asked for on the command line.
     void Load(bool showAbout);
 
+    // The screens of other components, reached through one seam each.
+    ComposerSeams seams;
+
     const MainSettings& settings() const { return m_settings; }
+    MainSettings& settings() { return m_settings; }
     const EnvelopeDefinitions& definitions() const { return m_definitions; }
     int SizeEntry() const { return m_sizeEntry; }
+    EnvelopeJob Job() const;
+    bool IsLocked(int side) const { return m_locked[size_t(side)]; }
 
     // Refills the size list (see ChooseSize), then selects the size.
     void FillSizeList(const QString& preferredLabel = {});
@@ -43,6 +68,18 @@ public:
     void SetBarcodePos(int position);
     void ShowAbout();
     void CompactAddressDatabase();
+    void RedrawPreview(bool rebuildLogo = false);
+
+    // Side 0 return, 1 mailing.
+    void TagMulti(int side, bool multi);
+    void PickAddresses(int side, bool fromDrake);
+    void SaveAddress(int side);
+    void VerifyAddresses(int side);
+    void QuickGrab(int side);
+    void Swap();
+    void Erase();
+    void Define(bool printerSetup = false);
+    void Print();
 
     // The large centred notice shown while a command takes a while; the
     // window is disabled and the pointer is an hourglass meanwhile.
@@ -59,15 +96,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildControls();
     void BuildMenus();
+    void BuildShortcuts();
+    void AttachTextBoxes();
     void ApplySettings();
     void CollectSettings();
     void SizeWindow();
     void ReloadDefinitions();
     void AddressEdited(int side);
+    void UpdateMismatch();
+    void FillBarcodeFromAddress();
+    void SetAddressText(int side, const QString& text);
+    void SetCopies(int value);
+    bool CopiesKey(int key, const QString& text);
+    void StepSize(int delta);
+    void ChooseFont(int number);
+    void FocusBox(int side);
     int Twips(double twips, Qt::Orientation orientation) const;
 
     MainSettings m_settings;
@@ -75,6 +123,11 @@ private:
     std::vector<SizeListItem> m_sizeItems;
     int m_sizeEntry = 0;
     bool m_loading = false;
+    bool m_mouseClick = false;
+    std::array<bool, 2> m_locked{};
+    std::array<std::vector<AddressRecord>, 2> m_lists;
+    bool m_mismatch = false;
+    CopiesCounter m_copies;
     int m_windowState = 0;
     QSize m_normalSize;
 
@@ -85,6 +138,7 @@ private:
     QCheckBox* chkLogo = nullptr;
     QPushButton* cmdLogo = nullptr;
     QPushButton* cmdSwap = nullptr;
+    QLabel* lblBarcode = nullptr;
     QLineEdit* txtBarcode = nullptr;
     QToolButton* cmdBarPos = nullptr;
     QLineEdit* txtTagline = nullptr;
@@ -95,16 +149,20 @@ private:
     QFrame* picPreview = nullptr;
     QPushButton* cmdNoEnvelopes = nullptr;
     QPushButton* cmdNotice = nullptr;
+    QMenu* mnuPreview = nullptr;
+    QMenu* mnuPrintPopup = nullptr;
 
     // menu entries
     QAction* mnuForceCaps = nullptr;
     QAction* mnuLogoOnOff = nullptr;
     std::array<QAction*, 3> mnuBarPos{};
     QMenu* mnuBarcodePos = nullptr;
+    QMenu* mnuCopyMethod = nullptr;
     QAction* mnuAutoErase = nullptr;
     QAction* mnuCopyPrinter = nullptr;
     QAction* mnuCopyForce = nullptr;
     QAction* mnuSuppressWarnings = nullptr;
+    QAction* mnuSuppressPopup = nullptr;
     QAction* mnuFilter = nullptr;
     QAction* mnuPrint = nullptr;
     std::array<QAction*, 4> mnuAutoUpdate{};

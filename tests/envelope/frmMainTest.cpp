@@ -1,6 +1,4 @@
-#include "app/basMain.h"
-#include "envelope/frmMain.h"
-#include "support/TestServices.h"
+#include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,43 +12,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-EnvelopeDefinition Def(const QString& name, const QString& printer, float width = 9.5f) {
-    EnvelopeDefinition d;
-    d.Name = name;
-    d.Printer = printer;
-    d.EnvWidth = width;
-    d.EnvHeight = 4.125f;
-    return d;
-}
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SetDatabaseFolder(t.dir());
-        SaveDefinitions({Def("COM-10", "HP"), Def("C5", "[Ask Each Time]"), Def("Monarch", "Brother")});
-    }
-    void SaveDefinitions(const std::vector<EnvelopeDefinition>& defs) {
-        EnvelopeDefinitions list;
-        for (const auto& d : defs) list.Append(d);
-        ASSERT_TRUE(list.SaveDefinitions(CurrentDataFiles().definitionsFile));
-    }
-    std::unique_ptr<frmMain> Open() {
-        auto w = std::make_unique<frmMain>();
-        w->Load(false);
-        return w;
-    }
-    template <class T> static T* Child(QWidget* w, const char* name) {
-        T* c = w->findChild<T*>(name);
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    TestServices t;
-};
-
-} // namespace
 
 TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     auto w = Open();
@@ -149,7 +110,7 @@ TEST_F(MainWindowTest, NoDefinitionsShowsTheDefineButton) {
 }
 
 TEST_F(MainWindowTest, BadDefinitionKeepsPrintingEnabled) {
-    SaveDefinitions({Def("Broken", "HP", 0)});
+    SaveDefinitions({TestDefinition("Broken", "HP", 0)});
     auto w = Open();
     auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
     EXPECT_TRUE(notice->isVisible());
@@ -162,7 +123,7 @@ TEST_F(MainWindowTest, RefreshAfterTheSizeWasDeletedElsewhere) {
     t.settings->WriteSetting("Default", "EnvSize", "Monarch on Brother");
     auto w = Open();
     EXPECT_TRUE(t.messages.shown().empty());
-    SaveDefinitions({Def("COM-10", "HP"), Def("C5", "[Ask Each Time]")}); // another workstation
+    SaveDefinitions({TestDefinition("COM-10", "HP"), TestDefinition("C5", "[Ask Each Time]")}); // another workstation
     EXPECT_EQ(w->definitions().Count(), 3) << "the window keeps its own list until it reloads";
     Child<QAction>(w.get(), "mnuRefresh")->trigger();
     ASSERT_EQ(t.messages.shown().size(), 1u);

@@ -1,0 +1,41 @@
+#pragma once
+// The main window's commands whose screens live in their own components.
+// Each component fills its seam; an empty seam makes the command do nothing
+// beyond the main window's own part.
+#include "database/AddressRecord.h"
+#include "envelope/FontSpec.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+struct ComposerSeams {
+    // Address database screen: the caption and purpose (1 return, 2 mailing)
+    // give the record numbers of LoadedRecords chosen there (none = cancelled).
+    std::function<std::vector<int>(const QString& caption, int purpose)> selectAddresses;
+    // Address database screen in add mode: the entry as saved (none = cancelled).
+    std::function<std::optional<AddressRecord>(const AddressRecord& pending)> saveAddress;
+    // Drake client screen for a side, starting with a list source; gives the
+    // chosen clients and the list source it ended with.
+    std::function<std::vector<AddressRecord>(int side, int& listSource)> selectDrakeClients;
+    // Quick Grab: the address of the client open in Drake, or empty.
+    std::function<QString()> quickGrab;
+    // USPS verification of one address; gives the checked address.
+    std::function<QString(const QString& address, const QString& displayName)> verifyAddress;
+    // Font screen for font 1, 2 or 3; true when the font changed.
+    std::function<bool(int number, FontSpec& font)> chooseFont;
+    std::function<void()> logoSetup;
+    // Definitions editor with the selected size's label; gives the label of
+    // the definition shown last (empty after Cancel).
+    std::function<QString(const QString& label)> defineEnvelopes;
+    std::function<void()> filterSizes;
+    std::function<void()> fileLocations;
+    std::function<void()> addFavorite;
+    std::function<void()> editFavorites;
+    std::function<void(int number)> recallFavorite;
+    std::function<void()> rebuildFavoritesMenu;
+    std::function<void(bool withMessages)> checkForUpdate;
+    std::function<void()> print;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// A main window over a temporary database folder with three envelope sizes.
+#include "app/basMain.h"
+#include "envelope/frmMain.h"
+#include "support/TestServices.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+inline EnvelopeDefinition TestDefinition(const QString& name, const QString& printer, float width = 9.5f) {
+    EnvelopeDefinition d;
+    d.Name = name;
+    d.Printer = printer;
+    d.EnvWidth = width;
+    d.EnvHeight = 4.125f;
+    return d;
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDatabaseFolder(t.dir());
+        SaveDefinitions({TestDefinition("COM-10", "HP"), TestDefinition("C5", "[Ask Each Time]"),
+                         TestDefinition("Monarch", "Brother")});
+    }
+    void SaveDefinitions(const std::vector<EnvelopeDefinition>& defs) {
+        EnvelopeDefinitions list;
+        for (const auto& d : defs) list.Append(d);
+        ASSERT_TRUE(list.SaveDefinitions(CurrentDataFiles().definitionsFile));
+    }
+    std::unique_ptr<frmMain> Open() {
+        auto w = std::make_unique<frmMain>();
+        w->Load(false);
+        QApplication::setActiveWindow(w.get());
+        return w;
+    }
+    template <class T> static T* Child(QWidget* w, const char* name) {
+        T* c = w->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    TestServices t;
+};
