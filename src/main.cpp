@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
     platform::TopicHelpViewer help;
     platform::DesktopShell shell;
     platform::ApplicationLifecycle lifecycle;
+    platform::QtFileDialogs files;
     auto& s = platform::services();
     s.settings = &settings;
     s.drives = &drives;
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     s.help = &help;
     s.shell = &shell;
     s.lifecycle = &lifecycle;
+    s.files = &files;
 
     StartedProgram program = RunStartup(QApplication::arguments());
     if (!program.mainWindow || lifecycle.Ended()) return 0;

@@ -1,9 +1,13 @@
 #pragma once
 // What the envelope drawing needs of a page: the printer page and the preview
 // are both one of these, so one drawing routine serves both.
+#include "envelope/FontSpec.h"
+
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
+#include <QString>
 
 class DrawingSurface {
 public:
@@ -18,6 +22,18 @@ public:
 
     // A filled rectangle in device pixels.
     virtual void FillRectPixels(const QRectF& pixels, const QColor& color) = 0;
+
+    // Face, size times scale, styles and colour of the text that follows.
+    virtual void SetFont(const FontSpec& font, double scale) = 0;
+    // Height of the text's lines (none for an empty text) and width of its
+    // widest line, in the surface's units; lines are separated by CR LF.
+    virtual double TextHeight(const QString& text) = 0;
+    virtual double TextWidth(const QString& text) = 0;
+    // Draws one line at the current position, then moves down one line.
+    virtual void DrawTextLine(const QString& line) = 0;
+    // A picture scaled into a rectangle, and a filled rectangle, in units.
+    virtual void DrawPicture(const QImage& picture, const QRectF& units) = 0;
+    virtual void FillRect(const QRectF& units, const QColor& color) = 0;
 
     // The current drawing position, in the surface's own units.
     QPointF current;

@@ -5,7 +5,9 @@
 #include "app/Version.h"
 #include "app/basMain.h"
 #include "database/Database.h"
+#include "envelope/EnvelopePreview.h"
 #include "envelope/basPostNet.h"
+#include "platform/Pictures.h"
 #include "envelope/frmAbout.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
@@ -29,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -114,6 +117,8 @@ void frmMain::BuildControls() {
         txtAddr[side]->setObjectName("txtAddr" + n);
         txtAddr[side]->setTabChangesFocus(true);
         txtAddr[side]->setLineWrapMode(QPlainTextEdit::NoWrap);
+        // The frames keep a fixed height: six lines of address.
+        txtAddr[side]->setFixedHeight(txtAddr[side]->fontMetrics().lineSpacing() * 6 + 12);
         cmdSelAddr[side] = Button(frame, "cmdSelAddr" + n, selCaptions[side], selTips[side]);
         cmdDrake[side] = Button(frame, "cmdDrake" + n, drakeCaptions[side], drakeTips[side]);
         cmdDrakeZap[side] = Button(frame, "cmdDrakeZap" + n, QString(QChar(0x21E9)), zapTips[side]);
@@ -151,6 +156,7 @@ void frmMain::BuildControls() {
         frames->addWidget(frame, 1);
         if (side == 0) {
             cmdSwap = Button(central, "cmdSwap", QString(QChar(0x21C4)), "Swap 'From' and 'To' addresses (Ctrl+S)");
+            cmdSwap->setFixedWidth(cmdSwap->fontMetrics().horizontalAdvance("MMM"));
             frames->addWidget(cmdSwap, 0, Qt::AlignVCenter);
         }
         connect(txtAddr[side], &QPlainTextEdit::textChanged, this, [this, side] { AddressEdited(side); });
@@ -164,13 +170,10 @@ void frmMain::BuildControls() {
         txtAddr[side]->viewport()->installEventFilter(this);
     }
 
-    picPreview = new QFrame(central);
-    picPreview->setObjectName("picPreview");
-    picPreview->setFrameShape(QFrame::Box);
-    picPreview->setMinimumSize(300, 200);
-    picPreview->setToolTip("Double-click or right-click envelope to select from list of sizes\r\n\r\n"
-                           "Double-click stamp to clear all envelope fields");
-    picPreview->installEventFilter(this);
+    picPreview = new EnvelopePreview(central);
+    connect(picPreview, &EnvelopePreview::StampDoubleClicked, this, &frmMain::Erase);
+    connect(picPreview, &EnvelopePreview::EnvelopeDoubleClicked, this, [this](QPoint at) { mnuPreview->popup(at); });
+    connect(picPreview, &EnvelopePreview::EnvelopeRightClicked, this, [this](QPoint at) { mnuPreview->popup(at); });
     cmdNoEnvelopes = new QPushButton(central);
     cmdNoEnvelopes->setObjectName("cmdNoEnvelopes");
     cmdNoEnvelopes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -186,6 +189,7 @@ void frmMain::BuildControls() {
     cmdNotice->hide();
 
     auto* column = new QVBoxLayout;
+    m_column = column;
     lblBarcode = new QLabel("Postnet &Barcode:", central);
     lblBarcode->setObjectName("lblBarcode");
     txtBarcode = new QLineEdit(central);
@@ -264,10 +268,10 @@ void frmMain::BuildControls() {
     column->addWidget(cmdPrint);
 
     auto* lower = new QHBoxLayout;
-    lower->addWidget(picPreview, 3);
-    lower->addWidget(cmdNoEnvelopes, 3);
+    lower->addWidget(picPreview, 0, Qt::AlignTop | Qt::AlignLeft);
+    lower->addWidget(cmdNoEnvelopes, 1);
     lower->addSpacing(Twips(105, Qt::Horizontal));
-    lower->addLayout(column, 2);
+    lower->addLayout(column, 1);
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(frames);
@@ -470,6 +474,7 @@ void frmMain::Load(bool showAbout) {
     m_settings = settings::LoadMainSettings(*s.settings, {platform::ProgramFolder(), version::kMajor});
     m_settings.DBFolder = CurrentDataFiles().folder;
     ApplySettings();
+    LoadStamp();
     ReloadDefinitions();
     FillSizeList(m_settings.EnvSize);
     if (seams.rebuildFavoritesMenu) seams.rebuildFavoritesMenu();
@@ -609,7 +614,9 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
     erase->setFont(bold);
     mnuPreview->setDefaultAction(erase);
     connect(erase, &QAction::triggered, this, &frmMain::Erase);
-    mnuPreview->addAction("Change Stamp Image")->setObjectName("mnuChangeStamp");
+    QAction* stamp = mnuPreview->addAction("Change Stamp Image");
+    stamp->setObjectName("mnuChangeStamp");
+    connect(stamp, &QAction::triggered, this, &frmMain::ChangeStampImage);
     mnuPreview->addSeparator();
     for (int i = 0; i < int(m_sizeItems.size()); ++i) {
         QAction* a = mnuPreview->addAction(m_sizeItems[size_t(i)].label);
@@ -646,6 +653,7 @@ void frmMain::SizeSelected() {
         if (a->isCheckable()) a->setChecked(a->data().toInt() == index);
     if (index < 0) {
         m_sizeEntry = 0;
+        SizePreview();
         picPreview->hide();
         cmdNoEnvelopes->setText("No Envelopes Defined.\r\n\r\n"
                                 "You currently do not have any envelope sizes defined.\r\n\r\n"
@@ -667,7 +675,7 @@ void frmMain::SizeSelected() {
     cmdNoEnvelopes->setVisible(bad);
     picPreview->setVisible(!bad);
     cmdPrint->setToolTip("Print to " + d.Printer.trimmed());
-    RedrawPreview();
+    SizePreview();
 }
 
 void frmMain::Refresh() {
@@ -677,7 +685,90 @@ void frmMain::Refresh() {
     RedrawPreview(true);
 }
 
-void frmMain::RedrawPreview(bool /*rebuildLogo*/) { picPreview->update(); }
+EnvelopeStyle frmMain::CurrentStyle() const {
+    EnvelopeStyle style;
+    style.fonts = m_settings.Fonts;
+    style.forceCaps = mnuForceCaps->isChecked();
+    style.barcodePos = m_settings.BarCodePos;
+    style.logo = LogoSettingsOf(m_settings);
+    style.logo.on = chkLogo->isChecked() && !m_settings.LogoFile.isEmpty();
+    return style;
+}
+
+EnvelopeContent frmMain::PreviewContent() const {
+    EnvelopeContent content;
+    content.returnText = FromBox(txtAddr[0]->toPlainText());
+    content.mailText = FromBox(txtAddr[1]->toPlainText());
+    content.barcodeText = txtBarcode->text();
+    content.tagline = txtTagline->text();
+    content.returnMultiple = m_locked[0];
+    content.mailMultiple = m_locked[1];
+    content.barcodeMismatch = m_mismatch;
+    return content;
+}
+
+const QImage* frmMain::PreparedLogo(bool forceRebuild) {
+    NormaliseLogoSettings(m_settings);
+    if (!chkLogo->isChecked() || m_settings.LogoFile.isEmpty()) return nullptr;
+    return m_logo.Get(m_settings.LogoFile, m_settings.LogoTransparency, forceRebuild);
+}
+
+void frmMain::RedrawPreview(bool rebuildLogo) {
+    if (!picPreview || !mnuForceCaps || !chkLogo) return; // still being built
+    const QImage* logo = PreparedLogo(rebuildLogo);
+    const EnvelopeStyle style = CurrentStyle();
+    picPreview->SetEnvelope(PreviewPositions(m_definitions.Entry(m_sizeEntry), style.logo), PreviewContent(), style,
+                            logo);
+}
+
+void frmMain::SizePreview() {
+    const EnvelopeDefinition& d = m_definitions.Entry(m_sizeEntry);
+    const double twipsX = 1440.0 / logicalDpiX(), twipsY = 1440.0 / logicalDpiY();
+    QWidget* central = centralWidget();
+    const int top = central->layout() ? central->layout()->itemAt(0)->geometry().bottom() : 0;
+    const double previewTop = std::max(top, 0) * twipsY + 120;
+    // The column beside the preview needs at least its own minimum width.
+    const double column = std::max(2520.0, (m_column->minimumSize().width() + Twips(105, Qt::Horizontal)) * twipsX);
+    const double roomWidth = central->width() * twipsX - column - 240;
+    const double roomHeight = central->height() * twipsY - (previewTop + 120);
+    picPreview->SetGeometry(::SizePreview(d.EnvWidth, d.EnvHeight, roomWidth, roomHeight, m_stamp.size()));
+    picPreview->SetStamp(m_stamp);
+    RedrawPreview();
+}
+
+void frmMain::LoadStamp() {
+    m_stamp = QImage();
+    if (!m_settings.StampImage.isEmpty()) {
+        m_stamp = platform::LoadPicture(m_settings.StampImage);
+        if (m_stamp.isNull()) m_settings.StampImage.clear();
+    }
+    if (m_stamp.isNull()) m_stamp = QImage(":/images/stamp.svg");
+}
+
+void frmMain::ChangeStampImage() {
+    auto& s = platform::services();
+    CloseHelpWindows();
+    platform::OpenFileRequest request;
+    request.title = "Select Stamp Image File (or Cancel to use default)";
+    request.filters = {"Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)", "Bitmap Files (*.bmp)",
+                       "Enhanced Metafiles (*.emf)", "GIF Files (*.gif)", "Icon Files (*.ico)",
+                       "JPEG Files (*.jpg)", "Windows Metafiles (*.wmf)", "All Files (*.*)"};
+    request.defaultName = m_settings.StampImage;
+    if (m_settings.StampImage.isEmpty())
+        request.startFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const auto chosen = s.files ? s.files->OpenFile(request) : std::nullopt;
+    m_settings.StampImage = chosen ? *chosen : QString();
+    if (chosen && platform::LoadPicture(*chosen).isNull()) {
+        platform::Message m;
+        m.title = "Not Valid Image File";
+        m.text = *chosen;
+        m.icon = platform::MsgIcon::Error;
+        s.messages->Show(m);
+        m_settings.StampImage.clear();
+    }
+    LoadStamp();
+    SizePreview();
+}
 
 void frmMain::SetBarcodePos(int position) {
     if (position < 1 || position > 3) position = 2;
@@ -1048,20 +1139,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         mnuPrintPopup->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         return true;
-    }
-    if (watched == picPreview) {
-        if (type == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() == Qt::RightButton &&
-                !(mouse->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
-                mnuPreview->popup(mouse->globalPosition().toPoint());
-                return true;
-            }
-        }
-        if (type == QEvent::MouseButtonDblClick) {
-            mnuPreview->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

@@ -6,6 +6,8 @@
 #include "definitions/Envelopes.h"
 #include "envelope/ComposerSeams.h"
 #include "envelope/ComposerText.h"
+#include "envelope/EnvelopeLayout.h"
+#include "envelope/LogoPicture.h"
 #include "envelope/SizeList.h"
 
 #include <QMainWindow>
@@ -19,11 +21,13 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+class EnvelopePreview;
 
 // The envelope as composed: what the preview and the print job read.
 struct EnvelopeJob {
@@ -69,6 +73,15 @@ public:
     void ShowAbout();
     void CompactAddressDatabase();
     void RedrawPreview(bool rebuildLogo = false);
+    // Sizes the preview for the selected envelope and the window's room.
+    void SizePreview();
+    void ChangeStampImage();
+
+    // What the preview and the printer draw with.
+    EnvelopeStyle CurrentStyle() const;
+    EnvelopeContent PreviewContent() const;
+    // The prepared logo when the logo is on, else null.
+    const QImage* PreparedLogo(bool forceRebuild = false);
 
     // Side 0 return, 1 mailing.
     void TagMulti(int side, bool multi);
@@ -112,6 +125,7 @@ private:
     void FillBarcodeFromAddress();
     void SetAddressText(int side, const QString& text);
     void SetCopies(int value);
+    void LoadStamp();
     bool CopiesKey(int key, const QString& text);
     void StepSize(int delta);
     void ChooseFont(int number);
@@ -128,6 +142,8 @@ private:
     std::array<std::vector<AddressRecord>, 2> m_lists;
     bool m_mismatch = false;
     CopiesCounter m_copies;
+    LogoCache m_logo;
+    QImage m_stamp;
     int m_windowState = 0;
     QSize m_normalSize;
 
@@ -146,10 +162,11 @@ private:
     QPushButton* cmdDefine = nullptr;
     QLineEdit* txtCopies = nullptr;
     QPushButton* cmdPrint = nullptr;
-    QFrame* picPreview = nullptr;
+    EnvelopePreview* picPreview = nullptr;
     QPushButton* cmdNoEnvelopes = nullptr;
     QPushButton* cmdNotice = nullptr;
     QMenu* mnuPreview = nullptr;
+    QLayout* m_column = nullptr; // the right-hand column beside the preview
     QMenu* mnuPrintPopup = nullptr;
 
     // menu entries

@@ -79,6 +79,19 @@ std::optional<QString> QtFolderBrowser::BrowseForFolder(const QString& title, co
     return folder;
 }
 
+std::optional<QString> QtFileDialogs::OpenFile(const OpenFileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setNameFilters(request.filters);
+    if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
+        dialog.selectNameFilter(request.filters[request.selectedFilter]);
+    if (!request.defaultName.isEmpty()) dialog.selectFile(request.defaultName);
+    else if (!request.startFolder.isEmpty()) dialog.setDirectory(request.startFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
 TopicHelpViewer::~TopicHelpViewer() { Shutdown(); }
 
 bool TopicHelpViewer::Initialise(int& errorNumber, QString& errorText) {
@@ -124,7 +137,9 @@ void DesktopShell::OpenMail(const QString& address, const QString& subject) {
 void DesktopShell::Beep() { QApplication::beep(); }
 
 void ApplicationLifecycle::EndProcess() {
+    if (m_ended) return; // closing the main window comes back here
     m_ended = true;
+    QApplication::closeAllWindows();
     QCoreApplication::exit(0);
 }
 

@@ -44,6 +44,11 @@ public:
     void Beep() override;
 };
 
+class QtFileDialogs : public FileDialogs {
+public:
+    std::optional<QString> OpenFile(const OpenFileRequest& request) override;
+};
+
 class ApplicationLifecycle : public Lifecycle {
 public:
     void EndProcess() override;

@@ -11,6 +11,7 @@ class FolderBrowser;
 class HelpViewer;
 class Shell;
 class Lifecycle;
+class FileDialogs;
 class DriveMap;
 
 struct Services {
@@ -21,6 +22,7 @@ struct Services {
     HelpViewer* help = nullptr;
     Shell* shell = nullptr;
     Lifecycle* lifecycle = nullptr;
+    FileDialogs* files = nullptr;
     QString programFolder; // empty = the folder of the running program file
 };
 

@@ -2,6 +2,7 @@
 // Small services that reach outside the program: folder dialog, help viewer,
 // the default browser and mail program, the beep, ending the process.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -40,6 +41,25 @@ public:
     virtual ~Lifecycle() = default;
     virtual void EndProcess() = 0;
     virtual bool Ended() const = 0;
+};
+
+} // namespace platform
+
+namespace platform {
+
+struct OpenFileRequest {
+    QString title;
+    QStringList filters;     // "Name (*.a *.b)"
+    int selectedFilter = 0;  // index into filters
+    QString defaultName;     // the current file, if any
+    QString startFolder;     // used when there is no default name
+};
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen file's full path, or nothing when the user cancels.
+    virtual std::optional<QString> OpenFile(const OpenFileRequest& request) = 0;
 };
 
 } // namespace platform

@@ -14,6 +14,10 @@ inline EnvelopeDefinition TestDefinition(const QString& name, const QString& pri
     d.Printer = printer;
     d.EnvWidth = width;
     d.EnvHeight = 4.125f;
+    d.RetX = 0.25f;
+    d.RetY = 0.25f;
+    d.MailX = 4.0f;
+    d.MailY = 2.0f;
     return d;
 }
 

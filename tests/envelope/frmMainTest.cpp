@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, BadDefinitionKeepsPrintingEnabled) {
     auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().startsWith("Bad Envelope Definition.\r\n\r\nThere is a problem with the selected envelope size."));
-    EXPECT_FALSE(Child<QFrame>(w.get(), "picPreview")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(w.get(), "picPreview")->isVisible());
     EXPECT_TRUE(Child<QPushButton>(w.get(), "cmdPrint")->isEnabled());
 }
 
@@ -164,6 +164,8 @@ TEST_F(MainWindowTest, WritesAScreenshot) {
     t.settings->WriteSetting("Default", "PostNet", "62704-1234");
     t.settings->WriteSetting("Default", "EnvTagline", "Thank you for your business");
     auto w = Open();
+    w->resize(900, 560);
+    QApplication::processEvents();
     QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
     const QString path = QString(TOLVANE_SCREENSHOT_DIR) + "/main-window.png";
     ASSERT_TRUE(w->grab().save(path));

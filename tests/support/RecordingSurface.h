@@ -1,6 +1,9 @@
 #pragma once
-// A drawing surface that records what is drawn on it, in device pixels.
+// A drawing surface that records what is drawn on it, with simple metrics:
+// a line is 1.2 times the font size high and each character half the size wide.
 #include "envelope/DrawingSurface.h"
+
+#include <QStringList>
 
 #include <vector>
 
@@ -12,16 +15,54 @@ public:
     double UnitsPerInch() const override { return m_unitsPerInch; }
     double PixelsPerInchX() const override { return m_ppiX; }
     double PixelsPerInchY() const override { return m_ppiY; }
-    void FillRectPixels(const QRectF& pixels, const QColor& color) override {
-        rects.push_back({pixels, color});
+    void FillRectPixels(const QRectF& pixels, const QColor& color) override { rects.push_back({pixels, color}); }
+
+    void SetFont(const FontSpec& font, double scale) override {
+        m_pointUnits = font.size * scale / 72.0 * m_unitsPerInch;
+        fontName = font.name;
     }
+    double LineHeight() const { return 1.2 * m_pointUnits; }
+    double TextHeight(const QString& text) override {
+        return text.isEmpty() ? 0 : double(text.count("\r\n") + 1) * LineHeight();
+    }
+    double TextWidth(const QString& text) override {
+        qsizetype widest = 0;
+        for (const QString& line : text.split("\r\n")) widest = std::max(widest, line.size());
+        return double(widest) * 0.5 * m_pointUnits;
+    }
+    void DrawTextLine(const QString& line) override {
+        texts.push_back({line, current, fontName});
+        current.ry() += LineHeight();
+    }
+    void DrawPicture(const QImage& picture, const QRectF& units) override { pictures.push_back({picture.size(), units}); }
+    void FillRect(const QRectF& units, const QColor& color) override { panels.push_back({units, color}); }
 
     struct Filled {
         QRectF rect;
         QColor color;
     };
-    std::vector<Filled> rects;
+    struct Text {
+        QString line;
+        QPointF at;
+        QString font;
+    };
+    struct Picture {
+        QSize size;
+        QRectF rect;
+    };
+    std::vector<Filled> rects;  // barcode bars, in pixels
+    std::vector<Filled> panels; // filled rectangles, in units
+    std::vector<Text> texts;
+    std::vector<Picture> pictures;
+    QString fontName;
+
+    const Text* Find(const QString& line) const {
+        for (const auto& t : texts)
+            if (t.line == line) return &t;
+        return nullptr;
+    }
 
 private:
     double m_ppiX, m_ppiY, m_unitsPerInch;
+    double m_pointUnits = 0;
 };

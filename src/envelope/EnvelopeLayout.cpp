@@ -1,0 +1,175 @@
+#include "EnvelopeLayout.h"
+
+#include "app/MainSettings.h"
+#include "definitions/Envelopes.h"
+#include "envelope/DrawingSurface.h"
+#include "envelope/basPostNet.h"
+
+#include <QStringList>
+
+namespace {
+
+constexpr double kGap = 0.125;         // between stacked blocks
+constexpr double kBarcodeAbove = 0.25; // barcode top above the mailing position
+constexpr double kPanelMargin = 0.25;  // white panel beyond the mailing block
+
+QString RightTrimmed(const QString& s) {
+    qsizetype end = s.size();
+    while (end > 0 && s[end - 1].isSpace()) --end;
+    return s.left(end);
+}
+
+// Draws a block line by line from the current position.
+void DrawLines(DrawingSurface& surface, const QString& text, bool trimLines) {
+    if (text.isEmpty()) return;
+    for (const QString& line : text.split(QLatin1String("\r\n")))
+        surface.DrawTextLine(trimLines ? RightTrimmed(line) : line);
+}
+
+} // namespace
+
+LogoSettings LogoSettingsOf(const MainSettings& s) {
+    LogoSettings logo;
+    logo.on = s.PrintLogo == 1 && !s.LogoFile.isEmpty();
+    logo.position = s.LogoPosOption;
+    logo.size = s.LogoSizeOption;
+    logo.tagline = s.LogoTaglineOption;
+    logo.setTop = s.LogoSetTop;
+    logo.setLeft = s.LogoSetLeft;
+    logo.setHeight = s.LogoSetHeight;
+    logo.setWidth = s.LogoSetWidth;
+    return logo;
+}
+
+void NormaliseLogoSettings(MainSettings& s) {
+    if ((s.LogoSizeOption == 1 && s.LogoSetHeight <= 0) || (s.LogoSizeOption == 2 && s.LogoSetWidth <= 0))
+        s.LogoSizeOption = 0;
+    if (s.LogoTransparency < 0 || s.LogoTransparency > 99) s.LogoTransparency = 0;
+}
+
+EnvelopePositions PrinterPositions(const EnvelopeDefinition& d, const LogoSettings& logo, double offX,
+                                   double offY) {
+    EnvelopePositions p;
+    p.retX = std::max(0.0, double(d.RetX) - offX) + d.HorzAdj;
+    p.retY = std::max(0.0, double(d.RetY) - offY) + d.VertAdj;
+    p.mailX = std::max(0.0, double(d.MailX) - offX) + d.HorzAdj;
+    p.mailY = std::max(0.0, double(d.MailY) - offY) + d.VertAdj;
+    p.logoLeft = logo.setLeft - offX + d.HorzAdj;
+    p.logoTop = logo.setTop - offY + d.VertAdj;
+    return p;
+}
+
+EnvelopePositions PreviewPositions(const EnvelopeDefinition& d, const LogoSettings& logo) {
+    return {d.RetX, d.RetY, d.MailX, d.MailY, logo.setLeft, logo.setTop};
+}
+
+void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, const EnvelopePositions& at,
+                  const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo,
+                  const QColor& background) {
+    const bool preview = target == EnvelopeTarget::Preview;
+    const double k = surface.UnitsPerInch() * scale; // surface units per envelope inch
+    const auto caps = [&](const QString& s) { return style.forceCaps ? s.toUpper() : s; };
+    const QString returnText = caps(preview && content.returnMultiple ? "MULTIPLE ADDRESSES" : content.returnText);
+    const QString mailText = caps(preview && content.mailMultiple ? "MULTIPLE ADDRESSES" : content.mailText);
+    const QString tagline = caps(content.tagline);
+    const double retX = at.retX * k, retY = at.retY * k, mailX = at.mailX * k, mailY = at.mailY * k;
+    const double gap = kGap * k;
+    const LogoSettings& ls = style.logo;
+    const int tagRule = (ls.position == 0 || ls.position == 2) ? ls.tagline : 0;
+
+    // 1. Heights of the return block and the tagline.
+    surface.SetFont(style.fonts[0], scale);
+    const double retH = surface.TextHeight(returnText);
+    double tagH = 0;
+    if (!tagline.isEmpty()) {
+        surface.SetFont(style.fonts[2], scale);
+        tagH = surface.TextHeight(tagline);
+    }
+
+    // 2. Size of the logo.
+    double logoW = 0, logoH = 0;
+    if (ls.on && logo && !logo->isNull() && logo->width() > 0 && logo->height() > 0) {
+        const double picW = logo->width(), picH = logo->height();
+        if (ls.size == 1 && ls.setHeight > 0) {
+            logoH = ls.setHeight * k;
+            logoW = picW * logoH / picH;
+        } else if (ls.size == 2 && ls.setWidth > 0) {
+            logoW = ls.setWidth * k;
+            logoH = picH * logoW / picW;
+        } else {
+            logoH = (tagRule == 0 && tagH > 0) ? retH + gap + tagH : retH;
+            logoW = picW * logoH / picH;
+        }
+    }
+    const bool drawLogo = logoW > 0 && logoH > 0;
+
+    // 3. The logo by its placement, and where the return text starts.
+    QPointF textStart(retX, retY);
+    if (drawLogo) {
+        QPointF logoAt(retX, retY);
+        switch (ls.position) {
+        case 0: textStart = QPointF(retX + logoW + gap, retY); break;
+        case 1: textStart = QPointF(retX, retY + logoH + gap); break;
+        case 2:
+            logoAt.ry() = retY + retH + gap + ((tagH > 0 && tagRule == 0) ? tagH + gap : 0);
+            break;
+        default: logoAt = QPointF(at.logoLeft * k, at.logoTop * k); break;
+        }
+        surface.DrawPicture(*logo, QRectF(logoAt, QSizeF(logoW, logoH)));
+    }
+
+    // 4. The return address.
+    surface.SetFont(style.fonts[0], scale);
+    surface.current = textStart;
+    DrawLines(surface, returnText, !preview);
+
+    // 5. The tagline.
+    if (tagH > 0) {
+        const double lastLineBottom = surface.current.y();
+        surface.SetFont(style.fonts[2], scale);
+        const bool belowLogo = tagRule == 1 && drawLogo;
+        if (belowLogo && ls.position == 2) {
+            surface.current = QPointF(retX, retY + (retH > 0 ? retH + gap : 0) + (logoH > 0 ? logoH + gap : 0));
+        } else if (belowLogo && ls.position == 0) {
+            surface.current = QPointF(retX, retY + std::max(retH, logoH) + (retH + logoH > 0 ? gap : 0));
+        } else {
+            surface.current = QPointF(textStart.x(), (returnText.isEmpty() ? textStart.y() : lastLineBottom) + gap);
+        }
+        surface.DrawTextLine(RightTrimmed(tagline));
+    }
+
+    // 6. The panel that keeps the logo out of the mailing area.
+    surface.SetFont(style.fonts[1], scale);
+    const QString zip = ZipFromAddress(content.mailText);
+    if (drawLogo) {
+        double mailH = surface.TextHeight(mailText), mailW = surface.TextWidth(mailText), shift = 0;
+        const bool barcodeShown = style.barcodePos == 1 || style.barcodePos == 2;
+        const bool roomForBarcode = preview ? (barcodeShown && !content.barcodeMismatch)
+                                            : (barcodeShown && !content.barcodeText.isEmpty() && content.barcodeText == zip);
+        if (roomForBarcode) {
+            shift = style.barcodePos == 1 ? -kBarcodeAbove * k : 0;
+            surface.current = QPointF(mailX, mailY);
+            mailW = std::max(mailW, DrawPostnet(content.barcodeText, surface, scale, true));
+            mailH += kBarcodeAbove * k;
+        }
+        const double margin = kPanelMargin * k;
+        surface.FillRect(QRectF(mailX - margin, mailY - margin + shift, mailW + 2 * margin, mailH + 2 * margin),
+                         preview ? background : QColor(Qt::white));
+    }
+
+    // 7. The mailing address.
+    surface.current = QPointF(mailX, mailY);
+    DrawLines(surface, mailText, !preview);
+    const double mailBottom = surface.current.y();
+
+    // 8. The barcode, when it belongs to the mailing address.
+    if (!content.barcodeText.isEmpty() && content.barcodeText.startsWith(zip)) {
+        if (style.barcodePos == 1) {
+            surface.current = QPointF(mailX, mailY - kBarcodeAbove * k);
+            DrawPostnet(content.barcodeText, surface, scale, false);
+        } else if (style.barcodePos == 2) {
+            surface.current = QPointF(mailX, mailBottom + gap);
+            DrawPostnet(content.barcodeText, surface, scale, false);
+        }
+    }
+}

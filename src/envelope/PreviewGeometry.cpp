@@ -1,0 +1,26 @@
+#include "PreviewGeometry.h"
+
+#include <algorithm>
+
+PreviewGeometry SizePreview(double envWidth, double envHeight, double roomWidth, double roomHeight,
+                            QSize stampPicture) {
+    PreviewGeometry g;
+    if (envWidth != 0 && envHeight != 0) {
+        g.envWidth = envWidth;
+        g.envHeight = envHeight;
+    }
+    g.scale = std::max(0.0, std::min(roomWidth / 1440 / g.envWidth, roomHeight / 1440 / g.envHeight));
+    g.size = QSizeF(g.envWidth * 1440 * g.scale, g.envHeight * 1440 * g.scale);
+    // The stamp fits a square of one inch, keeping its proportions, a quarter
+    // inch from the top and right edges.
+    const double inch = 1440 * g.scale;
+    QSizeF stamp(inch, inch);
+    if (stampPicture.width() > 0 && stampPicture.height() > 0) {
+        if (stampPicture.height() >= stampPicture.width())
+            stamp.setWidth(inch * stampPicture.width() / stampPicture.height());
+        else
+            stamp.setHeight(inch * stampPicture.height() / stampPicture.width());
+    }
+    g.stamp = QRectF(QPointF(g.size.width() - 0.25 * inch - stamp.width(), 0.25 * inch), stamp);
+    return g;
+}
