@@ -26,7 +26,6 @@ struct ComposerSeams {
     std::function<QString(const QString& address, const QString& displayName)> verifyAddress;
     // Font screen for font 1, 2 or 3; true when the font changed.
     std::function<bool(int number, FontSpec& font)> chooseFont;
-    std::function<void()> logoSetup;
     // Definitions editor with the selected size's label; gives the label of
     // the definition shown last (empty after Cancel).
     std::function<QString(const QString& label)> defineEnvelopes;

@@ -9,6 +9,7 @@
 #include "envelope/basPostNet.h"
 #include "platform/Pictures.h"
 #include "envelope/frmAbout.h"
+#include "envelope/frmGraphic.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -285,8 +286,9 @@ void frmMain::BuildControls() {
     connect(chkLogo, &QCheckBox::clicked, this, [this] { FocusBox(0); });
     connect(cmdLogo, &QPushButton::clicked, this, [this] {
         CloseHelpWindows();
-        if (seams.logoSetup) seams.logoSetup();
-        RedrawPreview(true);
+        frmGraphic setup(m_settings, this);
+        setup.exec();
+        RedrawPreview();
         FocusBox(0);
     });
     connect(cmdSwap, &QPushButton::clicked, this, &frmMain::Swap);

@@ -1,6 +1,10 @@
 #include "MainWindowFixture.h"
 #include "database/Database.h"
 #include "envelope/ComposerText.h"
+#include "envelope/EnvelopePreview.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QAction>
 #include <QCheckBox>
@@ -376,4 +380,53 @@ TEST_F(ComposerTest, FavouriteHotkeysReachTheirSeam) {
     QTest::keyClick(w.get(), Qt::Key_1, Qt::ControlModifier);
     QTest::keyClick(w.get(), Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(recalled, (std::vector<int>{1, 10}));
+}
+
+TEST_F(ComposerTest, DoubleClickOnTheStampErases) {
+    QTest::keyClicks(ret, "From Me");
+    auto* preview = Child<EnvelopePreview>(w.get(), "picPreview");
+    ASSERT_TRUE(preview->isVisible());
+    const QPoint stamp = preview->StampPixels().center().toPoint();
+    QTest::mouseDClick(preview, Qt::LeftButton, {}, stamp);
+    EXPECT_EQ(ret->toPlainText(), "");
+}
+
+TEST_F(ComposerTest, ChangeStampImage) {
+    auto* preview = Child<EnvelopePreview>(w.get(), "picPreview");
+    const QSize builtIn = preview->Stamp().size();
+    QTemporaryDir dir;
+    const QString wide = dir.path() + "/wide.png", junk = dir.path() + "/junk.gif";
+    QImage image(300, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    image.save(wide);
+    QFile(junk).open(QIODevice::WriteOnly);
+    t.files.answers = {wide, junk, ""};
+    QAction* change = w->findChild<QAction*>("mnuChangeStamp");
+    ASSERT_NE(change, nullptr);
+    change->trigger();
+    ASSERT_EQ(t.files.asked.size(), 1u);
+    EXPECT_EQ(t.files.asked[0].title, "Select Stamp Image File (or Cancel to use default)");
+    EXPECT_EQ(t.files.asked[0].filters.front(), "Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)");
+    EXPECT_EQ(preview->Stamp().size(), QSize(300, 100));
+    EXPECT_NEAR(preview->Geometry().stamp.width(), 3 * preview->Geometry().stamp.height(), 1e-6);
+    EXPECT_EQ(w->settings().StampImage, wide);
+
+    w->findChild<QAction*>("mnuChangeStamp")->trigger();
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Image File");
+    EXPECT_EQ(t.messages.shown()[0].text, junk);
+    EXPECT_EQ(t.messages.shown()[0].icon, platform::MsgIcon::Error);
+    EXPECT_EQ(preview->Stamp().size(), builtIn) << "the built-in stamp";
+    EXPECT_EQ(w->settings().StampImage, "");
+
+    w->findChild<QAction*>("mnuChangeStamp")->trigger(); // Cancel
+    EXPECT_EQ(preview->Stamp().size(), builtIn);
+}
+
+TEST_F(ComposerTest, PreviewIsDrawnFromTheBoxes) {
+    QTest::keyClicks(ret, "Acme Tax");
+    auto* preview = Child<EnvelopePreview>(w.get(), "picPreview");
+    const QImage before = preview->Render();
+    QTest::keyClicks(mail, "Jane Doe");
+    EXPECT_NE(preview->Render(), before) << "every keystroke redraws the preview";
 }

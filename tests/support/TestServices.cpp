@@ -28,6 +28,7 @@ TestServices::TestServices() {
     s.help = &help;
     s.shell = &shell;
     s.lifecycle = &lifecycle;
+    s.files = &files;
     s.programFolder = programFolder();
 }
 

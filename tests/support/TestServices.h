@@ -44,6 +44,18 @@ public:
     void Beep() override { ++beeps; }
 };
 
+class FakeFileDialogs : public platform::FileDialogs {
+public:
+    QStringList answers; // taken from the front; an empty text cancels
+    std::vector<platform::OpenFileRequest> asked;
+    std::optional<QString> OpenFile(const platform::OpenFileRequest& request) override {
+        asked.push_back(request);
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (answer.isEmpty()) return std::nullopt;
+        return answer;
+    }
+};
+
 class FakeLifecycle : public platform::Lifecycle {
 public:
     void EndProcess() override { m_ended = true; }
@@ -71,6 +83,7 @@ public:
     FakeHelpViewer help;
     FakeShell shell;
     FakeLifecycle lifecycle;
+    FakeFileDialogs files;
 
 private:
     QTemporaryDir m_dir;

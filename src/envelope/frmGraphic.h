@@ -1,0 +1,48 @@
+#pragma once
+// Logo Setup: the logo file, its position, size and tagline options and its
+// transparency, with a preview of the faded picture.
+#include <QDialog>
+
+struct MainSettings;
+class NumberBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSpinBox;
+
+class frmGraphic : public QDialog {
+    Q_OBJECT
+public:
+    // Reads the logo settings; OK writes them back, Cancel leaves them.
+    explicit frmGraphic(MainSettings& settings, QWidget* parent = nullptr);
+
+    QString LogoFile() const { return m_file; }
+    void SetLogoFile(const QString& path);
+    void Browse();
+    void ClearFile();
+    void DrawPreview();
+
+public slots:
+    void accept() override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateOptionStates();
+    void ShowPath();
+
+    MainSettings& m_settings;
+    QString m_file;
+    QLineEdit* m_path;
+    QRadioButton* m_pos[4];
+    QRadioButton* m_size[3];
+    QRadioButton* m_tag[2];
+    QLineEdit* m_setTop;
+    QLineEdit* m_setLeft;
+    QLineEdit* m_setHeight;
+    QLineEdit* m_setWidth;
+    NumberBox* m_numbers[4];
+    QSpinBox* m_transparency;
+    QLabel* m_preview;
+};

@@ -1,0 +1,301 @@
+#include "app/MainSettings.h"
+#include "definitions/Envelopes.h"
+#include "envelope/EnvelopeLayout.h"
+#include "envelope/PreviewGeometry.h"
+#include "envelope/basPostNet.h"
+#include "support/RecordingSurface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kPpi = 600;
+
+EnvelopeDefinition Com10() {
+    EnvelopeDefinition d;
+    d.Name = "COM-10";
+    d.Printer = "HP";
+    d.EnvWidth = 9.5f;
+    d.EnvHeight = 4.125f;
+    d.RetX = 0.25f;
+    d.RetY = 0.25f;
+    d.MailX = 4.0f;
+    d.MailY = 2.0f;
+    return d;
+}
+
+EnvelopeContent Content() {
+    EnvelopeContent c;
+    c.returnText = "Acme Tax\r\n1 Main St\r\nAnytown, ST 12345";
+    c.mailText = "Jane Doe\r\n2 Oak Ave\r\nSpringfield, IL 62704";
+    c.barcodeText = "62704";
+    return c;
+}
+
+// Fonts of 12, 14 and 12 points: on the recording surface a line is
+// 1.2 x size / 72 inches high.
+constexpr double kRetLine = 1.2 * 12 / 72, kMailLine = 1.2 * 14 / 72, kTagLine = 1.2 * 12 / 72;
+
+struct Drawn {
+    RecordingSurface page{kPpi, kPpi, 1};
+};
+
+Drawn Print(const EnvelopePositions& at, const EnvelopeContent& content, const EnvelopeStyle& style,
+            const QImage* logo = nullptr) {
+    Drawn d;
+    DrawEnvelope(d.page, EnvelopeTarget::Printer, 1, at, content, style, logo);
+    return d;
+}
+
+QImage Logo(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return image;
+}
+
+} // namespace
+
+TEST(Layout, PrinterOffsetsAreClampedAndAdjustmentsAdded) {
+    EnvelopeDefinition d = Com10();
+    d.HorzAdj = 0.1f;
+    d.VertAdj = -0.05f;
+    LogoSettings logo;
+    logo.setLeft = 1;
+    logo.setTop = 0.5;
+    const struct {
+        double offX, offY;
+        double retX, retY, mailX, mailY, logoLeft, logoTop;
+    } cases[] = {
+        {0, 0, 0.35, 0.2, 4.1, 1.95, 1.1, 0.45},
+        {0.3, 0.3, 0.1, -0.05, 3.8, 1.65, 0.8, 0.15}, // return X and Y: max(0, 0.25 - 0.3) + adjustment
+    };
+    for (const auto& c : cases) {
+        const EnvelopePositions p = PrinterPositions(d, logo, c.offX, c.offY);
+        EXPECT_NEAR(p.retX, c.retX, 1e-6);
+        EXPECT_NEAR(p.retY, c.retY, 1e-6);
+        EXPECT_NEAR(p.mailX, c.mailX, 1e-6);
+        EXPECT_NEAR(p.mailY, c.mailY, 1e-6);
+        EXPECT_NEAR(p.logoLeft, c.logoLeft, 1e-6) << "the set logo position is not limited to 0";
+        EXPECT_NEAR(p.logoTop, c.logoTop, 1e-6);
+    }
+    const EnvelopePositions preview = PreviewPositions(d, logo);
+    EXPECT_FLOAT_EQ(preview.retX, 0.25f);
+    EXPECT_FLOAT_EQ(preview.mailY, 2.0f);
+    EXPECT_EQ(preview.logoLeft, 1.0);
+}
+
+TEST(Layout, BlocksWithoutALogo) {
+    EnvelopeStyle style;
+    const Drawn d = Print(PreviewPositions(Com10(), {}), Content(), style);
+    const auto* first = d.page.Find("Acme Tax");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->at, QPointF(0.25, 0.25));
+    EXPECT_NEAR(d.page.Find("Anytown, ST 12345")->at.y(), 0.25 + 2 * kRetLine, 1e-9);
+    EXPECT_EQ(d.page.Find("Jane Doe")->at, QPointF(4.0, 2.0));
+    EXPECT_EQ(d.page.Find("Jane Doe")->font, "Arial");
+    EXPECT_TRUE(d.page.panels.empty()) << "no logo, no white panel";
+    // Barcode below: 0.125 under the last mailing line.
+    ASSERT_EQ(d.page.rects.size(), 32u);
+    EXPECT_NEAR(d.page.rects.front().rect.left(), 4.0 * kPpi, 1e-6);
+    EXPECT_NEAR(d.page.rects.front().rect.top(), (2.0 + 3 * kMailLine + 0.125) * kPpi, 1e-6);
+}
+
+TEST(Layout, BarcodeAboveStartsAQuarterInchAboveTheMailingAddress) {
+    EnvelopeStyle style;
+    style.barcodePos = 1;
+    const Drawn d = Print(PreviewPositions(Com10(), {}), Content(), style);
+    ASSERT_EQ(d.page.rects.size(), 32u);
+    EXPECT_NEAR(d.page.rects.front().rect.top(), 1.75 * kPpi, 1e-6);
+    EXPECT_NEAR(d.page.rects.front().rect.bottom(), (1.75 + 0.125) * kPpi, 1e-6) << "bottom 0.125 above the first line";
+}
+
+TEST(Layout, WhichBarcodesArePrinted) {
+    const struct {
+        const char* barcode;
+        int position;
+        size_t bars;
+    } cases[] = {
+        {"62704", 2, 32}, {"62704-1234", 2, 52}, // begins with the address's ZIP
+        {"", 2, 0},       {"12345", 2, 0},       // empty, or another ZIP
+        {"62704", 3, 0},                         // position none
+    };
+    for (const auto& c : cases) {
+        EnvelopeContent content = Content();
+        content.barcodeText = c.barcode;
+        EnvelopeStyle style;
+        style.barcodePos = c.position;
+        EXPECT_EQ(Print(PreviewPositions(Com10(), {}), content, style).page.rects.size(), c.bars) << c.barcode;
+    }
+    // An address without a ZIP takes any barcode text.
+    EnvelopeContent noZip = Content();
+    noZip.mailText = "Jane Doe\r\nSomewhere";
+    noZip.barcodeText = "12345";
+    EXPECT_EQ(Print(PreviewPositions(Com10(), {}), noZip, EnvelopeStyle{}).page.rects.size(), 32u);
+}
+
+TEST(Layout, WhitePanelMakesRoomForTheBarcodeOnlyWhenItMatches) {
+    const QImage logo = Logo(100, 100);
+    for (const char* barcode : {"62704", "62704-1234"}) {
+        EnvelopeContent content = Content();
+        content.barcodeText = barcode;
+        EnvelopeStyle style;
+        style.logo.on = true;
+        style.barcodePos = 1;
+        const Drawn d = Print(PreviewPositions(Com10(), {}), content, style, &logo);
+        ASSERT_EQ(d.page.panels.size(), 1u);
+        const QRectF panel = d.page.panels[0].rect;
+        const bool room = QString(barcode) == "62704";
+        EXPECT_NEAR(panel.top(), 2.0 - 0.25 - (room ? 0.25 : 0), 1e-9) << barcode;
+        EXPECT_NEAR(panel.height(), 3 * kMailLine + 0.5 + (room ? 0.25 : 0), 1e-9) << barcode;
+        EXPECT_NEAR(panel.left(), 3.75, 1e-9);
+        EXPECT_EQ(d.page.panels[0].color, QColor(Qt::white));
+        EXPECT_FALSE(d.page.rects.empty()) << "the barcode is printed either way";
+    }
+}
+
+TEST(Layout, LogoPlacements) {
+    const QImage logo = Logo(200, 100); // twice as wide as high
+    EnvelopeContent content = Content();
+    content.tagline = "Thanks";
+    const double retH = 3 * kRetLine;
+    const struct {
+        int position;
+        int tagline;
+        QRectF logoRect;
+        QPointF text;
+        QPointF tag;
+    } cases[] = {
+        // Autosize with the tagline kept: as tall as the lines, the gap and the tagline.
+        {0, 0, QRectF(0.25, 0.25, 2 * (retH + 0.125 + kTagLine), retH + 0.125 + kTagLine),
+         QPointF(0.25 + 2 * (retH + 0.125 + kTagLine) + 0.125, 0.25),
+         QPointF(0.25 + 2 * (retH + 0.125 + kTagLine) + 0.125, 0.25 + retH + 0.125)},
+        {0, 1, QRectF(0.25, 0.25, 2 * retH, retH), QPointF(0.25 + 2 * retH + 0.125, 0.25),
+         QPointF(0.25, 0.25 + retH + 0.125)},
+        {1, 0, QRectF(0.25, 0.25, 2 * (retH + 0.125 + kTagLine), retH + 0.125 + kTagLine),
+         QPointF(0.25, 0.25 + retH + 0.125 + kTagLine + 0.125),
+         QPointF(0.25, 0.25 + retH + 0.125 + kTagLine + 0.125 + retH + 0.125)},
+        {2, 0, QRectF(0.25, 0.25 + retH + 0.125 + kTagLine + 0.125, 2 * (retH + 0.125 + kTagLine), retH + 0.125 + kTagLine),
+         QPointF(0.25, 0.25), QPointF(0.25, 0.25 + retH + 0.125)},
+        {2, 1, QRectF(0.25, 0.25 + retH + 0.125, 2 * retH, retH), QPointF(0.25, 0.25),
+         QPointF(0.25, 0.25 + retH + 0.125 + retH + 0.125)},
+        {3, 1, QRectF(1.5, 0.5, 2 * (retH + 0.125 + kTagLine), retH + 0.125 + kTagLine), QPointF(0.25, 0.25),
+         QPointF(0.25, 0.25 + retH + 0.125)}, // rule 1 acts as rule 0 with placement 3
+    };
+    for (const auto& c : cases) {
+        EnvelopeStyle style;
+        style.logo.on = true;
+        style.logo.position = c.position;
+        style.logo.tagline = c.tagline;
+        style.logo.setLeft = 1.5;
+        style.logo.setTop = 0.5;
+        const Drawn d = Print(PreviewPositions(Com10(), style.logo), content, style, &logo);
+        ASSERT_EQ(d.page.pictures.size(), 1u);
+        const QRectF r = d.page.pictures[0].rect;
+        const QString what = QString("placement %1, tagline %2").arg(c.position).arg(c.tagline);
+        EXPECT_NEAR(r.left(), c.logoRect.left(), 1e-9) << what.toStdString();
+        EXPECT_NEAR(r.top(), c.logoRect.top(), 1e-9) << what.toStdString();
+        EXPECT_NEAR(r.width(), c.logoRect.width(), 1e-9) << what.toStdString();
+        EXPECT_NEAR(r.height(), c.logoRect.height(), 1e-9) << what.toStdString();
+        EXPECT_NEAR(d.page.Find("Acme Tax")->at.x(), c.text.x(), 1e-9) << what.toStdString();
+        EXPECT_NEAR(d.page.Find("Acme Tax")->at.y(), c.text.y(), 1e-9) << what.toStdString();
+        EXPECT_NEAR(d.page.Find("Thanks")->at.x(), c.tag.x(), 1e-9) << what.toStdString();
+        EXPECT_NEAR(d.page.Find("Thanks")->at.y(), c.tag.y(), 1e-9) << what.toStdString();
+    }
+}
+
+TEST(Layout, OneInchLogoMovesTheReturnAddress) {
+    const QImage logo = Logo(100, 100);
+    EnvelopeStyle style;
+    style.logo.on = true;
+    style.logo.size = 1;
+    style.logo.setHeight = 1.0;
+    const Drawn d = Print(PreviewPositions(Com10(), {}), Content(), style, &logo);
+    EXPECT_NEAR(d.page.Find("Acme Tax")->at.x(), 0.25 + 1.125, 1e-9);
+    style.logo.size = 2;
+    style.logo.setWidth = 0.5;
+    const Drawn wide = Print(PreviewPositions(Com10(), {}), Content(), style, &logo);
+    EXPECT_NEAR(wide.page.pictures[0].rect.height(), 0.5, 1e-9);
+}
+
+TEST(Layout, SettingsNormalisation) {
+    const struct {
+        int sizeOption;
+        double setHeight, setWidth;
+        int transparency;
+        int sizeAfter, transparencyAfter;
+    } cases[] = {{1, 0, 0, 150, 0, 0}, {1, 0.5, 0, 50, 1, 50}, {2, 1, -1, 99, 0, 99},
+                 {2, 0, 2, -3, 2, 0},  {0, 0, 0, 100, 0, 0}};
+    for (const auto& c : cases) {
+        MainSettings s;
+        s.LogoSizeOption = c.sizeOption;
+        s.LogoSetHeight = c.setHeight;
+        s.LogoSetWidth = c.setWidth;
+        s.LogoTransparency = c.transparency;
+        NormaliseLogoSettings(s);
+        EXPECT_EQ(s.LogoSizeOption, c.sizeAfter);
+        EXPECT_EQ(s.LogoTransparency, c.transparencyAfter);
+    }
+}
+
+TEST(Layout, SetHeightZeroDrawsAtTheAutomaticHeight) {
+    const QImage logo = Logo(100, 100);
+    EnvelopeStyle style;
+    style.logo.on = true;
+    style.logo.size = 1;
+    style.logo.setHeight = 0;
+    const Drawn d = Print(PreviewPositions(Com10(), {}), Content(), style, &logo);
+    ASSERT_EQ(d.page.pictures.size(), 1u);
+    EXPECT_NEAR(d.page.pictures[0].rect.height(), 3 * kRetLine, 1e-9);
+}
+
+TEST(Layout, PreviewScalesAndShowsMultipleAddresses) {
+    RecordingSurface preview(96, 96, 1440);
+    EnvelopeContent content = Content();
+    content.returnMultiple = true;
+    content.returnText = "2 Address Entries Selected.";
+    EnvelopeStyle style;
+    style.forceCaps = true;
+    DrawEnvelope(preview, EnvelopeTarget::Preview, 0.5, PreviewPositions(Com10(), {}), content, style, nullptr);
+    const auto* multi = preview.Find("MULTIPLE ADDRESSES");
+    ASSERT_NE(multi, nullptr);
+    EXPECT_EQ(multi->at, QPointF(0.25 * 1440 * 0.5, 0.25 * 1440 * 0.5));
+    EXPECT_NE(preview.Find("JANE DOE"), nullptr) << "Force Uppercase";
+    EXPECT_EQ(preview.Find("Jane Doe"), nullptr);
+    EXPECT_EQ(preview.Find("JANE DOE")->at, QPointF(4 * 720, 2 * 720));
+    ASSERT_FALSE(preview.rects.empty());
+    EXPECT_EQ(preview.rects[0].rect.width(), 1) << "bars at preview scale";
+}
+
+TEST(Layout, PreviewPanelFollowsTheMismatchMarking) {
+    const QImage logo = Logo(100, 100);
+    for (bool mismatch : {false, true}) {
+        RecordingSurface preview(96, 96, 1440);
+        EnvelopeContent content = Content();
+        content.barcodeMismatch = mismatch;
+        EnvelopeStyle style;
+        style.logo.on = true;
+        DrawEnvelope(preview, EnvelopeTarget::Preview, 1, PreviewPositions(Com10(), {}), content, style, &logo,
+                     QColor(250, 250, 240));
+        ASSERT_EQ(preview.panels.size(), 1u);
+        EXPECT_NEAR(preview.panels[0].rect.height(), (3 * kMailLine + 0.5 + (mismatch ? 0 : 0.25)) * 1440, 1e-6);
+        EXPECT_EQ(preview.panels[0].color, QColor(250, 250, 240)) << "the preview's background";
+    }
+}
+
+TEST(PreviewGeometry, SizeAndStamp) {
+    // Room of 9000 x 6000 twips for a 9.5 x 4.125 envelope: width decides.
+    const PreviewGeometry g = SizePreview(9.5, 4.125, 9000, 6000, QSize(200, 240));
+    EXPECT_NEAR(g.scale, 9000.0 / 1440 / 9.5, 1e-12);
+    EXPECT_NEAR(g.size.width(), 9000, 1e-9);
+    const double inch = 1440 * g.scale;
+    EXPECT_NEAR(g.stamp.height(), inch, 1e-9) << "a taller stamp is one inch high";
+    EXPECT_NEAR(g.stamp.width(), inch * 200 / 240, 1e-9);
+    EXPECT_NEAR(g.stamp.right(), 9000 - 0.25 * inch, 1e-9);
+    EXPECT_NEAR(g.stamp.top(), 0.25 * inch, 1e-9);
+
+    const PreviewGeometry none = SizePreview(0, 0, 9000, 9000, QSize(240, 200));
+    EXPECT_EQ(none.envWidth, 9);
+    EXPECT_EQ(none.envHeight, 6);
+    EXPECT_NEAR(none.stamp.width(), 1440 * none.scale, 1e-9) << "a wider stamp is one inch wide";
+    EXPECT_NEAR(SizePreview(9, 6, 1000, 8640, {}).scale, 1000.0 / 1440 / 9, 1e-12);
+}

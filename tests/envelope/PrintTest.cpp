@@ -1,0 +1,137 @@
+#include "definitions/Envelopes.h"
+#include "envelope/EnvelopeLayout.h"
+#include "envelope/PrintEnvelope.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax; // points
+};
+
+struct PdfPage {
+    double width = 0, height = 0; // points
+    std::vector<Word> words;
+};
+
+std::vector<PdfPage> ReadPdf(const QString& pdf) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", pdf, "-"});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    std::vector<PdfPage> pages;
+    static const QRegularExpression page("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">");
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    for (const QString& chunk : html.split("</page>")) {
+        const auto pm = page.match(chunk);
+        if (!pm.hasMatch()) continue;
+        PdfPage pg{pm.captured(1).toDouble(), pm.captured(2).toDouble(), {}};
+        auto it = word.globalMatch(chunk);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            pg.words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                                m.captured(3).toDouble(), m.captured(4).toDouble()});
+        }
+        pages.push_back(pg);
+    }
+    return pages;
+}
+
+const Word* FindWord(const PdfPage& page, const QString& text) {
+    for (const auto& w : page.words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+} // namespace
+
+// Envelopes drawn into a PDF, checked from the PDF itself.
+TEST(PrintEnvelope, PdfPagesHoldTheLayout) {
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/envelopes.pdf";
+    EnvelopeDefinition d;
+    d.Name = "COM-10";
+    d.PaperSize = 20; // Envelope #10
+    d.Orientation = 2;
+    d.EnvWidth = 9.5f;
+    d.EnvHeight = 4.125f;
+    d.RetX = 0.25f;
+    d.RetY = 0.25f;
+    d.MailX = 4.0f;
+    d.MailY = 2.0f;
+    d.HorzAdj = 0.125f;
+    d.VertAdj = 0.0625f;
+    EnvelopeContent content;
+    content.returnText = "Acme\r\nAnytown, ST 12345";
+    content.mailText = "Jane\r\nSpringfield, IL 62704";
+    content.barcodeText = "62704";
+    content.tagline = "Thanks";
+    EnvelopeStyle style;
+    style.fonts[0].name = style.fonts[1].name = style.fonts[2].name = "Liberation Sans";
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(600);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        ASSERT_TRUE(PrintEnvelope(writer, d, content, style, nullptr, 2));
+    }
+    const auto pages = ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 2u) << "one page per copy";
+    for (const PdfPage& page : pages) {
+        EXPECT_NEAR(page.width / 72, 9.5, 0.01);
+        EXPECT_NEAR(page.height / 72, 4.125, 0.01);
+        const Word* acme = FindWord(page, "Acme");
+        const Word* jane = FindWord(page, "Jane");
+        const Word* thanks = FindWord(page, "Thanks");
+        ASSERT_TRUE(acme && jane && thanks);
+        EXPECT_NEAR(acme->xMin / 72, 0.25 + 0.125, 0.01);
+        EXPECT_NEAR(jane->xMin / 72, 4.0 + 0.125, 0.01);
+        EXPECT_NEAR(thanks->xMin / 72, 0.375, 0.01) << "the tagline keeps to the return address";
+        // Lines go down one line height at a time; the tagline comes 0.125 below them.
+        const Word* anytown = FindWord(page, "Anytown,");
+        ASSERT_NE(anytown, nullptr);
+        const double line = (anytown->yMin - acme->yMin) / 72;
+        EXPECT_GT(line, 0.15);
+        EXPECT_NEAR((thanks->yMin - acme->yMin) / 72, 2 * line + 0.125, 0.01);
+        EXPECT_NEAR((jane->yMin - acme->yMin) / 72, 2.0 - 0.25, 0.01) << "mailing 1.75 inch below the return address";
+    }
+
+    // The barcode, measured from the rendered page: bars start at the mailing
+    // X, 0.125 below the last mailing line, 0.125 inch high.
+    QProcess render;
+    render.start("pdftoppm", {"-r", "300", "-f", "1", "-l", "1", "-gray", "-png", pdf, dir.path() + "/page"});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage image(dir.path() + "/page-1.png");
+    ASSERT_FALSE(image.isNull());
+    EXPECT_NEAR(image.width() / 300.0, 9.5, 0.01);
+    const Word* jane = FindWord(pages[0], "Jane");
+    const double lineInches = (FindWord(pages[0], "Springfield,")->yMin - jane->yMin) / 72;
+    const double mailTop = 2.0 + 0.0625;
+    const double expectedTop = mailTop + 2 * lineInches + 0.125;
+    const double textBottom = FindWord(pages[0], "Springfield,")->yMax / 72;
+    int top = -1, left = -1;
+    for (int y = int((textBottom + 0.02) * 300); y < image.height() && top < 0; ++y)
+        for (int x = int(3.5 * 300); x < int(7 * 300); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                // The first dark row that spans many bars is the barcode's top.
+                int dark = 0;
+                for (int xx = x; xx < x + 300 && xx < image.width(); ++xx) dark += qGray(image.pixel(xx, y)) < 100;
+                if (dark > 40) {
+                    top = y;
+                    left = x;
+                }
+                break;
+            }
+    ASSERT_GE(top, 0) << "no barcode found";
+    EXPECT_NEAR(top / 300.0, expectedTop, 0.01);
+    EXPECT_NEAR(left / 300.0, 4.0 + 0.125, 0.01);
+}
