@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/UserServices.h"
+#include "ui/TextBoxMenu.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ frmFolderError::frmFolderError(const QString& folder, QWidget* parent)
     m_txtSpecLoc = new QLineEdit(folder, this);
     m_txtSpecLoc->setObjectName("txtSpecLoc");
     m_txtSpecLoc->setReadOnly(true);
+    clsTBMenu::Attach(m_txtSpecLoc);
 
     auto* lblOptions = new QLabel("Options:", this);
     lblOptions->setFont(bold);

@@ -3,6 +3,7 @@
 #include "Categories.h"
 #include "app/basMain.h"
 #include "ui/KeyboardFocusSelect.h"
+#include "ui/TextBoxMenu.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,6 +25,7 @@ frmCatDefine::frmCatDefine(QWidget* parent)
         box->setMaxLength(20);
         label->setBuddy(box);
         KeyboardFocusSelect::Attach(box);
+        clsTBMenu::Attach(box);
         const int column = i < 13 ? 0 : 2, row = i % 13;
         grid->addWidget(label, row, column);
         grid->addWidget(box, row, column + 1);

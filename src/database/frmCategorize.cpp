@@ -2,6 +2,7 @@
 
 #include "Categories.h"
 #include "Database.h"
+#include "ui/TextBoxMenu.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -21,6 +22,7 @@ frmCategorize::frmCategorize(std::vector<int> highlighted, ConflictChooser& choo
     m_text = new QLineEdit(this);
     m_text->setObjectName("txtCategories");
     m_text->setMaxLength(10);
+    clsTBMenu::Attach(m_text)->NoCaseChange = true;
     m_text->setToolTip("Category(s) to be added to, removed from, or set exactly to the highlighted entry(s)");
     connect(m_text, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString normal = categories::NormaliseCategories(text);

@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/UserServices.h"
+#include "ui/TextBoxMenu.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +33,7 @@ QGroupBox* VersionFrame(const QString& caption, const QString& prefix, const Add
             box = line;
         }
         box->setObjectName(prefix + QString::number(i));
+        clsTBMenu::Attach(box);
         layout->addWidget(box);
     }
     return frame;

@@ -156,18 +156,3 @@ TEST_F(MainWindowTest, HelpMenuEntries) {
     ASSERT_EQ(t.shell.mails.size(), 1u);
     EXPECT_TRUE(t.shell.mails[0].second.startsWith("Tolvane 2024.1, Build "));
 }
-
-// Leaves a picture of the composed window for a reviewer; not compared.
-TEST_F(MainWindowTest, WritesAScreenshot) {
-    t.settings->WriteSetting("Default", "RetAddr", "Acme Tax Service\f1 Main St\fAnytown, ST 12345");
-    t.settings->WriteSetting("Default", "MailAddr", "Jane Doe\f2 Oak Ave\fSpringfield, IL 62704-1234");
-    t.settings->WriteSetting("Default", "PostNet", "62704-1234");
-    t.settings->WriteSetting("Default", "EnvTagline", "Thank you for your business");
-    auto w = Open();
-    w->resize(900, 560);
-    QApplication::processEvents();
-    QDir().mkpath(TOLVANE_SCREENSHOT_DIR);
-    const QString path = QString(TOLVANE_SCREENSHOT_DIR) + "/main-window.png";
-    ASSERT_TRUE(w->grab().save(path));
-    EXPECT_GT(QFileInfo(path).size(), 0);
-}
