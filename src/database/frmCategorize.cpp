@@ -2,6 +2,7 @@
 
 #include "Categories.h"
 #include "Database.h"
+#include "ui/DialogButtons.h"
 #include "ui/TextBoxMenu.h"
 
 #include <QEvent>
@@ -72,15 +73,6 @@ frmCategorize::frmCategorize(std::vector<int> highlighted, ConflictChooser& choo
         setWindowTitle("Categorize Multiple Entries");
     }
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &frmCategorize::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* options = new QVBoxLayout;
     options->addWidget(m_text);
     options->addWidget(m_optAdd);
@@ -90,13 +82,9 @@ frmCategorize::frmCategorize(std::vector<int> highlighted, ConflictChooser& choo
     auto* top = new QHBoxLayout;
     top->addLayout(options);
     top->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this));
 }
 
 void frmCategorize::showEvent(QShowEvent* event) {

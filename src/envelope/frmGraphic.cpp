@@ -7,6 +7,7 @@
 #include "platform/Pictures.h"
 #include "platform/Services.h"
 #include "platform/UserServices.h"
+#include "ui/DialogButtons.h"
 #include "ui/NumberBox.h"
 #include "ui/TextBoxMenu.h"
 
@@ -118,15 +119,6 @@ frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent) : QDialog(parent
     m_preview->setMinimumSize(240, 240);
     m_preview->setAlignment(Qt::AlignCenter);
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("cmdOK");
-    ok->setDefault(true);
-    auto* cancel = new QPushButton("Cancel", this);
-    cancel->setObjectName("cmdCancel");
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &frmGraphic::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(lblFile);
     fileRow->addWidget(m_path, 1);
@@ -144,14 +136,10 @@ frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent) : QDialog(parent
     auto* body = new QHBoxLayout;
     body->addLayout(left);
     body->addWidget(m_preview, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fileRow);
     layout->addLayout(body);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this));
 
     // Show the stored settings.
     m_numbers[0] = NumberBox::Attach(m_setTop, true);

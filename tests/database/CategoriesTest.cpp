@@ -5,6 +5,7 @@
 #include "database/frmCatDefine.h"
 #include "database/frmCategorize.h"
 #include "database/frmEditConflict.h"
+#include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
@@ -35,15 +36,8 @@ protected:
     }
     QString catPath() const { return t.dir() + "/Envelope.cat"; }
     QString datPath() const { return t.dir() + "/Envelope.dat"; }
-    void WriteFile(const QString& path, const QByteArray& data) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-    QByteArray ReadFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void WriteFile(const QString& path, const QByteArray& data) { ASSERT_TRUE(WriteBytes(path, data)); }
+    QByteArray ReadFile(const QString& path) { return ReadBytes(path); }
     // Entries 1..n with the given category texts, in the file and loaded.
     void Entries(const QStringList& cats) {
         for (int i = 0; i < cats.size(); ++i)

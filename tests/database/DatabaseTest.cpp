@@ -1,6 +1,7 @@
 #include "app/basMain.h"
 #include "database/Database.h"
 #include "support/Probe.h"
+#include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 #include <QDir>
@@ -24,15 +25,8 @@ protected:
         LoadedRecords().assign(1, AddressRecord::BlankLines());
     }
     QString path() const { return t.dir() + "/Envelope.dat"; }
-    void Write(const QByteArray& data) {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(data);
-    }
-    QByteArray Read() const {
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    void Write(const QByteArray& data) { ASSERT_TRUE(WriteBytes(path(), data)); }
+    QByteArray Read() const { return ReadBytes(path()); }
     static AddressRecord Rec(const QString& name, const QString& cats = "*") {
         return AddressRecord::FromFields(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "", cats);
     }

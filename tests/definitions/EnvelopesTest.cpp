@@ -1,5 +1,6 @@
 #include "definitions/Envelopes.h"
 #include "support/Probe.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,16 +42,8 @@ QByteArray Records(const std::vector<EnvelopeDefinition>& defs) {
     return data;
 }
 
-void WriteFile(const QString& path, const QByteArray& data) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(data);
-}
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+void WriteFile(const QString& path, const QByteArray& data) { ASSERT_TRUE(WriteBytes(path, data)); }
+QByteArray ReadFile(const QString& path) { return ReadBytes(path); }
 
 } // namespace
 

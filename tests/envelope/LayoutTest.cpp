@@ -4,6 +4,7 @@
 #include "envelope/PreviewGeometry.h"
 #include "envelope/basPostNet.h"
 #include "support/RecordingSurface.h"
+#include "support/TestDefinitions.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,7 @@ namespace {
 
 constexpr double kPpi = 600;
 
-EnvelopeDefinition Com10() {
-    EnvelopeDefinition d;
-    d.Name = "COM-10";
-    d.Printer = "HP";
-    d.EnvWidth = 9.5f;
-    d.EnvHeight = 4.125f;
-    d.RetX = 0.25f;
-    d.RetY = 0.25f;
-    d.MailX = 4.0f;
-    d.MailY = 2.0f;
-    return d;
-}
+EnvelopeDefinition Com10() { return TestDefinition(); }
 
 EnvelopeContent Content() {
     EnvelopeContent c;

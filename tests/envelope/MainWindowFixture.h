@@ -2,24 +2,12 @@
 // A main window over a temporary database folder with three envelope sizes.
 #include "app/basMain.h"
 #include "envelope/frmMain.h"
+#include "support/TestDefinitions.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
 
 #include <gtest/gtest.h>
-
-inline EnvelopeDefinition TestDefinition(const QString& name, const QString& printer, float width = 9.5f) {
-    EnvelopeDefinition d;
-    d.Name = name;
-    d.Printer = printer;
-    d.EnvWidth = width;
-    d.EnvHeight = 4.125f;
-    d.RetX = 0.25f;
-    d.RetY = 0.25f;
-    d.MailX = 4.0f;
-    d.MailY = 2.0f;
-    return d;
-}
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 #include "definitions/Envelopes.h"
 #include "envelope/EnvelopeLayout.h"
 #include "envelope/PrintEnvelope.h"
+#include "support/TestDefinitions.h"
 
 #include <QFile>
 #include <QImage>
@@ -59,16 +60,9 @@ const Word* FindWord(const PdfPage& page, const QString& text) {
 TEST(PrintEnvelope, PdfPagesHoldTheLayout) {
     QTemporaryDir dir;
     const QString pdf = dir.path() + "/envelopes.pdf";
-    EnvelopeDefinition d;
-    d.Name = "COM-10";
+    EnvelopeDefinition d = TestDefinition();
     d.PaperSize = 20; // Envelope #10
     d.Orientation = 2;
-    d.EnvWidth = 9.5f;
-    d.EnvHeight = 4.125f;
-    d.RetX = 0.25f;
-    d.RetY = 0.25f;
-    d.MailX = 4.0f;
-    d.MailY = 2.0f;
     d.HorzAdj = 0.125f;
     d.VertAdj = 0.0625f;
     EnvelopeContent content;
