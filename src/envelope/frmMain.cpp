@@ -482,10 +482,9 @@ void frmMain::Load(bool showAbout) {
     if (seams.rebuildFavoritesMenu) seams.rebuildFavoritesMenu();
     SizeWindow();
     show();
-    if (update::IsUpdateCheckDue(m_settings.AutoUpdateSetting, m_settings.LastUpdateCheck,
-                                 QDate::currentDate()) &&
-        runAutoUpdateCheck)
-        runAutoUpdateCheck();
+    if (update::IsUpdateCheckDue(m_settings.AutoUpdateSetting, m_settings.LastUpdateCheck, QDate::currentDate()) &&
+        seams.checkForUpdate)
+        seams.checkForUpdate(false);
     if (showAbout) ShowAbout();
 }
 

@@ -99,9 +99,6 @@ public:
     void ShowNotice(const QString& text);
     void HideNotice();
 
-    // Runs the automatic update check; filled by the update component.
-    std::function<void()> runAutoUpdateCheck;
-
 signals:
     void Closed();
 

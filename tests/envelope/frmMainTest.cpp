@@ -156,3 +156,20 @@ TEST_F(MainWindowTest, HelpMenuEntries) {
     ASSERT_EQ(t.shell.mails.size(), 1u);
     EXPECT_TRUE(t.shell.mails[0].second.startsWith("Tolvane 2024.1, Build "));
 }
+
+TEST_F(MainWindowTest, DueUpdateCheckRunsQuietlyAtLoad) {
+    const struct {
+        int daysAgo;
+        const char* setting;
+        bool runs;
+    } cases[] = {{30, "0", true}, {29, "0", false}, {400, "3", false}, {1, "2", true}};
+    for (const auto& c : cases) {
+        t.settings->WriteSetting("Update", "LastUpdateCheck", QDate::currentDate().addDays(-c.daysAgo).toString("MM/dd/yyyy"));
+        t.settings->WriteSetting("Update", "AutoUpdate", c.setting);
+        frmMain w;
+        std::vector<bool> calls;
+        w.seams.checkForUpdate = [&](bool withMessages) { calls.push_back(withMessages); };
+        w.Load(false);
+        EXPECT_EQ(calls, c.runs ? std::vector<bool>{false} : std::vector<bool>{}) << c.daysAgo << " days, " << c.setting;
+    }
+}
