@@ -12,12 +12,12 @@ void PainterSurface::FillRectPixels(const QRectF& pixels, const QColor& color) {
     m_painter.fillRect(pixels, color);
 }
 
-QFont PainterSurface::FontFor(const FontSpec& spec, double scale) {
-    QFont font(spec.name);
-    font.setPointSizeF(std::max(0.5, spec.size * scale));
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+QFont PainterSurface::FontFor(const FontSpec& wanted, double scale) {
+    QFont font(wanted.name);
+    font.setPointSizeF(std::max(0.5, wanted.size * scale));
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     return font;
 }
 

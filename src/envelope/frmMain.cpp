@@ -250,22 +250,20 @@ void frmMain::BuildControls() {
     cmdPrint->installEventFilter(this);
     connect(cmdPrint, &QPushButton::clicked, this, &frmMain::Print);
 
-    auto* barGroup = new QVBoxLayout;
-    barGroup->addWidget(lblBarcode);
-    barGroup->addLayout(barRow);
-    auto* tagGroup = new QVBoxLayout;
-    tagGroup->addWidget(lblTagline);
-    tagGroup->addLayout(tagRow);
-    auto* sizeGroup = new QVBoxLayout;
-    sizeGroup->addWidget(lblSize);
-    sizeGroup->addLayout(sizeRow);
-    auto* copiesGroup = new QVBoxLayout;
-    copiesGroup->addWidget(lblCopies);
-    copiesGroup->addWidget(txtCopies);
-    for (QLayout* group : std::initializer_list<QLayout*>{barGroup, tagGroup, sizeGroup, copiesGroup}) {
+    // Each group of the column is a label over its row; spare height is shared between them.
+    const auto addGroup = [column](QWidget* label, QLayout* row) {
+        auto* group = new QVBoxLayout;
+        group->addWidget(label);
+        group->addLayout(row);
         column->addLayout(group);
         column->addStretch(1);
-    }
+    };
+    auto* copiesRow = new QHBoxLayout;
+    copiesRow->addWidget(txtCopies);
+    addGroup(lblBarcode, barRow);
+    addGroup(lblTagline, tagRow);
+    addGroup(lblSize, sizeRow);
+    addGroup(lblCopies, copiesRow);
     column->addWidget(cmdPrint);
 
     auto* lower = new QHBoxLayout;

@@ -15,12 +15,12 @@
 namespace platform {
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     QMessageBox::StandardButton button;
     MsgAnswer answer;
 };
 
-std::vector<ButtonSpec> ButtonsOf(MsgButtons buttons) {
+std::vector<ButtonChoice> ButtonsOf(MsgButtons buttons) {
     switch (buttons) {
     case MsgButtons::Ok: return {{QMessageBox::Ok, MsgAnswer::Ok}};
     case MsgButtons::OkCancel: return {{QMessageBox::Ok, MsgAnswer::Ok}, {QMessageBox::Cancel, MsgAnswer::Cancel}};
@@ -51,24 +51,24 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
 } // namespace
 
 MsgAnswer QtMessageBoxes::Show(const Message& message) {
-    const auto specs = ButtonsOf(message.buttons);
+    const auto choices = ButtonsOf(message.buttons);
     for (;;) {
         QMessageBox box(IconOf(message.icon), message.title, message.text, QMessageBox::NoButton,
                         QApplication::activeWindow());
-        for (const auto& spec : specs) box.addButton(spec.button);
+        for (const auto& choice : choices) box.addButton(choice.button);
         if (message.helpTopic != 0) box.addButton(QMessageBox::Help);
-        const int def = std::clamp(message.defaultButton, 1, int(specs.size())) - 1;
-        box.setDefaultButton(specs[size_t(def)].button);
+        const int def = std::clamp(message.defaultButton, 1, int(choices.size())) - 1;
+        box.setDefaultButton(choices[size_t(def)].button);
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         if (clicked == QMessageBox::Help) {
             if (services().help) services().help->ShowTopic(message.helpTopic);
             continue;
         }
-        for (const auto& spec : specs)
-            if (spec.button == clicked) return spec.answer;
+        for (const auto& choice : choices)
+            if (choice.button == clicked) return choice.answer;
         // Closed by Esc or the window frame: the cancel-like answer of the set.
-        return specs.size() == 1 ? specs.front().answer : specs.back().answer;
+        return choices.size() == 1 ? choices.front().answer : choices.back().answer;
     }
 }
 
