@@ -9,6 +9,9 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/UserServices.h"
+#include "ui/ToolTips.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -62,6 +65,10 @@ StartedProgram RunStartup(const QStringList& arguments) {
         const QString folder = platform::ProgramFolder();
         const bool separated = folder.endsWith('/') || folder.endsWith('\\');
         s.help->SetHelpFile(folder + (separated ? "" : "/") + "Tolvane.chm");
+    }
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        InstallMultiLineToolTips(*app);
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [app] { RemoveMultiLineToolTips(*app); });
     }
 
     StartupFolderScreens screens;

@@ -1,5 +1,6 @@
 #include "support/TestServices.h"
 #include "ui/TextBoxMenu.h"
+#include "ui/ToolTips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,4 +163,10 @@ TEST_F(TextBoxMenuTest, SearchBoxesTakeEnterFromTheDefaultButton) {
     EXPECT_FALSE(ok->isDefault());
     plain->setFocus();
     EXPECT_TRUE(ok->isDefault());
+}
+
+TEST(ToolTips, LinesKeptAndLongLinesWrapped) {
+    EXPECT_EQ(MultiLineToolTip("Client 1\nClient <2>"), "<p style='white-space:pre'>Client 1<br>Client &lt;2&gt;</p>");
+    const QString tip = MultiLineToolTip(QString("word ").repeated(200));
+    EXPECT_TRUE(tip.startsWith("<table width=400>")) << tip.left(40).toStdString();
 }
