@@ -201,7 +201,7 @@ void frmMain::BuildControls() {
     txtBarcode->installEventFilter(this);
     connect(txtBarcode, &QLineEdit::textChanged, this, [this] {
         m_mismatch = false;
-        UpdateMismatch();
+        ShowMismatch();
         RedrawPreview();
     });
     cmdBarPos = new QToolButton(central);
@@ -498,7 +498,6 @@ void frmMain::ApplySettings() {
     SetAddressText(1, m_settings.MailAddr);
     txtBarcode->setText(m_settings.PostNet);
     txtTagline->setText(m_settings.EnvTagline);
-    UpdateMismatch();
 
     chkLogo->setChecked(m_settings.PrintLogo == 1);
     mnuFilter->setChecked(m_settings.EnvFilterOn);
@@ -808,8 +807,11 @@ void frmMain::AddressEdited(int side) {
 }
 
 void frmMain::UpdateMismatch() {
-    if (!m_locked[1]) m_mismatch = ZipFromAddress(FromBox(txtAddr[1]->toPlainText())) != txtBarcode->text();
-    else m_mismatch = false;
+    m_mismatch = !m_locked[1] && ZipFromAddress(FromBox(txtAddr[1]->toPlainText())) != txtBarcode->text();
+    ShowMismatch();
+}
+
+void frmMain::ShowMismatch() {
     QPalette p = txtBarcode->palette();
     p.setColor(QPalette::Text, m_mismatch ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     txtBarcode->setPalette(p);
@@ -821,7 +823,7 @@ void frmMain::UpdateMismatch() {
 void frmMain::FillBarcodeFromAddress() {
     txtBarcode->setText(ZipFromAddress(FromBox(txtAddr[1]->toPlainText())));
     m_mismatch = false;
-    UpdateMismatch();
+    ShowMismatch();
 }
 
 void frmMain::FocusBox(int side) {

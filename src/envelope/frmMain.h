@@ -118,7 +118,9 @@ private:
     void SizeWindow();
     void ReloadDefinitions();
     void AddressEdited(int side);
+    // Compares the barcode with the mailing address's ZIP, then shows the result.
     void UpdateMismatch();
+    void ShowMismatch();
     void FillBarcodeFromAddress();
     void SetAddressText(int side, const QString& text);
     void SetCopies(int value);

@@ -125,6 +125,12 @@ TEST_F(ComposerTest, BarcodeMismatchAndRefillOnFocus) {
     QTest::keyClicks(mail, " "); // an edit of the mailing address checks the barcode
     EXPECT_TRUE(barcode->font().bold());
     EXPECT_EQ(barcode->palette().color(QPalette::Text), QColor(Qt::red));
+    EXPECT_TRUE(w->Job().BarcodeMismatch);
+    barcode->setText("99999"); // editing the barcode clears the marking, whatever it holds
+    EXPECT_FALSE(barcode->font().bold());
+    EXPECT_FALSE(w->Job().BarcodeMismatch);
+    QTest::keyClicks(mail, " ");
+    EXPECT_TRUE(barcode->font().bold());
     barcode->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(barcode->text(), "12345");
     EXPECT_FALSE(barcode->font().bold());
