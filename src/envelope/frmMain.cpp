@@ -619,13 +619,16 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
     for (int i = 0; i < int(m_sizeItems.size()); ++i) {
         QAction* a = mnuPreview->addAction(m_sizeItems[size_t(i)].label);
         a->setCheckable(true);
-        a->setData(i);
+        a->setData(i); // the size list index this item selects
         connect(a, &QAction::triggered, this, [this, i] { cboSize->setCurrentIndex(i); });
     }
     mnuPreview->addSeparator();
     connect(mnuPreview->addAction("Define Envelope Sizes"), &QAction::triggered, this, [this] { Define(); });
-    connect(mnuPreview->addAction("Filter Envelope Size List"), &QAction::triggered,
-            findChild<QAction*>("mnuFilter"), &QAction::trigger);
+    QAction* filter = mnuPreview->addAction("Filter Envelope Size List");
+    filter->setObjectName("mnuPreviewFilter");
+    filter->setCheckable(true);
+    filter->setChecked(m_settings.EnvFilterOn);
+    connect(filter, &QAction::triggered, mnuFilter, &QAction::trigger);
 
     if (choice.selectionLost) {
         platform::Message m;
@@ -648,7 +651,7 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
 void frmMain::SizeSelected() {
     const int index = cboSize->currentIndex();
     for (QAction* a : mnuPreview->actions())
-        if (a->isCheckable()) a->setChecked(a->data().toInt() == index);
+        if (a->data().isValid()) a->setChecked(a->data().toInt() == index);
     if (index < 0) {
         m_sizeEntry = 0;
         SizePreview();
@@ -664,7 +667,7 @@ void frmMain::SizeSelected() {
     const bool bad = d.EnvWidth == 0 || d.EnvHeight == 0;
     if (bad) {
         for (QAction* a : mnuPreview->actions())
-            if (a->isCheckable()) a->setChecked(false);
+            if (a->data().isValid()) a->setChecked(false);
         cmdNoEnvelopes->setText("Bad Envelope Definition.\r\n\r\n"
                                 "There is a problem with the selected envelope size.\r\n\r\n"
                                 "You can click here to go to the Define Envelopes screen.\r\n\r\n"

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -144,6 +145,12 @@ TEST_F(MainWindowTest, FilterKeepsThePrinterChoices) {
     QStringList items;
     for (int i = 0; i < size->count(); ++i) items << size->itemText(i);
     EXPECT_EQ(items, (QStringList{"C5 on [Ask Each Time]", "Monarch on Brother"}));
+    EXPECT_TRUE(Child<QAction>(w.get(), "mnuFilter")->isChecked());
+    EXPECT_TRUE(Child<QAction>(w.get(), "mnuPreviewFilter")->isChecked()) << "both filter entries show the state";
+    QStringList popup;
+    for (QAction* a : Child<QMenu>(w.get(), "mnuPreview")->actions())
+        if (a->data().isValid()) popup << a->text() + (a->isChecked() ? "*" : "");
+    EXPECT_EQ(popup, (QStringList{"C5 on [Ask Each Time]*", "Monarch on Brother"})) << "one item per size, the selected one checked";
 }
 
 TEST_F(MainWindowTest, HelpMenuEntries) {
