@@ -180,3 +180,13 @@ TEST_F(MainWindowTest, DueUpdateCheckRunsQuietlyAtLoad) {
         EXPECT_EQ(calls, c.runs ? std::vector<bool>{false} : std::vector<bool>{}) << c.daysAgo << " days, " << c.setting;
     }
 }
+
+TEST_F(MainWindowTest, LogoSettingsThatCannotApplyAreRememberedCorrected) {
+    t.settings->WriteSetting("Default", "LogoSizeOption", "1");
+    t.settings->WriteSetting("Default", "LogoSetHeight", "0");
+    t.settings->WriteSetting("Default", "LogoTransparency", "150");
+    Open()->close();
+    t.RestartSettings();
+    EXPECT_EQ(t.settings->ReadSetting("Default", "LogoSizeOption"), "0");
+    EXPECT_EQ(t.settings->ReadSetting("Default", "LogoTransparency"), "0");
+}
