@@ -24,9 +24,12 @@ QString DatabaseFolder() {
         const char* cats[] = {"*", "A", "BC", "", "D"};
         for (int i = 0; i < kRecords; ++i) {
             const QString name = QString("Client %1").arg(i);
-            const AddressRecord r = i % 50 == 7 ? AddressRecord::Deleted()
-                                    : AddressRecord::FromFields(name, name + QString("\r\n%1 Main St\r\nAnytown, ST 12345").arg(i),
-                                                                "12345", "", cats[i % 5]);
+            const AddressRecord r =
+                i % 50 == 7
+                    ? AddressRecord::Deleted()
+                    : AddressRecord::FromFields(name,
+                                                name + QString("\r\n%1 Main St\r\nAnytown, ST 12345").arg(i),
+                                                "12345", "", cats[i % 5]);
             f.write(r.bytes.data(), AddressRecord::kSize);
         }
         return true;

@@ -44,7 +44,8 @@ void Redraw(QImage& target, const QImage* logo) {
     QPainter painter(&target);
     PainterSurface surface(painter, 96, 96, 1440);
     const double scale = target.width() * 15.0 / 1440 / 9.5;
-    DrawEnvelope(surface, EnvelopeTarget::Preview, scale, PreviewPositions(d, style.logo), content, style, logo);
+    DrawEnvelope(surface, EnvelopeTarget::Preview, scale, PreviewPositions(d, style.logo), content, style,
+                 logo);
 }
 
 } // namespace

@@ -8,7 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-static const QString kAddress = "JOHN A MCDONALD III\r\nC/O ACME CO., LLC\r\nP.O. BOX 12\r\nSPRINGFIELD, IL 62701-1234";
+static const QString kAddress =
+    "JOHN A MCDONALD III\r\nC/O ACME CO., LLC\r\nP.O. BOX 12\r\nSPRINGFIELD, IL 62701-1234";
 
 static void BM_ToProperCase(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(address::ToProperCase(kAddress, false));

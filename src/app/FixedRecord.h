@@ -13,9 +13,7 @@ QString ReadText(const char* record, int offset, int width);
 // Cut at the width, padded with spaces.
 void WriteText(char* record, int offset, int width, const QString& text);
 
-inline qint16 ReadInt16(const char* record, int offset) {
-    return qFromLittleEndian<qint16>(record + offset);
-}
+inline qint16 ReadInt16(const char* record, int offset) { return qFromLittleEndian<qint16>(record + offset); }
 inline void WriteInt16(char* record, int offset, qint16 value) {
     qToLittleEndian<qint16>(value, record + offset);
 }
@@ -31,8 +29,6 @@ inline void WriteFloat(char* record, int offset, float value) {
     qToLittleEndian<quint32>(bits, record + offset);
 }
 inline bool ReadBool(const char* record, int offset) { return ReadInt16(record, offset) != 0; }
-inline void WriteBool(char* record, int offset, bool value) {
-    WriteInt16(record, offset, value ? -1 : 0);
-}
+inline void WriteBool(char* record, int offset, bool value) { WriteInt16(record, offset, value ? -1 : 0); }
 
 } // namespace record

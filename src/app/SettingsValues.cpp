@@ -31,7 +31,9 @@ QString UnpackLines(const QString& text) {
 std::optional<double> LeadingNumber(const QString& text) {
     const QString t = text.trimmed();
     qsizetype i = 0;
-    const auto digitAt = [&](qsizetype at) { return at < t.size() && t[at].isDigit() && t[at].unicode() < 128; };
+    const auto digitAt = [&](qsizetype at) {
+        return at < t.size() && t[at].isDigit() && t[at].unicode() < 128;
+    };
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     qsizetype digits = 0;
     while (digitAt(i)) ++i, ++digits;

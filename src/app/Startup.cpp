@@ -32,8 +32,8 @@ public:
 void WarnHelpUnavailable(int number, const QString& description) {
     platform::Message m;
     m.title = "Tolvane Warning: HTML Help System Unavailable";
-    m.text = "Error Number: " + QString::number(number) + "\r\n\r\n" +
-             "Error Description: " + description + "\r\n\r\n" +
+    m.text = "Error Number: " + QString::number(number) + "\r\n\r\n" + "Error Description: " + description +
+             "\r\n\r\n" +
              "Your computer does not appear to have the HTML Help system properly installed.\r\n\r\n"
              "You can use Tolvane but you will be unable to access the Help topics.\r\n\r\n"
              "To correct this problem, you should install or update HTML Help by running the\r\n"

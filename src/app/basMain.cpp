@@ -68,7 +68,8 @@ FolderResolution ResolveDatabaseFolder(FolderScreens& screens) {
         question.title = "No Database Folder Specified";
         question.text = "Since no database folder has been specified, Tolvane defaults\r\n"
                         "to using it's own program folder to store the database files.\r\n\r\n"
-                        "Do you want to use \"" + programFolder + "\" for the database files?";
+                        "Do you want to use \"" +
+                        programFolder + "\" for the database files?";
         question.buttons = platform::MsgButtons::YesNoCancel;
         question.icon = platform::MsgIcon::Question;
         const auto answer = s.messages->Show(question);

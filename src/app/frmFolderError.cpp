@@ -22,7 +22,8 @@ frmFolderError::frmFolderError(const QString& folder, QWidget* parent)
     auto* icon = new QLabel(this);
     icon->setObjectName("imgError");
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(32, 32));
-    auto* heading = new QLabel("Tolvane is unable to access its data files from the specified location.", this);
+    auto* heading =
+        new QLabel("Tolvane is unable to access its data files from the specified location.", this);
     heading->setObjectName("lblHeading");
     QFont bold = heading->font();
     bold.setBold(true);
@@ -84,8 +85,8 @@ void frmFolderError::OnOk() {
     } else if (m_optAction[1]->isChecked()) {
         m_folder = platform::ProgramFolder();
     } else {
-        const auto chosen = platform::services().folders->BrowseForFolder(
-            "Select Tolvane Data Folder", platform::ProgramFolder());
+        const auto chosen = platform::services().folders->BrowseForFolder("Select Tolvane Data Folder",
+                                                                          platform::ProgramFolder());
         if (!chosen) return; // the screen stays open
         m_folder = *chosen;
     }

@@ -46,7 +46,8 @@ void LoadCategories(const QString& path) {
     auto& descriptions = Descriptions();
     descriptions.fill(QString());
     platform::SharedFile file;
-    if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) == platform::OpenResult::Opened) {
+    if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) ==
+        platform::OpenResult::Opened) {
         const qint64 size = file.size();
         QByteArray data(size > 0 ? size : 0, Qt::Uninitialized);
         const qint64 got = size > 0 ? file.readSome(0, data.data(), size) : 0;

@@ -14,8 +14,8 @@
 
 using platform::FileAccess;
 using platform::OpenResult;
-using platform::ShareMode;
 using platform::SharedFile;
+using platform::ShareMode;
 
 namespace {
 
@@ -24,13 +24,13 @@ constexpr qint64 kSize = AddressRecord::kSize;
 // The familiar numbers for file errors.
 int ErrorNumberOf(int err) {
     switch (err) {
-    case ENOENT: return 53;  // File not found
-    case ENOSPC: return 61;  // Disk full
-    case EBUSY: return 70;   // Permission denied (in use elsewhere)
+    case ENOENT: return 53; // File not found
+    case ENOSPC: return 61; // Disk full
+    case EBUSY: return 70;  // Permission denied (in use elsewhere)
     case EACCES:
     case EPERM:
-    case EROFS: return 75;   // Path/File access error
-    default: return 57;      // Device I/O error
+    case EROFS: return 75; // Path/File access error
+    default: return 57;    // Device I/O error
     }
 }
 
@@ -64,7 +64,8 @@ bool WriteOn(SharedFile& file, int n, const AddressRecord& record) {
         const qint64 first = length / kSize + 1;
         std::vector<AddressRecord> fill(size_t(n - first + 1), AddressRecord::Deleted());
         if (!Step(file, [&] {
-                return file.writeAt((first - 1) * kSize, fill.front().bytes.data(), qint64(fill.size()) * kSize);
+                return file.writeAt((first - 1) * kSize, fill.front().bytes.data(),
+                                    qint64(fill.size()) * kSize);
             }))
             return false;
     }
@@ -132,8 +133,7 @@ bool LoadAllRecords() {
     table.clear();
     table.shrink_to_fit();
     table.resize(size_t(count) + 1);
-    if (count > 0 &&
-        !Step(file, [&] { return file.readAt(0, table[1].bytes.data(), count * kSize); })) {
+    if (count > 0 && !Step(file, [&] { return file.readAt(0, table[1].bytes.data(), count * kSize); })) {
         table.assign(1, AddressRecord::BlankLines());
         return false;
     }
@@ -222,7 +222,8 @@ void CompactDatabase() {
     qint64 l2 = l1;
     if (l1 >= kSize) {
         std::vector<AddressRecord> all(size_t(l1 / kSize));
-        if (!CompactionStep([&] { return file.readAt(0, all.front().bytes.data(), qint64(all.size()) * kSize); }))
+        if (!CompactionStep(
+                [&] { return file.readAt(0, all.front().bytes.data(), qint64(all.size()) * kSize); }))
             return;
         std::vector<AddressRecord> kept;
         kept.reserve(all.size());
@@ -249,12 +250,15 @@ void CompactDatabase() {
 
     platform::Message done;
     done.title = "Operation Successful";
-    done.text = "Database Compaction Complete.\r\n\r\n" +
-                QString("Original File Size: %1 bytes  (%2 records)\r\n\r\n").arg(GroupedNumber(l1)).arg(l1 / kSize) +
-                QString("Compacted File Size: %1 bytes  (%2 records)\r\n\r\n").arg(GroupedNumber(l2)).arg(l2 / kSize) +
-                QString("%1 bytes recovered  (%2 empty records removed)")
-                    .arg(GroupedNumber(l1 - l2))
-                    .arg(l1 / kSize - l2 / kSize);
+    done.text =
+        "Database Compaction Complete.\r\n\r\n" +
+        QString("Original File Size: %1 bytes  (%2 records)\r\n\r\n").arg(GroupedNumber(l1)).arg(l1 / kSize) +
+        QString("Compacted File Size: %1 bytes  (%2 records)\r\n\r\n")
+            .arg(GroupedNumber(l2))
+            .arg(l2 / kSize) +
+        QString("%1 bytes recovered  (%2 empty records removed)")
+            .arg(GroupedNumber(l1 - l2))
+            .arg(l1 / kSize - l2 / kSize);
     messages.Show(done);
 }
 

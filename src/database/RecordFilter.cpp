@@ -16,7 +16,8 @@ const std::array<unsigned char, 256>& FoldTable() {
             const char byte = char(b);
             const QString upper = platform::FromAnsi(&byte, 1).toUpper();
             const QByteArray back = platform::ToAnsi(upper);
-            t[size_t(b)] = (back.size() == 1 && (back[0] != '?' || b == '?')) ? (unsigned char)back[0] : (unsigned char)b;
+            t[size_t(b)] = (back.size() == 1 && (back[0] != '?' || b == '?')) ? (unsigned char)back[0]
+                                                                              : (unsigned char)b;
         }
         return t;
     }();
@@ -41,7 +42,8 @@ bool FieldSearch::FoundIn(const AddressRecord& record, RecordField field) const 
     const int n = int(m_folded.size());
     if (n == 0) return true;
     const auto& fold = FoldTable();
-    const auto* text = reinterpret_cast<const unsigned char*>(record.bytes.data() + AddressRecord::Offset(field));
+    const auto* text =
+        reinterpret_cast<const unsigned char*>(record.bytes.data() + AddressRecord::Offset(field));
     const int width = AddressRecord::Width(field);
     const auto* needle = reinterpret_cast<const unsigned char*>(m_folded.constData());
     for (int i = 0; i + n <= width; ++i) {

@@ -24,7 +24,8 @@ frmCategorize::frmCategorize(std::vector<int> highlighted, ConflictChooser& choo
     m_text->setObjectName("txtCategories");
     m_text->setMaxLength(10);
     clsTBMenu::Attach(m_text)->NoCaseChange = true;
-    m_text->setToolTip("Category(s) to be added to, removed from, or set exactly to the highlighted entry(s)");
+    m_text->setToolTip(
+        "Category(s) to be added to, removed from, or set exactly to the highlighted entry(s)");
     connect(m_text, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QString normal = categories::NormaliseCategories(text);
         if (normal != text) {
@@ -102,8 +103,10 @@ void frmCategorize::ToggleLine(int row) {
     if (row < 2) return;
     const QChar c = m_list->item(row)->text().at(0);
     QString text = m_text->text();
-    if (text.contains(c)) text.remove(c);
-    else text += c;
+    if (text.contains(c))
+        text.remove(c);
+    else
+        text += c;
     text = categories::NormaliseCategories(text);
     m_text->setText(text);
     m_text->setFocus();

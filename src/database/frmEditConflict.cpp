@@ -18,8 +18,9 @@ QGroupBox* VersionFrame(const QString& caption, const QString& prefix, const Add
                         QWidget* parent) {
     auto* frame = new QGroupBox(caption, parent);
     auto* layout = new QVBoxLayout(frame);
-    const RecordField fields[] = {RecordField::DisplayName, RecordField::FullAddress, RecordField::PostnetBarcode,
-                                  RecordField::EnvelopeTagline, RecordField::Categories};
+    const RecordField fields[] = {RecordField::DisplayName, RecordField::FullAddress,
+                                  RecordField::PostnetBarcode, RecordField::EnvelopeTagline,
+                                  RecordField::Categories};
     for (int i = 0; i < 5; ++i) {
         const QString text = record.FullWidth(fields[i]);
         QWidget* box;

@@ -11,12 +11,11 @@ namespace {
 
 namespace off {
 constexpr int Name = 0, Printer = 30, PaperSize = 250, PaperSizeText = 252, PaperSource = 322,
-              PaperSourceText = 324, Orientation = 354, EnvHeight = 356, EnvWidth = 360,
-              HorzAdj = 364, VertAdj = 368, EnvCustom = 372, RetX = 374, RetY = 378,
-              RetCustom = 382, MailX = 384, MailY = 388, MailCustom = 392;
+              PaperSourceText = 324, Orientation = 354, EnvHeight = 356, EnvWidth = 360, HorzAdj = 364,
+              VertAdj = 368, EnvCustom = 372, RetX = 374, RetY = 378, RetCustom = 382, MailX = 384,
+              MailY = 388, MailCustom = 392;
 }
-constexpr int kNameWidth = 30, kPrinterWidth = 220, kPaperSizeTextWidth = 70,
-              kPaperSourceTextWidth = 30;
+constexpr int kNameWidth = 30, kPrinterWidth = 220, kPaperSizeTextWidth = 70, kPaperSourceTextWidth = 30;
 
 } // namespace
 
@@ -127,6 +126,6 @@ bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
 bool DefinitionsLock::AcquireDefinitionsLock(const QString& path) {
     platform::SharedFile::Options options;
     options.create = true;
-    return m_file.open(path, platform::FileAccess::ReadWrite, platform::ShareMode::DenyWrite,
-                       options) == platform::OpenResult::Opened;
+    return m_file.open(path, platform::FileAccess::ReadWrite, platform::ShareMode::DenyWrite, options) ==
+           platform::OpenResult::Opened;
 }

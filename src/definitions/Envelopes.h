@@ -11,13 +11,13 @@
 struct EnvelopeDefinition {
     static constexpr int kRecordSize = 394;
 
-    QString Name;            // first character code 0 = deleted (in memory)
-    QString Printer;         // short printer name or one of the two printer choices
+    QString Name;    // first character code 0 = deleted (in memory)
+    QString Printer; // short printer name or one of the two printer choices
     qint16 PaperSize = 0;
     QString PaperSizeText;
-    qint16 PaperSource = 0;  // 0 = leave the printer's source
+    qint16 PaperSource = 0; // 0 = leave the printer's source
     QString PaperSourceText;
-    qint16 Orientation = 0;  // 1 portrait, 2 landscape
+    qint16 Orientation = 0; // 1 portrait, 2 landscape
     float EnvHeight = 0;
     float EnvWidth = 0;
     float HorzAdj = 0;

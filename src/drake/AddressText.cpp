@@ -9,7 +9,13 @@ namespace {
 
 bool IsSeparator(QChar c) {
     switch (c.unicode()) {
-    case 0: case '\t': case '\n': case '\v': case '\f': case '\r': case ' ': return true;
+    case 0:
+    case '\t':
+    case '\n':
+    case '\v':
+    case '\f':
+    case '\r':
+    case ' ': return true;
     default: return false;
     }
 }
@@ -34,15 +40,14 @@ enum class WordCase { Keep, Upper, Lower };
 WordCase CaseOfKey(const QString& key) {
     static const QSet<QString> upper = {
         // roman numerals, business forms, PO
-        "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "LLC", "LP", "LLP", "LLLP", "RLLP",
-        "LC", "PLLC", "NA", "PA", "PC", "PO",
+        "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "LLC", "LP", "LLP", "LLLP", "RLLP", "LC",
+        "PLLC", "NA", "PA", "PC", "PO",
         // directionals
         "NE", "NW", "SE", "SW",
         // states
-        "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS",
-        "KY", "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NH", "NJ", "NM",
-        "NV", "NY", "OH", "OK", "OR", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI",
-        "WV", "WY",
+        "AK", "AL", "AR", "AZ", "CA", "CO", "CT", "DE", "FL", "GA", "HI", "IA", "ID", "IL", "IN", "KS", "KY",
+        "LA", "MA", "MD", "ME", "MI", "MN", "MO", "MS", "MT", "NC", "ND", "NH", "NJ", "NM", "NV", "NY", "OH",
+        "OK", "OR", "RI", "SC", "SD", "TN", "TX", "UT", "VA", "VT", "WA", "WI", "WV", "WY",
         // territories, military and rural postal codes
         "DC", "GU", "PR", "AE", "AP", "AA", "FM", "AS", "MH", "MP", "PW", "APO", "FPO", "AFB", "RR", "HC"};
     static const QSet<QString> lower = {"DBA", "D/B/A", "C/O"};
@@ -113,7 +118,8 @@ QString CountryNameFromCode(const QString& code) {
 #include "CountryCodes.inc"
         };
         QHash<QString, QString> h;
-        for (const auto& row : table) h.insert(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]).toUpper());
+        for (const auto& row : table)
+            h.insert(QString::fromLatin1(row[0]), QString::fromLatin1(row[1]).toUpper());
         return h;
     }();
     const QString key = code.toUpper();

@@ -42,6 +42,7 @@ public:
         return {units.x() * PixelsPerInchX() / UnitsPerInch(), units.y() * PixelsPerInchY() / UnitsPerInch()};
     }
     QPointF FromPixels(QPointF pixels) const {
-        return {pixels.x() * UnitsPerInch() / PixelsPerInchX(), pixels.y() * UnitsPerInch() / PixelsPerInchY()};
+        return {pixels.x() * UnitsPerInch() / PixelsPerInchX(),
+                pixels.y() * UnitsPerInch() / PixelsPerInchY()};
     }
 };

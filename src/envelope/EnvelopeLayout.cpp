@@ -69,7 +69,8 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
     const bool preview = target == EnvelopeTarget::Preview;
     const double k = surface.UnitsPerInch() * scale; // surface units per envelope inch
     const auto caps = [&](const QString& s) { return style.forceCaps ? s.toUpper() : s; };
-    const QString returnText = caps(preview && content.returnMultiple ? "MULTIPLE ADDRESSES" : content.returnText);
+    const QString returnText =
+        caps(preview && content.returnMultiple ? "MULTIPLE ADDRESSES" : content.returnText);
     const QString mailText = caps(preview && content.mailMultiple ? "MULTIPLE ADDRESSES" : content.mailText);
     const QString tagline = caps(content.tagline);
     const double retX = at.retX * k, retY = at.retY * k, mailX = at.mailX * k, mailY = at.mailY * k;
@@ -110,9 +111,7 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
         switch (ls.position) {
         case 0: textStart = QPointF(retX + logoW + gap, retY); break;
         case 1: textStart = QPointF(retX, retY + logoH + gap); break;
-        case 2:
-            logoAt.ry() = retY + retH + gap + ((tagH > 0 && tagRule == 0) ? tagH + gap : 0);
-            break;
+        case 2: logoAt.ry() = retY + retH + gap + ((tagH > 0 && tagRule == 0) ? tagH + gap : 0); break;
         default: logoAt = QPointF(at.logoLeft * k, at.logoTop * k); break;
         }
         surface.DrawPicture(*logo, QRectF(logoAt, QSizeF(logoW, logoH)));
@@ -129,11 +128,13 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
         surface.SetFont(style.fonts[2], scale);
         const bool belowLogo = tagRule == 1 && drawLogo;
         if (belowLogo && ls.position == 2) {
-            surface.current = QPointF(retX, retY + (retH > 0 ? retH + gap : 0) + (logoH > 0 ? logoH + gap : 0));
+            surface.current =
+                QPointF(retX, retY + (retH > 0 ? retH + gap : 0) + (logoH > 0 ? logoH + gap : 0));
         } else if (belowLogo && ls.position == 0) {
             surface.current = QPointF(retX, retY + std::max(retH, logoH) + (retH + logoH > 0 ? gap : 0));
         } else {
-            surface.current = QPointF(textStart.x(), (returnText.isEmpty() ? textStart.y() : lastLineBottom) + gap);
+            surface.current =
+                QPointF(textStart.x(), (returnText.isEmpty() ? textStart.y() : lastLineBottom) + gap);
         }
         surface.DrawTextLine(RightTrimmed(tagline));
     }
@@ -144,8 +145,9 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
     if (drawLogo) {
         double mailH = surface.TextHeight(mailText), mailW = surface.TextWidth(mailText), shift = 0;
         const bool barcodeShown = style.barcodePos == 1 || style.barcodePos == 2;
-        const bool roomForBarcode = preview ? (barcodeShown && !content.barcodeMismatch)
-                                            : (barcodeShown && !content.barcodeText.isEmpty() && content.barcodeText == zip);
+        const bool roomForBarcode =
+            preview ? (barcodeShown && !content.barcodeMismatch)
+                    : (barcodeShown && !content.barcodeText.isEmpty() && content.barcodeText == zip);
         if (roomForBarcode) {
             shift = style.barcodePos == 1 ? -kBarcodeAbove * k : 0;
             surface.current = QPointF(mailX, mailY);
@@ -153,8 +155,9 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
             mailH += kBarcodeAbove * k;
         }
         const double margin = kPanelMargin * k;
-        surface.FillRect(QRectF(mailX - margin, mailY - margin + shift, mailW + 2 * margin, mailH + 2 * margin),
-                         preview ? background : QColor(Qt::white));
+        surface.FillRect(
+            QRectF(mailX - margin, mailY - margin + shift, mailW + 2 * margin, mailH + 2 * margin),
+            preview ? background : QColor(Qt::white));
     }
 
     // 7. The mailing address.

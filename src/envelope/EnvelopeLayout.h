@@ -13,9 +13,9 @@ struct MainSettings;
 
 struct LogoSettings {
     bool on = false;
-    int position = 0;  // 0 left of return address, 1 above it, 2 below it, 3 set position
-    int size = 0;      // 0 autosize height, 1 set height, 2 set width
-    int tagline = 0;   // 0 keep with return address, 1 left margin below logo
+    int position = 0; // 0 left of return address, 1 above it, 2 below it, 3 set position
+    int size = 0;     // 0 autosize height, 1 set height, 2 set width
+    int tagline = 0;  // 0 keep with return address, 1 left margin below logo
     double setTop = 0, setLeft = 0, setHeight = 0, setWidth = 0; // inches
 };
 LogoSettings LogoSettingsOf(const MainSettings& settings);
@@ -31,7 +31,8 @@ struct EnvelopePositions {
 };
 // The printer page: positions less the printable-area offsets (not below 0),
 // plus the definition's adjustments.
-EnvelopePositions PrinterPositions(const EnvelopeDefinition& d, const LogoSettings& logo, double offX, double offY);
+EnvelopePositions PrinterPositions(const EnvelopeDefinition& d, const LogoSettings& logo, double offX,
+                                   double offY);
 // The preview: the definition's positions as they are.
 EnvelopePositions PreviewPositions(const EnvelopeDefinition& d, const LogoSettings& logo);
 

@@ -47,7 +47,8 @@ QRectF EnvelopePreview::StampPixels() const {
 void EnvelopePreview::Paint(QPainter& painter) {
     const double px = PixelsPerTwipX(), py = PixelsPerTwipY();
     const QSizeF size(m_geometry.size.width() * px, m_geometry.size.height() * py);
-    painter.fillRect(QRectF(QPointF(kShadowTwips * px, kShadowTwips * py), size), palette().color(QPalette::Shadow));
+    painter.fillRect(QRectF(QPointF(kShadowTwips * px, kShadowTwips * py), size),
+                     palette().color(QPalette::Shadow));
     const QColor background(Qt::white);
     painter.fillRect(QRectF(QPointF(0, 0), size), background);
     painter.save();
@@ -76,8 +77,10 @@ QImage EnvelopePreview::Render() {
 }
 
 void EnvelopePreview::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (StampPixels().contains(event->position())) emit StampDoubleClicked();
-    else emit EnvelopeDoubleClicked(event->globalPosition().toPoint());
+    if (StampPixels().contains(event->position()))
+        emit StampDoubleClicked();
+    else
+        emit EnvelopeDoubleClicked(event->globalPosition().toPoint());
 }
 
 void EnvelopePreview::mousePressEvent(QMouseEvent* event) {

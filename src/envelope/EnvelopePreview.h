@@ -16,7 +16,10 @@ public:
     const PreviewGeometry& Geometry() const { return m_geometry; }
     void SetEnvelope(const EnvelopePositions& at, const EnvelopeContent& content, const EnvelopeStyle& style,
                      const QImage* logo);
-    void SetStamp(const QImage& stamp) { m_stamp = stamp; update(); }
+    void SetStamp(const QImage& stamp) {
+        m_stamp = stamp;
+        update();
+    }
     const QImage& Stamp() const { return m_stamp; }
 
     // Twips of the preview to widget pixels and back.

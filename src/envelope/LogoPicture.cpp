@@ -35,7 +35,8 @@ QImage BlendTransparency(const QImage& source, const QImage& background, int tra
         const auto* b = reinterpret_cast<const QRgb*>(back.constScanLine(y));
         auto* d = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < src.width(); ++x)
-            d[x] = qRgb(table[size_t(qRed(s[x]))][size_t(qRed(b[x]))], table[size_t(qGreen(s[x]))][size_t(qGreen(b[x]))],
+            d[x] = qRgb(table[size_t(qRed(s[x]))][size_t(qRed(b[x]))],
+                        table[size_t(qGreen(s[x]))][size_t(qGreen(b[x]))],
                         table[size_t(qBlue(s[x]))][size_t(qBlue(b[x]))]);
     }
     return out;

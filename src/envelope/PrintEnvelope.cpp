@@ -23,8 +23,8 @@ QPointF PrintableOffset(const QPagedPaintDevice& device) {
     return paint.topLeft();
 }
 
-bool PrintEnvelope(QPagedPaintDevice& device, const EnvelopeDefinition& definition, const EnvelopeContent& content,
-                   const EnvelopeStyle& style, const QImage* logo, int copies,
+bool PrintEnvelope(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
+                   const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo, int copies,
                    const std::function<void()>& beforePage) {
     SetPaper(device, definition);
     if (beforePage) beforePage();

@@ -11,8 +11,8 @@ class QPagedPaintDevice;
 // paper size and orientation at the start of every page (refusals are
 // ignored). `beforePage` may set what only a real printer knows (its source).
 // False when nothing could be drawn on the device.
-bool PrintEnvelope(QPagedPaintDevice& device, const EnvelopeDefinition& definition, const EnvelopeContent& content,
-                   const EnvelopeStyle& style, const QImage* logo, int copies,
+bool PrintEnvelope(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
+                   const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo, int copies,
                    const std::function<void()>& beforePage = {});
 
 // The printable area's offset from the paper's top-left corner, in inches.

@@ -71,7 +71,8 @@ double DrawPostnet(const QString& text, DrawingSurface& surface, double scale, b
     for (QChar bar : pattern) {
         if (!measureOnly) {
             const double top = bar == '1' ? at.y() : at.y() + bars.fullHeight - bars.halfHeight;
-            surface.FillRectPixels(QRectF(at.x(), top, bars.barWidth, at.y() + bars.fullHeight - top), Qt::black);
+            surface.FillRectPixels(QRectF(at.x(), top, bars.barWidth, at.y() + bars.fullHeight - top),
+                                   Qt::black);
         }
         at.rx() += bars.barWidth + bars.gap;
     }

@@ -24,7 +24,8 @@ frmAbout::frmAbout(const QString& databaseFolder, const MainSettings& settings, 
     auto* version = new QLabel("Tolvane and Address Database version " + product::VersionText(), this);
     version->setObjectName("lblVersion");
     auto* notice = new QLabel("Tolvane is made for tax and accounting offices.\n"
-                              "Questions and suggestions are welcome:", this);
+                              "Questions and suggestions are welcome:",
+                              this);
     notice->setObjectName("lblNotice");
     const QString web = product::kWebSite, mail = product::kSupportEmail;
     auto* lblWeb = new QLabel(QString("<a href=\"web\">%1</a>").arg(web.toHtmlEscaped()), this);
@@ -67,7 +68,7 @@ QString frmAbout::InfoText(const QString& programFolder, const QString& database
     if (settings.NoDrake)
         text += "Drake features turned off.";
     else
-        text += "Drake Prog Drive:\t" + settings.DrakeFTDir.left(2) + "\r\n\r\n" +
-                "Drake Data Drive:\t" + settings.DrakePFDir.left(2);
+        text += "Drake Prog Drive:\t" + settings.DrakeFTDir.left(2) + "\r\n\r\n" + "Drake Data Drive:\t" +
+                settings.DrakePFDir.left(2);
     return text;
 }

@@ -86,8 +86,9 @@ frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent) : QDialog(parent
 
     auto* sizeFrame = new QGroupBox("Logo &Size Options", this);
     m_size[0] = Option(sizeFrame, "optSize0", "Autosize Height, Scaled Width");
-    m_size[0]->setToolTip("Sets logo height to match return address height (plus tagline if set to be kept with "
-                          "return address)");
+    m_size[0]->setToolTip(
+        "Sets logo height to match return address height (plus tagline if set to be kept with "
+        "return address)");
     m_size[1] = Option(sizeFrame, "optSize1", "Set Height =");
     m_size[2] = Option(sizeFrame, "optSize2", "Set Width =");
     m_setHeight = InchBox(sizeFrame, "txtSetHeight");
@@ -148,9 +149,12 @@ frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent) : QDialog(parent
     m_numbers[3] = NumberBox::Attach(m_setWidth, false);
     m_file = settings.LogoFile;
     ShowPath();
-    m_transparency->setValue(settings.LogoTransparency >= 0 && settings.LogoTransparency <= 99 ? settings.LogoTransparency : 0);
-    if (settings.LogoPosOption >= 0 && settings.LogoPosOption <= 3) m_pos[settings.LogoPosOption]->setChecked(true);
-    if (settings.LogoSizeOption >= 0 && settings.LogoSizeOption <= 2) m_size[settings.LogoSizeOption]->setChecked(true);
+    m_transparency->setValue(
+        settings.LogoTransparency >= 0 && settings.LogoTransparency <= 99 ? settings.LogoTransparency : 0);
+    if (settings.LogoPosOption >= 0 && settings.LogoPosOption <= 3)
+        m_pos[settings.LogoPosOption]->setChecked(true);
+    if (settings.LogoSizeOption >= 0 && settings.LogoSizeOption <= 2)
+        m_size[settings.LogoSizeOption]->setChecked(true);
     m_tag[settings.LogoTaglineOption == 1 ? 1 : 0]->setChecked(true);
     m_numbers[0]->SetValue(settings.LogoSetTop);
     m_numbers[1]->SetValue(settings.LogoSetLeft);
@@ -203,9 +207,14 @@ void frmGraphic::Browse() {
     if (s.help) s.help->CloseAll();
     platform::OpenFileRequest request;
     request.title = "Select Logo Graphic File";
-    request.filters = {"Graphic Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)", "Bitmap Files (*.bmp)",
-                       "Enhanced Metafiles (*.emf)", "GIF Files (*.gif)", "Icon Files (*.ico)",
-                       "JPEG Files (*.jpg)", "Windows Metafiles (*.wmf)", "All Files (*.*)"};
+    request.filters = {"Graphic Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)",
+                       "Bitmap Files (*.bmp)",
+                       "Enhanced Metafiles (*.emf)",
+                       "GIF Files (*.gif)",
+                       "Icon Files (*.ico)",
+                       "JPEG Files (*.jpg)",
+                       "Windows Metafiles (*.wmf)",
+                       "All Files (*.*)"};
     request.defaultName = m_file;
     if (m_file.isEmpty()) request.startFolder = DataFilePath(LocalPath(CurrentDataFiles().folder), "Logo");
     const auto chosen = s.files ? s.files->OpenFile(request) : std::nullopt;
@@ -238,8 +247,10 @@ void frmGraphic::DrawPreview() {
     }
     // The longer side is 3600 twips (2.5 inches).
     const int longer = int(3600.0 * logicalDpiX() / 1440.0);
-    m_preview->setPixmap(QPixmap::fromImage(shown.scaled(longer, longer, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    m_preview->setToolTip(QString("Native image size: %1 H x %2 W (pixels)").arg(picture.height()).arg(picture.width()));
+    m_preview->setPixmap(
+        QPixmap::fromImage(shown.scaled(longer, longer, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_preview->setToolTip(
+        QString("Native image size: %1 H x %2 W (pixels)").arg(picture.height()).arg(picture.width()));
 }
 
 void frmGraphic::accept() {

@@ -7,10 +7,10 @@
 #include "database/Database.h"
 #include "envelope/EnvelopePreview.h"
 #include "envelope/basPostNet.h"
-#include "platform/Pictures.h"
 #include "envelope/frmAbout.h"
 #include "envelope/frmGraphic.h"
 #include "platform/MessageBoxes.h"
+#include "platform/Pictures.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserServices.h"
@@ -49,8 +49,8 @@ QPushButton* Button(QWidget* parent, const QString& name, const QString& caption
     return b;
 }
 
-QAction* Entry(QMenu* menu, const QString& name, const QString& caption,
-               const QKeySequence& key = {}, bool checkable = false) {
+QAction* Entry(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key = {},
+               bool checkable = false) {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     if (!key.isEmpty()) a->setShortcut(key);
@@ -97,10 +97,12 @@ void frmMain::BuildControls() {
 
     const char* frameCaptions[2] = {"&From:", "&To:"};
     const char* selCaptions[2] = {"&Return Address", "&Mailing Address"};
-    const QString selTips[2] = {QString("Select return address from Address") + QChar(0xA0) + "Database",
-                                "Select mailing address (plus barcode and envelope tagline) from Address Database"};
+    const QString selTips[2] = {
+        QString("Select return address from Address") + QChar(0xA0) + "Database",
+        "Select mailing address (plus barcode and envelope tagline) from Address Database"};
     const char* drakeCaptions[2] = {"&Drake", "Dra&ke"};
-    const char* drakeTips[2] = {"Select return address from Drake files", "Select mailing address from Drake files"};
+    const char* drakeTips[2] = {"Select return address from Drake files",
+                                "Select mailing address from Drake files"};
     const char* zapTips[2] = {"Grab address from client currently open in Drake. Hotkey = Ctrl+F",
                               "Grab address from client currently open in Drake. Hotkey = Ctrl+T"};
     const char* uspsCaptions[2] = {"Zip+&4", "&Zip+4"};
@@ -123,7 +125,8 @@ void frmMain::BuildControls() {
         cmdSelAddr[side] = Button(frame, "cmdSelAddr" + n, selCaptions[side], selTips[side]);
         cmdDrake[side] = Button(frame, "cmdDrake" + n, drakeCaptions[side], drakeTips[side]);
         cmdDrakeZap[side] = Button(frame, "cmdDrakeZap" + n, QString(QChar(0x21E9)), zapTips[side]);
-        cmdUSPS[side] = Button(frame, "cmdUSPS" + n, uspsCaptions[side], "Verify address(es) and Zip+4 through USPS");
+        cmdUSPS[side] =
+            Button(frame, "cmdUSPS" + n, uspsCaptions[side], "Verify address(es) and Zip+4 through USPS");
         cmdUSPS[side]->setEnabled(false);
         cmdFont[side] = Button(frame, "cmdFont" + n, "Font", fontTips[side]);
         cmdSave[side] = Button(frame, "cmdSave" + n, "Save", saveTips[side]);
@@ -156,7 +159,8 @@ void frmMain::BuildControls() {
         grid->setColumnStretch(0, 1);
         frames->addWidget(frame, 1);
         if (side == 0) {
-            cmdSwap = Button(central, "cmdSwap", QString(QChar(0x21C4)), "Swap 'From' and 'To' addresses (Ctrl+S)");
+            cmdSwap =
+                Button(central, "cmdSwap", QString(QChar(0x21C4)), "Swap 'From' and 'To' addresses (Ctrl+S)");
             cmdSwap->setFixedWidth(cmdSwap->fontMetrics().horizontalAdvance("MMM"));
             frames->addWidget(cmdSwap, 0, Qt::AlignVCenter);
         }
@@ -173,8 +177,10 @@ void frmMain::BuildControls() {
 
     picPreview = new EnvelopePreview(central);
     connect(picPreview, &EnvelopePreview::StampDoubleClicked, this, &frmMain::Erase);
-    connect(picPreview, &EnvelopePreview::EnvelopeDoubleClicked, this, [this](QPoint at) { mnuPreview->popup(at); });
-    connect(picPreview, &EnvelopePreview::EnvelopeRightClicked, this, [this](QPoint at) { mnuPreview->popup(at); });
+    connect(picPreview, &EnvelopePreview::EnvelopeDoubleClicked, this,
+            [this](QPoint at) { mnuPreview->popup(at); });
+    connect(picPreview, &EnvelopePreview::EnvelopeRightClicked, this,
+            [this](QPoint at) { mnuPreview->popup(at); });
     cmdNoEnvelopes = new QPushButton(central);
     cmdNoEnvelopes->setObjectName("cmdNoEnvelopes");
     cmdNoEnvelopes->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -314,7 +320,8 @@ void frmMain::BuildMenus() {
     mnuBarcodePos->setObjectName("mnuBarcodePos");
     const char* positions[3] = {"&Above Mailing Address", "&Below Mailing Address", "&None"};
     for (int i = 0; i < 3; ++i) {
-        mnuBarPos[size_t(i)] = Entry(mnuBarcodePos, QString("mnuBarPos%1").arg(i + 1), positions[i], {}, true);
+        mnuBarPos[size_t(i)] =
+            Entry(mnuBarcodePos, QString("mnuBarPos%1").arg(i + 1), positions[i], {}, true);
         connect(mnuBarPos[size_t(i)], &QAction::triggered, this, [this, i] { SetBarcodePos(i + 1); });
     }
     connect(cmdBarPos, &QToolButton::clicked, this, [this] {
@@ -340,8 +347,10 @@ void frmMain::BuildMenus() {
     connect(Entry(options, "mnuCompact", "&Compact Address Database"), &QAction::triggered, this,
             &frmMain::CompactAddressDatabase);
     options->addSeparator();
-    connect(Entry(options, "mnuPrinterSetup", "Pri&nter Setup"), &QAction::triggered, this, [this] { Define(true); });
-    connect(Entry(options, "mnuDefine", "&Define Envelope Sizes"), &QAction::triggered, this, [this] { Define(); });
+    connect(Entry(options, "mnuPrinterSetup", "Pri&nter Setup"), &QAction::triggered, this,
+            [this] { Define(true); });
+    connect(Entry(options, "mnuDefine", "&Define Envelope Sizes"), &QAction::triggered, this,
+            [this] { Define(); });
     mnuFilter = Entry(options, "mnuFilter", "&Filter Envelope Size List", {}, true);
     connect(mnuFilter, &QAction::triggered, this, [this] {
         CloseHelpWindows();
@@ -363,15 +372,19 @@ void frmMain::BuildMenus() {
     options->addSeparator();
     mnuPrint = Entry(options, "mnuPrint", "&Print Envelope", QKeySequence("Ctrl+P"));
     connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
-    connect(Entry(options, "mnuRefresh", "&Refresh", QKeySequence("F5")), &QAction::triggered, this, &frmMain::Refresh);
+    connect(Entry(options, "mnuRefresh", "&Refresh", QKeySequence("F5")), &QAction::triggered, this,
+            &frmMain::Refresh);
     options->addSeparator();
     connect(Entry(options, "mnuExit", "E&xit"), &QAction::triggered, this, &QWidget::close);
 
     QMenu* font = menuBar()->addMenu("Fo&nt");
     font->setObjectName("mnuFont");
-    connect(Entry(font, "mnuFontRet", "&Return Address"), &QAction::triggered, this, [this] { ChooseFont(1); });
-    connect(Entry(font, "mnuFontMail", "&Mailing Address"), &QAction::triggered, this, [this] { ChooseFont(2); });
-    connect(Entry(font, "mnuFontTag", "&Envelope Tagline"), &QAction::triggered, this, [this] { ChooseFont(3); });
+    connect(Entry(font, "mnuFontRet", "&Return Address"), &QAction::triggered, this,
+            [this] { ChooseFont(1); });
+    connect(Entry(font, "mnuFontMail", "&Mailing Address"), &QAction::triggered, this,
+            [this] { ChooseFont(2); });
+    connect(Entry(font, "mnuFontTag", "&Envelope Tagline"), &QAction::triggered, this,
+            [this] { ChooseFont(3); });
     font->addSeparator();
     connect(Entry(font, "mnuFontReset", "Reset &Default Fonts"), &QAction::triggered, this, [this] {
         m_settings.Fonts = DefaultFonts();
@@ -432,7 +445,8 @@ void frmMain::BuildMenus() {
                                    "Auto-Check &Never"};
     auto* autoGroup = new QActionGroup(this);
     for (int i = 0; i < 4; ++i) {
-        mnuAutoUpdate[size_t(i)] = Entry(update, QString("mnuAutoUpdate%1").arg(i), autoCaptions[i], {}, true);
+        mnuAutoUpdate[size_t(i)] =
+            Entry(update, QString("mnuAutoUpdate%1").arg(i), autoCaptions[i], {}, true);
         autoGroup->addAction(mnuAutoUpdate[size_t(i)]);
         connect(mnuAutoUpdate[size_t(i)], &QAction::triggered, this,
                 [this, i] { m_settings.AutoUpdateSetting = i; });
@@ -443,7 +457,8 @@ void frmMain::BuildShortcuts() {
     // Favourites on Ctrl+1 .. Ctrl+9 and Ctrl+0, main keyboard or keypad.
     for (int n = 1; n <= 10; ++n) {
         const int key = Qt::Key_0 + n % 10;
-        for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::KeypadModifier}) {
+        for (Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::KeypadModifier}) {
             auto* s = new QShortcut(QKeyCombination(modifiers, Qt::Key(key)), this);
             connect(s, &QShortcut::activated, this, [this, n] {
                 if (seams.recallFavorite) seams.recallFavorite(n);
@@ -480,7 +495,8 @@ void frmMain::Load(bool showAbout) {
     if (seams.rebuildFavoritesMenu) seams.rebuildFavoritesMenu();
     SizeWindow();
     show();
-    if (update::IsUpdateCheckDue(m_settings.AutoUpdateSetting, m_settings.LastUpdateCheck, QDate::currentDate()) &&
+    if (update::IsUpdateCheckDue(m_settings.AutoUpdateSetting, m_settings.LastUpdateCheck,
+                                 QDate::currentDate()) &&
         seams.checkForUpdate)
         seams.checkForUpdate(false);
     if (showAbout) ShowAbout();
@@ -575,9 +591,12 @@ void frmMain::closeEvent(QCloseEvent* event) {
 
 void frmMain::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
-        if (isMinimized()) m_windowState = 1;
-        else if (isMaximized()) m_windowState = 2;
-        else m_windowState = 0;
+        if (isMinimized())
+            m_windowState = 1;
+        else if (isMaximized())
+            m_windowState = 2;
+        else
+            m_windowState = 0;
     }
     QMainWindow::changeEvent(event);
 }
@@ -643,7 +662,8 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
     cmdPrint->setEnabled(any);
     mnuPrint->setEnabled(any);
     int widest = 0;
-    for (const auto& item : m_sizeItems) widest = std::max(widest, cboSize->fontMetrics().horizontalAdvance(item.label));
+    for (const auto& item : m_sizeItems)
+        widest = std::max(widest, cboSize->fontMetrics().horizontalAdvance(item.label));
     cboSize->view()->setMinimumWidth(widest + 30);
     SizeSelected();
 }
@@ -718,8 +738,8 @@ void frmMain::RedrawPreview(bool rebuildLogo) {
     if (!picPreview || !mnuForceCaps || !chkLogo) return; // still being built
     const QImage* logo = PreparedLogo(rebuildLogo);
     const EnvelopeStyle style = CurrentStyle();
-    picPreview->SetEnvelope(PreviewPositions(m_definitions.Entry(m_sizeEntry), style.logo), PreviewContent(), style,
-                            logo);
+    picPreview->SetEnvelope(PreviewPositions(m_definitions.Entry(m_sizeEntry), style.logo), PreviewContent(),
+                            style, logo);
 }
 
 void frmMain::SizePreview() {
@@ -729,7 +749,8 @@ void frmMain::SizePreview() {
     const int top = central->layout() ? central->layout()->itemAt(0)->geometry().bottom() : 0;
     const double previewTop = std::max(top, 0) * twipsY + 120;
     // The column beside the preview needs at least its own minimum width.
-    const double column = std::max(2520.0, (m_column->minimumSize().width() + Twips(105, Qt::Horizontal)) * twipsX);
+    const double column =
+        std::max(2520.0, (m_column->minimumSize().width() + Twips(105, Qt::Horizontal)) * twipsX);
     const double roomWidth = central->width() * twipsX - column - 240;
     const double roomHeight = central->height() * twipsY - (previewTop + 120);
     picPreview->SetGeometry(::SizePreview(d.EnvWidth, d.EnvHeight, roomWidth, roomHeight, m_stamp.size()));
@@ -751,9 +772,14 @@ void frmMain::ChangeStampImage() {
     CloseHelpWindows();
     platform::OpenFileRequest request;
     request.title = "Select Stamp Image File (or Cancel to use default)";
-    request.filters = {"Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)", "Bitmap Files (*.bmp)",
-                       "Enhanced Metafiles (*.emf)", "GIF Files (*.gif)", "Icon Files (*.ico)",
-                       "JPEG Files (*.jpg)", "Windows Metafiles (*.wmf)", "All Files (*.*)"};
+    request.filters = {"Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)",
+                       "Bitmap Files (*.bmp)",
+                       "Enhanced Metafiles (*.emf)",
+                       "GIF Files (*.gif)",
+                       "Icon Files (*.ico)",
+                       "JPEG Files (*.jpg)",
+                       "Windows Metafiles (*.wmf)",
+                       "All Files (*.*)"};
     request.defaultName = m_settings.StampImage;
     if (m_settings.StampImage.isEmpty())
         request.startFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -775,7 +801,9 @@ void frmMain::SetBarcodePos(int position) {
     if (position < 1 || position > 3) position = 2;
     m_settings.BarCodePos = position;
     for (int i = 0; i < 3; ++i) mnuBarPos[size_t(i)]->setChecked(i + 1 == position);
-    cmdBarPos->setText(position == 1 ? QString(QChar(0x2191)) : position == 2 ? QString(QChar(0x2193)) : QString());
+    cmdBarPos->setText(position == 1   ? QString(QChar(0x2191))
+                       : position == 2 ? QString(QChar(0x2193))
+                                       : QString());
     RedrawPreview();
 }
 
@@ -918,8 +946,9 @@ void frmMain::PickAddresses(int side, bool fromDrake) {
 
 void frmMain::SaveAddress(int side) {
     const QString text = FromBox(txtAddr[side]->toPlainText());
-    const AddressRecord pending = AddressRecord::FromFields(ProposeDisplayName(text), text, ZipFromAddress(text),
-                                                            side == 1 ? txtTagline->text() : QString(), "*");
+    const AddressRecord pending =
+        AddressRecord::FromFields(ProposeDisplayName(text), text, ZipFromAddress(text),
+                                  side == 1 ? txtTagline->text() : QString(), "*");
     CloseHelpWindows();
     if (seams.saveAddress) {
         if (const auto saved = seams.saveAddress(pending)) {
@@ -1043,8 +1072,10 @@ void frmMain::Define(bool printerSetup) {
     if (printerSetup) {
         platform::Message m;
         m.title = "Printer Setup";
-        m.text = "Tolvane maintains individual printer settings for each different kind of envelope you use.\r\n\r\n"
-                 "The printer settings for each kind of envelope are configured on the 'Define Envelopes' screen.\r\n\r\n"
+        m.text = "Tolvane maintains individual printer settings for each different kind of envelope you "
+                 "use.\r\n\r\n"
+                 "The printer settings for each kind of envelope are configured on the 'Define Envelopes' "
+                 "screen.\r\n\r\n"
                  "Click OK to go to this screen now.";
         m.buttons = platform::MsgButtons::OkCancel;
         m.icon = platform::MsgIcon::Information;
@@ -1120,10 +1151,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::FocusIn) m_copies.StartNewEntry();
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && CopiesKey(key->key(), key->text()))
+            if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+                CopiesKey(key->key(), key->text()))
                 return true;
         }
-        if (type == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        if (type == QEvent::MouseButtonPress &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             mnuCopyMethod->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
             return true;
         }

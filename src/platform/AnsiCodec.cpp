@@ -8,10 +8,9 @@ namespace {
 // 0x80..0x9F of Windows-1252; 0 marks the five unassigned codes, which map to
 // the C1 control of the same value as Windows itself does.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char16_t DecodeByte(unsigned char b) {
     if (b >= 0x80 && b <= 0x9F && kHighControls[b - 0x80] != 0) return kHighControls[b - 0x80];
@@ -32,8 +31,7 @@ char EncodeChar(char16_t c) {
 QString FromAnsi(const char* bytes, qsizetype length) {
     QString text(length, Qt::Uninitialized);
     QChar* out = text.data();
-    for (qsizetype i = 0; i < length; ++i)
-        out[i] = QChar(DecodeByte(static_cast<unsigned char>(bytes[i])));
+    for (qsizetype i = 0; i < length; ++i) out[i] = QChar(DecodeByte(static_cast<unsigned char>(bytes[i])));
     return text;
 }
 

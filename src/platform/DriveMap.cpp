@@ -40,8 +40,8 @@ QString DriveMap::ToLocalPath(const QString& path) const {
         if (part != "." && part != "..") {
             QDir dir(local);
             if (!QFileInfo::exists(dir.filePath(part))) {
-                const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                          QDir::NoDotAndDotDot);
+                const QStringList entries =
+                    dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
                 for (const QString& entry : entries)
                     if (entry.compare(part, Qt::CaseInsensitive) == 0) {
                         name = entry;

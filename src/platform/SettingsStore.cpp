@@ -20,8 +20,7 @@ IniSettingsStore::IniSettingsStore(const QString& iniPath)
 IniSettingsStore::~IniSettingsStore() { m_settings->sync(); }
 
 QString IniSettingsStore::DefaultPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           "/Tolvane/Tolvane.ini";
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/Tolvane/Tolvane.ini";
 }
 
 QString IniSettingsStore::path() const { return m_settings->fileName(); }
@@ -39,8 +38,7 @@ bool IniSettingsStore::HasSetting(const QString& section, const QString& key) co
     return m_settings->contains(KeyPath(section, key));
 }
 
-void IniSettingsStore::WriteSetting(const QString& section, const QString& key,
-                                    const QString& value) {
+void IniSettingsStore::WriteSetting(const QString& section, const QString& key, const QString& value) {
     m_settings->setValue(KeyPath(section, key), value);
 }
 
@@ -63,8 +61,7 @@ bool MemorySettingsStore::HasSetting(const QString& section, const QString& key)
     return s != m_values.end() && s->second.count(key) != 0;
 }
 
-void MemorySettingsStore::WriteSetting(const QString& section, const QString& key,
-                                       const QString& value) {
+void MemorySettingsStore::WriteSetting(const QString& section, const QString& key, const QString& value) {
     m_values[section][key] = value;
 }
 
@@ -75,8 +72,6 @@ void MemorySettingsStore::RemoveSetting(const QString& section, const QString& k
 
 void MemorySettingsStore::RemoveSection(const QString& section) { m_values.erase(section); }
 
-bool MemorySettingsStore::HasSection(const QString& section) const {
-    return m_values.count(section) != 0;
-}
+bool MemorySettingsStore::HasSection(const QString& section) const { return m_values.count(section) != 0; }
 
 } // namespace platform

@@ -71,15 +71,15 @@ void SharedFile::setError(int err) {
     m_error = QString::fromLocal8Bit(std::strerror(err));
 }
 
-OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode share,
-                            Options options) {
+OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode share, Options options) {
     close();
     // A file replaced by rename while we were locking must be opened again,
     // or we would hold locks on a file nobody else sees any more.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const OpenResult result = openOnce(path, access, share, options);
         if (result != OpenResult::Opened) return result;
-        struct stat byHandle {}, byName {};
+        struct stat byHandle {
+        }, byName{};
         if (fstat(m_fd, &byHandle) == 0 && stat(QFile::encodeName(path).constData(), &byName) == 0 &&
             byHandle.st_dev == byName.st_dev && byHandle.st_ino == byName.st_ino)
             return OpenResult::Opened;
@@ -90,8 +90,7 @@ OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode sh
     return OpenResult::Failed;
 }
 
-OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMode share,
-                                Options options) {
+OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMode share, Options options) {
     int flags = O_CLOEXEC;
     // Locks need a handle that may read; a write-only request still opens for
     // reading underneath.

@@ -49,10 +49,10 @@ namespace platform {
 
 struct OpenFileRequest {
     QString title;
-    QStringList filters;     // "Name (*.a *.b)"
-    int selectedFilter = 0;  // index into filters
-    QString defaultName;     // the current file, if any
-    QString startFolder;     // used when there is no default name
+    QStringList filters;    // "Name (*.a *.b)"
+    int selectedFilter = 0; // index into filters
+    QString defaultName;    // the current file, if any
+    QString startFolder;    // used when there is no default name
 };
 
 class FileDialogs {

@@ -10,7 +10,8 @@
 
 NumberBox* NumberBox::Attach(QLineEdit* box, bool allowNegative) { return new NumberBox(box, allowNegative); }
 
-NumberBox::NumberBox(QLineEdit* box, bool allowNegative) : QObject(box), m_box(box), m_allowNegative(allowNegative) {
+NumberBox::NumberBox(QLineEdit* box, bool allowNegative)
+    : QObject(box), m_box(box), m_allowNegative(allowNegative) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, &NumberBox::UpdateColour);
 }
@@ -33,7 +34,8 @@ bool NumberBox::Invalid() const {
 
 void NumberBox::UpdateColour() {
     QPalette p = m_box->palette();
-    p.setColor(QPalette::Text, Invalid() ? QColor(Qt::red) : m_box->parentWidget()->palette().color(QPalette::Text));
+    p.setColor(QPalette::Text,
+               Invalid() ? QColor(Qt::red) : m_box->parentWidget()->palette().color(QPalette::Text));
     m_box->setPalette(p);
 }
 

@@ -81,16 +81,27 @@ using namespace textbox;
 
 modTBMenu* modTBMenu::For(QWidget* screen) {
     screen = screen->window();
-    if (auto* existing = screen->findChild<modTBMenu*>(QString(), Qt::FindDirectChildrenOnly)) return existing;
+    if (auto* existing = screen->findChild<modTBMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
     return new modTBMenu(screen);
 }
 
 modTBMenu::modTBMenu(QWidget* screen) : QObject(screen), m_screen(screen) {
     m_menu = new QMenu("Popup TextBox Menu", screen);
     m_menu->setObjectName("mnuTextBox");
-    const char* captions[kItems] = {"&Undo\tCtrl+Z", "-", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                                    "&Delete\tDel", "-", "Select &All\tCtrl+A", "-", "Make All &Upper Case",
-                                    "Make All P&roper Case", "Make All &Lower Case", "&Copy\tCtrl+C"};
+    const char* captions[kItems] = {"&Undo\tCtrl+Z",
+                                    "-",
+                                    "Cu&t\tCtrl+X",
+                                    "&Copy\tCtrl+C",
+                                    "&Paste\tCtrl+V",
+                                    "&Delete\tDel",
+                                    "-",
+                                    "Select &All\tCtrl+A",
+                                    "-",
+                                    "Make All &Upper Case",
+                                    "Make All P&roper Case",
+                                    "Make All &Lower Case",
+                                    "&Copy\tCtrl+C"};
     for (int i = 0; i < kItems; ++i) {
         QAction* a = captions[i] == QString("-") ? m_menu->addSeparator() : m_menu->addAction(captions[i]);
         a->setObjectName(QString("mnuTB%1").arg(i));
@@ -121,7 +132,8 @@ void modTBMenu::ShowTextBoxMenu(QWidget* box, bool byMouse, bool noCaseChange, b
         }
         m_items[0]->setEnabled(CanUndo(box));
     }
-    const QPoint at = byMouse ? QCursor::pos() : box->mapToGlobal(QPoint(box->width() / 2, box->height() / 2));
+    const QPoint at =
+        byMouse ? QCursor::pos() : box->mapToGlobal(QPoint(box->width() / 2, box->height() / 2));
     m_menu->popup(at);
 }
 
@@ -137,8 +149,10 @@ void modTBMenu::RunTextBoxMenuItem(int index) {
     case 3: line ? line->copy() : plain->copy(); break;
     case 4: line ? line->paste() : plain->paste(); break;
     case 5:
-        if (line) line->del();
-        else plain->textCursor().removeSelectedText();
+        if (line)
+            line->del();
+        else
+            plain->textCursor().removeSelectedText();
         break;
     case 7: SelectAll(box); break;
     case 9:
@@ -147,8 +161,10 @@ void modTBMenu::RunTextBoxMenuItem(int index) {
         const QString text = Text(box);
         if (text.isEmpty()) break;
         QString changed;
-        if (index == 9) changed = text.toUpper();
-        else if (index == 11) changed = text.toLower();
+        if (index == 9)
+            changed = text.toUpper();
+        else if (index == 11)
+            changed = text.toLower();
         else {
             // Proper case works on CR LF lines; a multi-line box holds LF.
             changed = address::ToProperCase(QString(text).replace("\n", "\r\n"), false).replace("\r\n", "\n");
@@ -179,7 +195,8 @@ bool clsTBMenu::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_F10 && (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+        if (key->key() == Qt::Key_F10 &&
+            (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
             modTBMenu::For(m_box)->ShowTextBoxMenu(m_box, false, NoCaseChange, CopyOnly);
             return true;
         }

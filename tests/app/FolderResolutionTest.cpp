@@ -34,7 +34,8 @@ const QString kQuestionTitle = "No Database Folder Specified";
 QString QuestionText(const QString& programFolder) {
     return "Since no database folder has been specified, Tolvane defaults\r\n"
            "to using it's own program folder to store the database files.\r\n\r\n"
-           "Do you want to use \"" + programFolder + "\" for the database files?";
+           "Do you want to use \"" +
+           programFolder + "\" for the database files?";
 }
 
 } // namespace
@@ -140,8 +141,10 @@ TEST(FolderResolution, UnknownDriveShowsErrorScreen) {
 TEST(FolderResolution, BareDriveChecksTheDriveList) {
     TestServices t;
     t.drives->SetDrive('S', t.dir());
-    for (const QString folder : {"S:", "s:\\"}) EXPECT_TRUE(FolderAccessCheck(folder, *t.drives)) << folder.toStdString();
-    for (const QString folder : {"Q:", "Q:\\"}) EXPECT_FALSE(FolderAccessCheck(folder, *t.drives)) << folder.toStdString();
+    for (const QString folder : {"S:", "s:\\"})
+        EXPECT_TRUE(FolderAccessCheck(folder, *t.drives)) << folder.toStdString();
+    for (const QString folder : {"Q:", "Q:\\"})
+        EXPECT_FALSE(FolderAccessCheck(folder, *t.drives)) << folder.toStdString();
 }
 
 // A file standing where a folder level should be fails even for root.

@@ -8,9 +8,9 @@ TEST(SettingsValues, TextToBool) {
     const struct {
         const char* text;
         bool expected;
-    } cases[] = {{"True", true},  {"true", true},   {"T", true},   {"tomorrow", true}, {"-1", true},
-                 {"2.5", true},   {" 1 ", true},    {"False", false}, {"0", false},    {"", false},
-                 {"abc", false},  {"12abc", false}, {"Yes", false}};
+    } cases[] = {{"True", true}, {"true", true},   {"T", true},      {"tomorrow", true}, {"-1", true},
+                 {"2.5", true},  {" 1 ", true},    {"False", false}, {"0", false},       {"", false},
+                 {"abc", false}, {"12abc", false}, {"Yes", false}};
     for (const auto& c : cases) EXPECT_EQ(TextToBool(c.text), c.expected) << c.text;
     EXPECT_EQ(BoolToText(true), "True");
     EXPECT_EQ(BoolToText(false), "False");
@@ -20,9 +20,19 @@ TEST(SettingsValues, LeadingInteger) {
     const struct {
         const char* text;
         std::optional<int> expected;
-    } cases[] = {{"12", 12},     {"12abc", 12}, {"abc", 0},    {"", 0},        {" -7 ", -7},
-                 {"2.5", 2},     {"3.5", 4},    {"-2.5", -2},  {"1e3", 1000},  {"1e", 1},
-                 {"5775.4", 5775}, {"99999999999", std::nullopt}, {"1e999", std::nullopt}};
+    } cases[] = {{"12", 12},
+                 {"12abc", 12},
+                 {"abc", 0},
+                 {"", 0},
+                 {" -7 ", -7},
+                 {"2.5", 2},
+                 {"3.5", 4},
+                 {"-2.5", -2},
+                 {"1e3", 1000},
+                 {"1e", 1},
+                 {"5775.4", 5775},
+                 {"99999999999", std::nullopt},
+                 {"1e999", std::nullopt}};
     for (const auto& c : cases) EXPECT_EQ(LeadingInteger(c.text), c.expected) << c.text;
     EXPECT_EQ(LeadingNumber("0.125in"), 0.125);
 }

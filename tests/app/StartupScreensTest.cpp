@@ -51,7 +51,7 @@ TEST(frmFolderError, ChoicesDecideTheFolder) {
     } cases[] = {
         {0, {}, true, ""},
         {1, {}, true, "program"},
-        {2, {""}, false, "Q:"},            // cancelled browse: the screen stays open
+        {2, {""}, false, "Q:"}, // cancelled browse: the screen stays open
         {2, {QString("/data/office")}, true, "/data/office"},
     };
     for (const auto& c : cases) {
@@ -62,7 +62,8 @@ TEST(frmFolderError, ChoicesDecideTheFolder) {
         screen.findChild<QRadioButton*>(QString("optAction%1").arg(c.option))->setChecked(true);
         QTest::mouseClick(screen.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
         EXPECT_EQ(screen.isVisible(), !c.closes) << c.option;
-        const QString expected = c.folderIsProgramFolder == "program" ? t.programFolder() : c.folderIsProgramFolder;
+        const QString expected =
+            c.folderIsProgramFolder == "program" ? t.programFolder() : c.folderIsProgramFolder;
         EXPECT_EQ(screen.ChosenFolder(), expected) << c.option;
         if (c.option == 2) {
             ASSERT_EQ(t.folders.asked.size(), 1u);
@@ -106,8 +107,9 @@ TEST(Startup, HelpUnavailableWarnsAndGoesOn) {
     ASSERT_GE(t.messages.shown().size(), 1u);
     const auto& m = t.messages.shown()[0];
     EXPECT_EQ(m.title, "Tolvane Warning: HTML Help System Unavailable");
-    EXPECT_TRUE(m.text.startsWith("Error Number: 429\r\n\r\nError Description: Help viewer missing\r\n\r\n"
-                                  "Your computer does not appear to have the HTML Help system properly installed."));
+    EXPECT_TRUE(
+        m.text.startsWith("Error Number: 429\r\n\r\nError Description: Help viewer missing\r\n\r\n"
+                          "Your computer does not appear to have the HTML Help system properly installed."));
     EXPECT_TRUE(m.text.endsWith("Would you like to go to the Tolvane website now to download HHUPD.EXE?"));
     EXPECT_EQ(m.buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(m.defaultButton, 2);

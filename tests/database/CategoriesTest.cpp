@@ -1,5 +1,5 @@
-#include "app/basMain.h"
 #include "database/Categories.h"
+#include "app/basMain.h"
 #include "database/Database.h"
 #include "database/RecordFilter.h"
 #include "database/frmCatDefine.h"
@@ -87,7 +87,8 @@ TEST_F(CategoriesTest, TruncatedAndOverlongFiles) {
     EXPECT_EQ(DefinedSet(), "*AB");
 
     QByteArray many;
-    for (int i = 0; i < 30; ++i) many += "Line " + QByteArray::number(i) + " with a description longer than twenty\r\n";
+    for (int i = 0; i < 30; ++i)
+        many += "Line " + QByteArray::number(i) + " with a description longer than twenty\r\n";
     WriteFile(catPath(), many);
     LoadCategories(catPath());
     EXPECT_EQ(Descriptions()[25], "Line 25 with a description longer than twenty");
@@ -101,7 +102,8 @@ TEST_F(CategoriesTest, SaveWritesAll26Lines) {
     EXPECT_EQ(ReadFile(catPath()), "Clients\r\n" + QByteArray("\r\n").repeated(24) + "Zoning\r\n");
     Descriptions()[25] = "";
     ASSERT_TRUE(SaveCategories(catPath()));
-    EXPECT_EQ(ReadFile(catPath()), "Clients\r\n" + QByteArray("\r\n").repeated(25)) << "shorter content replaces the file";
+    EXPECT_EQ(ReadFile(catPath()), "Clients\r\n" + QByteArray("\r\n").repeated(25))
+        << "shorter content replaces the file";
 }
 
 TEST(Categories, Normalise) {
@@ -118,11 +120,13 @@ TEST(Categories, Matches) {
         const char* filter;
         bool matches;
     } cases[] = {
-        {"A", "AC", true},    {"BC", "AC", true},  {"*", "AC", true},  {"B", "AC", false},
-        {"", "AC", false},    {"", "", true},      {"*", "", true},    {"A", "", false},
-        {"A   ", "", false},  {"     ", "", true}, {"AB", " AB ", true},
+        {"A", "AC", true},   {"BC", "AC", true},  {"*", "AC", true},    {"B", "AC", false},
+        {"", "AC", false},   {"", "", true},      {"*", "", true},      {"A", "", false},
+        {"A   ", "", false}, {"     ", "", true}, {"AB", " AB ", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(CategoryMatches(QString(c.entry), QString(c.filter)), c.matches) << c.entry << " / " << c.filter;
+    for (const auto& c : cases)
+        EXPECT_EQ(CategoryMatches(QString(c.entry), QString(c.filter)), c.matches)
+            << c.entry << " / " << c.filter;
 }
 
 TEST(Categories, ChangedCategories) {
@@ -132,13 +136,12 @@ TEST(Categories, ChangedCategories) {
         CategorizeMode mode;
         const char* result;
     } cases[] = {
-        {"AB", "C", CategorizeMode::Add, "ABC"},
-        {"*AB", "A", CategorizeMode::Remove, "*B"},
-        {"AB", "D", CategorizeMode::SetExact, "D"},
-        {"*ABCDEFGHI", "J", CategorizeMode::Add, "*ABCDEFGHI"},
+        {"AB", "C", CategorizeMode::Add, "ABC"},    {"*AB", "A", CategorizeMode::Remove, "*B"},
+        {"AB", "D", CategorizeMode::SetExact, "D"}, {"*ABCDEFGHI", "J", CategorizeMode::Add, "*ABCDEFGHI"},
         {"", "*", CategorizeMode::Add, "*"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ChangedCategories(c.entry, c.text, c.mode), c.result) << c.entry << "+" << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ChangedCategories(c.entry, c.text, c.mode), c.result) << c.entry << "+" << c.text;
 }
 
 TEST_F(CategoriesTest, CategorizingWritesOnlyChangedEntries) {
@@ -182,7 +185,8 @@ TEST_F(CategoriesTest, frmCatDefineStoresAsTypedAndOkWritesTheFile) {
     QTest::keyClicks(dialog.findChild<QLineEdit*>("txtCatN"), "Notaries");
     EXPECT_EQ(Descriptions()[0], "Tax Clients");
     EXPECT_EQ(DefinedSet(), "*AN");
-    EXPECT_EQ(dialog.findChild<QLabel*>("lblSample")->toolTip(), QString("A=Tax") + kNbsp + "Clients   N=Notaries");
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblSample")->toolTip(),
+              QString("A=Tax") + kNbsp + "Clients   N=Notaries");
     EXPECT_FALSE(QFile::exists(catPath()));
     dialog.show();
     QTest::keyClick(&dialog, Qt::Key_Escape); // Esc presses OK
@@ -281,7 +285,8 @@ TEST_F(CategoriesTest, FilteringTheLoadedTable) {
 }
 
 TEST(FieldSearch, FoldsWindows1252Letters) {
-    const AddressRecord r = AddressRecord::FromFields("x", QString::fromUtf8("Jos\u00e9 \u0161imon\r\nSTRA\u00dfE 5"), "", "", "");
+    const AddressRecord r = AddressRecord::FromFields(
+        "x", QString::fromUtf8("Jos\u00e9 \u0161imon\r\nSTRA\u00dfE 5"), "", "", "");
     for (const char* text : {"JOS\u00c9", "jos\u00e9", "\u0160IMON", "stra\u00dfe", "e 5"})
         EXPECT_TRUE(FieldSearch(QString::fromUtf8(text)).FoundIn(r, RecordField::FullAddress)) << text;
     for (const char* text : {"JOSE", "strasse", "x"})

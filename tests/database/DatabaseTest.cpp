@@ -1,5 +1,5 @@
-#include "app/basMain.h"
 #include "database/Database.h"
+#include "app/basMain.h"
 #include "support/Probe.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
@@ -28,7 +28,8 @@ protected:
     void Write(const QByteArray& data) { ASSERT_TRUE(WriteBytes(path(), data)); }
     QByteArray Read() const { return ReadBytes(path()); }
     static AddressRecord Rec(const QString& name, const QString& cats = "*") {
-        return AddressRecord::FromFields(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "", cats);
+        return AddressRecord::FromFields(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "",
+                                         cats);
     }
     static QByteArray Bytes(const std::vector<AddressRecord>& records) {
         QByteArray data;
@@ -70,11 +71,13 @@ TEST_F(DatabaseTest, RecordLayoutAtByteLevel) {
     EXPECT_EQ(r.EnvelopeTagline(), QString::fromUtf8("Caf\u00e9 customer"));
     EXPECT_EQ(r.Categories(), "*AB");
     EXPECT_EQ(r.FullWidth(RecordField::Categories), "*AB       ");
-    EXPECT_EQ(AddressRecord::FromFields(r.DisplayName(), r.FullAddress(), r.PostnetBarcode(), r.EnvelopeTagline(),
-                                        r.Categories()).bytes,
+    EXPECT_EQ(AddressRecord::FromFields(r.DisplayName(), r.FullAddress(), r.PostnetBarcode(),
+                                        r.EnvelopeTagline(), r.Categories())
+                  .bytes,
               r.bytes);
 
-    const AddressRecord cut = AddressRecord::FromFields(QString(60, 'N'), "", "123456789012345", "", "*ABCDEFGHIJKL");
+    const AddressRecord cut =
+        AddressRecord::FromFields(QString(60, 'N'), "", "123456789012345", "", "*ABCDEFGHIJKL");
     EXPECT_EQ(cut.DisplayName(), QString(50, 'N'));
     EXPECT_EQ(cut.PostnetBarcode(), "123456789012");
     EXPECT_EQ(cut.Categories(), "*ABCDEFGHI");
@@ -102,7 +105,8 @@ TEST_F(DatabaseTest, LoadingFilesOfEveryShape) {
     }
     const AddressRecord blank = AddressRecord::BlankLines();
     EXPECT_EQ(blank.DisplayName(), "- BLANK LINES -");
-    EXPECT_EQ(blank.FullAddress(), QString(30, '_') + "\r\n\r\n" + QString(30, '_') + "\r\n\r\n" + QString(30, '_'));
+    EXPECT_EQ(blank.FullAddress(),
+              QString(30, '_') + "\r\n\r\n" + QString(30, '_') + "\r\n\r\n" + QString(30, '_'));
     EXPECT_EQ(blank.Categories(), "*");
 }
 
@@ -127,11 +131,13 @@ TEST_F(DatabaseTest, AppendOverwritesAPartialRecord) {
 TEST_F(DatabaseTest, WritingPastTheEndFillsWithDeletedRecords) {
     Write(Bytes({Rec("A"), Rec("B")}));
     ASSERT_TRUE(WriteRecord(5, Rec("E")));
-    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("B"), AddressRecord::Deleted(), AddressRecord::Deleted(), Rec("E")}));
+    EXPECT_EQ(Read(),
+              Bytes({Rec("A"), Rec("B"), AddressRecord::Deleted(), AddressRecord::Deleted(), Rec("E")}));
     ASSERT_TRUE(LoadAllRecords());
     EXPECT_TRUE(LoadedRecords()[3].IsDeleted());
     EXPECT_FALSE(LoadedRecords()[5].IsDeleted());
-    EXPECT_EQ(QByteArray(AddressRecord::Deleted().bytes.data(), 50), QByteArray(1, '\0') + QByteArray(49, ' '));
+    EXPECT_EQ(QByteArray(AddressRecord::Deleted().bytes.data(), 50),
+              QByteArray(1, '\0') + QByteArray(49, ' '));
 }
 
 TEST_F(DatabaseTest, ReadingPastTheEndGivesABlankRecord) {
@@ -167,7 +173,8 @@ TEST_F(DatabaseTest, SameRecordComparesEveryField) {
     EXPECT_TRUE(SameRecord(a, b, false));
     b.SetField(RecordField::Categories, "*A");
     EXPECT_FALSE(SameRecord(a, b, false));
-    const AddressRecord lower = AddressRecord::FromFields("acme", a.FullAddress().toLower(), "12345", "", "*");
+    const AddressRecord lower =
+        AddressRecord::FromFields("acme", a.FullAddress().toLower(), "12345", "", "*");
     EXPECT_FALSE(SameRecord(a, lower, false));
     EXPECT_TRUE(SameRecord(a, lower, true));
 }
@@ -240,7 +247,8 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
 
 TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     std::vector<AddressRecord> records;
-    for (int i = 0; i < 10; ++i) records.push_back(i % 3 == 1 || i == 9 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
+    for (int i = 0; i < 10; ++i)
+        records.push_back(i % 3 == 1 || i == 9 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
     std::vector<AddressRecord> kept;
     for (const auto& r : records)
         if (!r.StartsDeleted()) kept.push_back(r);
@@ -252,11 +260,10 @@ TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     EXPECT_EQ(LoadedRecords().size(), 1u);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Operation Successful");
-    EXPECT_EQ(t.messages.shown()[0].text,
-              "Database Compaction Complete.\r\n\r\n"
-              "Original File Size: 3,220 bytes  (10 records)\r\n\r\n"
-              "Compacted File Size: 1,932 bytes  (6 records)\r\n\r\n"
-              "1,288 bytes recovered  (4 empty records removed)");
+    EXPECT_EQ(t.messages.shown()[0].text, "Database Compaction Complete.\r\n\r\n"
+                                          "Original File Size: 3,220 bytes  (10 records)\r\n\r\n"
+                                          "Compacted File Size: 1,932 bytes  (6 records)\r\n\r\n"
+                                          "1,288 bytes recovered  (4 empty records removed)");
     EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
 }
 
@@ -268,11 +275,14 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
         QString title;
         QString text;
     } cases[] = {
-        {"all deleted", Bytes({AddressRecord::Deleted(), AddressRecord::Deleted()}), QByteArray(), "Operation Successful",
+        {"all deleted", Bytes({AddressRecord::Deleted(), AddressRecord::Deleted()}), QByteArray(),
+         "Operation Successful",
          "Database Compaction Complete.\r\n\r\nOriginal File Size: 644 bytes  (2 records)\r\n\r\n"
          "Compacted File Size: 0 bytes  (0 records)\r\n\r\n644 bytes recovered  (2 empty records removed)"},
-        {"missing", std::nullopt, QByteArray(), "Database Compaction Error", "No Address Database Found.\r\n\r\nNothing to Compact!"},
-        {"empty", QByteArray(), QByteArray(), "Database Compaction Error", "No Address Database Found.\r\n\r\nNothing to Compact!"},
+        {"missing", std::nullopt, QByteArray(), "Database Compaction Error",
+         "No Address Database Found.\r\n\r\nNothing to Compact!"},
+        {"empty", QByteArray(), QByteArray(), "Database Compaction Error",
+         "No Address Database Found.\r\n\r\nNothing to Compact!"},
         {"less than a record", QByteArray(100, 'x'), QByteArray(100, 'x'), "Operation Successful",
          "Database Compaction Complete.\r\n\r\nOriginal File Size: 100 bytes  (0 records)\r\n\r\n"
          "Compacted File Size: 100 bytes  (0 records)\r\n\r\n0 bytes recovered  (0 empty records removed)"},
@@ -301,8 +311,9 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
     ASSERT_EQ(t.messages.shown().size(), 2u);
     const auto& m = t.messages.shown()[0];
     EXPECT_EQ(m.title, "Database Sharing Conflict");
-    EXPECT_EQ(m.text, "Unable to compact database file while others are using it.\r\n\r\n"
-                      "Please have all other users exit out of the address selection screens and then try again.");
+    EXPECT_EQ(m.text,
+              "Unable to compact database file while others are using it.\r\n\r\n"
+              "Please have all other users exit out of the address selection screens and then try again.");
     EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
     EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
 
@@ -342,7 +353,8 @@ TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
     QSet<QString> names;
     for (size_t n = 1; n < LoadedRecords().size(); ++n) {
         const AddressRecord& r = LoadedRecords()[n];
-        EXPECT_EQ(r.FullAddress(), r.DisplayName() + "\r\n1 Main St\r\nAnytown, ST 12345") << "record " << n << " whole";
+        EXPECT_EQ(r.FullAddress(), r.DisplayName() + "\r\n1 Main St\r\nAnytown, ST 12345")
+            << "record " << n << " whole";
         names.insert(r.DisplayName());
     }
     EXPECT_EQ(names.size(), kProcesses * kRecords);

@@ -38,7 +38,8 @@ EnvelopeDefinition Sample(const QString& name, const QString& printer = "HP Lase
 
 QByteArray Records(const std::vector<EnvelopeDefinition>& defs) {
     QByteArray data(qsizetype(defs.size()) * EnvelopeDefinition::kRecordSize, '\0');
-    for (size_t i = 0; i < defs.size(); ++i) defs[i].ToRecord(data.data() + i * EnvelopeDefinition::kRecordSize);
+    for (size_t i = 0; i < defs.size(); ++i)
+        defs[i].ToRecord(data.data() + i * EnvelopeDefinition::kRecordSize);
     return data;
 }
 
@@ -194,7 +195,8 @@ TEST(Envelopes, SaveWhileAnotherWorkstationReadsReplacesTheFileWhole) {
     list.Entry(1).MarkDeleted();
     ASSERT_TRUE(list.SaveDefinitions(path));
     EXPECT_EQ(ReadFile(path), Records({Sample("B"), Sample("C")}));
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"Envelope.def"}) << "no temporary file left";
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"Envelope.def"})
+        << "no temporary file left";
 }
 
 TEST(Envelopes, SaveIntoAnUnwritableFolderKeepsTheOldFile) {

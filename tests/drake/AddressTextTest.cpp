@@ -43,12 +43,9 @@ TEST(ToProperCase, Spaces) {
         bool keep;
         const char* out;
     } cases[] = {
-        {"JOHN     SMITH", false, "John  Smith"},
-        {"JOHN   SMITH", false, "John  Smith"},
-        {"JOHN  SMITH", false, "John  Smith"},
-        {" JOHN SMITH ", false, "John Smith"},
-        {" JOHN SMITH ", true, " John Smith "},
-        {"\tJOHN", false, "\tJohn"}, // only spaces are trimmed
+        {"JOHN     SMITH", false, "John  Smith"}, {"JOHN   SMITH", false, "John  Smith"},
+        {"JOHN  SMITH", false, "John  Smith"},    {" JOHN SMITH ", false, "John Smith"},
+        {" JOHN SMITH ", true, " John Smith "},   {"\tJOHN", false, "\tJohn"}, // only spaces are trimmed
         {"A   B\r\n  C", false, "A  B\r\n  C"},
     };
     for (const auto& c : cases) EXPECT_EQ(ToProperCase(c.in, c.keep), c.out) << c.in;
@@ -66,9 +63,17 @@ TEST(CountryNameFromCode, Lookups) {
     const struct {
         const char* code;
         const char* name;
-    } cases[] = {{"gm", "GERMANY"}, {"AS", "AUSTRALIA"}, {"SZ", "SWITZERLAND"}, {"UK", "UNITED KINGDOM"},
-                 {"CA", "CANADA"},  {"IV", "COTE D'IVOIRE"}, {"SX", "SOUTH GEORGIA AND SOUTH SANDWICH IS"},
-                 {"ZI", "ZIMBABWE"}, {"AF", "AFGHANISTAN"}, {"qq", "QQ"}, {"", ""}};
+    } cases[] = {{"gm", "GERMANY"},
+                 {"AS", "AUSTRALIA"},
+                 {"SZ", "SWITZERLAND"},
+                 {"UK", "UNITED KINGDOM"},
+                 {"CA", "CANADA"},
+                 {"IV", "COTE D'IVOIRE"},
+                 {"SX", "SOUTH GEORGIA AND SOUTH SANDWICH IS"},
+                 {"ZI", "ZIMBABWE"},
+                 {"AF", "AFGHANISTAN"},
+                 {"qq", "QQ"},
+                 {"", ""}};
     for (const auto& c : cases) EXPECT_EQ(CountryNameFromCode(c.code), c.name) << c.code;
 }
 

@@ -33,11 +33,14 @@ protected:
         copies = Child<QLineEdit>(w.get(), "txtCopies");
         LoadedRecords().assign(1, AddressRecord::BlankLines());
         for (int i = 1; i <= 3; ++i)
-            LoadedRecords().push_back(AddressRecord::FromFields(
-                QString("Client %1").arg(i), QString("Client %1\r\n%1 Main St\r\nAnytown, ST 1234%1  ").arg(i),
-                QString("1234%1").arg(i), QString("Tag %1").arg(i), "*"));
+            LoadedRecords().push_back(
+                AddressRecord::FromFields(QString("Client %1").arg(i),
+                                          QString("Client %1\r\n%1 Main St\r\nAnytown, ST 1234%1  ").arg(i),
+                                          QString("1234%1").arg(i), QString("Tag %1").arg(i), "*"));
     }
-    bool SaveVisible(int side) { return Child<QPushButton>(w.get(), side == 1 ? "cmdSave1" : "cmdSave2")->isVisible(); }
+    bool SaveVisible(int side) {
+        return Child<QPushButton>(w.get(), side == 1 ? "cmdSave1" : "cmdSave2")->isVisible();
+    }
     void PickForMail(std::vector<int> records) {
         w->seams.selectAddresses = [records](const QString&, int) { return records; };
         Child<QPushButton>(w.get(), "cmdSelAddr2")->click();
@@ -151,18 +154,20 @@ TEST_F(ComposerTest, ThreeMailingAddressesLockTheBox) {
     ASSERT_EQ(t.messages.shown().size(), 1u);
     const auto& q = t.messages.shown()[0];
     EXPECT_EQ(q.title, "Multiple Addresses Selected");
-    EXPECT_EQ(q.text, "Do you want to clear the override Envelope Tagline field?\r\n\r\n"
-                      "YES: A blank Envelope Tagline field allows each mailing address to use its own pre-defined "
-                      "tagline (if any).\r\n\r\n"
-                      "NO: The text entered in the Envelope Tagline field will override the pre-defined tagline "
-                      "specified for each mailing address.");
+    EXPECT_EQ(q.text,
+              "Do you want to clear the override Envelope Tagline field?\r\n\r\n"
+              "YES: A blank Envelope Tagline field allows each mailing address to use its own pre-defined "
+              "tagline (if any).\r\n\r\n"
+              "NO: The text entered in the Envelope Tagline field will override the pre-defined tagline "
+              "specified for each mailing address.");
     EXPECT_EQ(q.buttons, platform::MsgButtons::YesNo);
     EXPECT_EQ(q.icon, platform::MsgIcon::Question);
     EXPECT_EQ(tagline->text(), "");
     EXPECT_TRUE(w->IsLocked(1));
     EXPECT_TRUE(mail->isReadOnly());
-    EXPECT_EQ(mail->toPlainText(), "3 Address Entries Selected.\n\nClick 'Print' to print an envelope for each.\n"
-                                   "Press a key here to clear multi-selections.");
+    EXPECT_EQ(mail->toPlainText(),
+              "3 Address Entries Selected.\n\nClick 'Print' to print an envelope for each.\n"
+              "Press a key here to clear multi-selections.");
     EXPECT_EQ(mail->toolTip(), "Client 1\nClient 2\nClient 3");
     EXPECT_FALSE(barcode->isEnabled());
     EXPECT_EQ(barcode->text(), "");
@@ -304,7 +309,8 @@ TEST_F(ComposerTest, SaveProposesTheEntryAndTakesBackTheSavedOne) {
     AddressRecord seen;
     w->seams.saveAddress = [&](const AddressRecord& pending) -> std::optional<AddressRecord> {
         seen = pending;
-        return AddressRecord::FromFields("Smith, John", "John Smith\r\nAnytown, ST 54321", "54321", "Thanks!", "*");
+        return AddressRecord::FromFields("Smith, John", "John Smith\r\nAnytown, ST 54321", "54321", "Thanks!",
+                                         "*");
     };
     Child<QPushButton>(w.get(), "cmdSave2")->click();
     EXPECT_EQ(seen.DisplayName(), "Smith, John");
@@ -351,10 +357,12 @@ TEST_F(ComposerTest, SizeListKeysAndPrinterSetup) {
     Child<QAction>(w.get(), "mnuPrinterSetup")->trigger();
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Printer Setup");
-    EXPECT_EQ(t.messages.shown()[0].text,
-              "Tolvane maintains individual printer settings for each different kind of envelope you use.\r\n\r\n"
-              "The printer settings for each kind of envelope are configured on the 'Define Envelopes' screen.\r\n\r\n"
-              "Click OK to go to this screen now.");
+    EXPECT_EQ(
+        t.messages.shown()[0].text,
+        "Tolvane maintains individual printer settings for each different kind of envelope you use.\r\n\r\n"
+        "The printer settings for each kind of envelope are configured on the 'Define Envelopes' "
+        "screen.\r\n\r\n"
+        "Click OK to go to this screen now.");
     EXPECT_EQ(t.messages.shown()[0].buttons, platform::MsgButtons::OkCancel);
     EXPECT_TRUE(asked.isEmpty()) << "Cancel does not open the editor";
     t.messages.Answer(MsgAnswer::Ok);

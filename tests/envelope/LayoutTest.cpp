@@ -96,7 +96,8 @@ TEST(Layout, BarcodeAboveStartsAQuarterInchAboveTheMailingAddress) {
     const Drawn d = Print(PreviewPositions(Com10(), {}), Content(), style);
     ASSERT_EQ(d.page.rects.size(), 32u);
     EXPECT_NEAR(d.page.rects.front().rect.top(), 1.75 * kPpi, 1e-6);
-    EXPECT_NEAR(d.page.rects.front().rect.bottom(), (1.75 + 0.125) * kPpi, 1e-6) << "bottom 0.125 above the first line";
+    EXPECT_NEAR(d.page.rects.front().rect.bottom(), (1.75 + 0.125) * kPpi, 1e-6)
+        << "bottom 0.125 above the first line";
 }
 
 TEST(Layout, WhichBarcodesArePrinted) {
@@ -114,7 +115,8 @@ TEST(Layout, WhichBarcodesArePrinted) {
         content.barcodeText = c.barcode;
         EnvelopeStyle style;
         style.barcodePos = c.position;
-        EXPECT_EQ(Print(PreviewPositions(Com10(), {}), content, style).page.rects.size(), c.bars) << c.barcode;
+        EXPECT_EQ(Print(PreviewPositions(Com10(), {}), content, style).page.rects.size(), c.bars)
+            << c.barcode;
     }
     // An address without a ZIP takes any barcode text.
     EnvelopeContent noZip = Content();
@@ -164,7 +166,9 @@ TEST(Layout, LogoPlacements) {
         {1, 0, QRectF(0.25, 0.25, 2 * (retH + 0.125 + kTagLine), retH + 0.125 + kTagLine),
          QPointF(0.25, 0.25 + retH + 0.125 + kTagLine + 0.125),
          QPointF(0.25, 0.25 + retH + 0.125 + kTagLine + 0.125 + retH + 0.125)},
-        {2, 0, QRectF(0.25, 0.25 + retH + 0.125 + kTagLine + 0.125, 2 * (retH + 0.125 + kTagLine), retH + 0.125 + kTagLine),
+        {2, 0,
+         QRectF(0.25, 0.25 + retH + 0.125 + kTagLine + 0.125, 2 * (retH + 0.125 + kTagLine),
+                retH + 0.125 + kTagLine),
          QPointF(0.25, 0.25), QPointF(0.25, 0.25 + retH + 0.125)},
         {2, 1, QRectF(0.25, 0.25 + retH + 0.125, 2 * retH, retH), QPointF(0.25, 0.25),
          QPointF(0.25, 0.25 + retH + 0.125 + retH + 0.125)},
@@ -213,8 +217,11 @@ TEST(Layout, SettingsNormalisation) {
         double setHeight, setWidth;
         int transparency;
         int sizeAfter, transparencyAfter;
-    } cases[] = {{1, 0, 0, 150, 0, 0}, {1, 0.5, 0, 50, 1, 50}, {2, 1, -1, 99, 0, 99},
-                 {2, 0, 2, -3, 2, 0},  {0, 0, 0, 100, 0, 0}};
+    } cases[] = {{1, 0, 0, 150, 0, 0},
+                 {1, 0.5, 0, 50, 1, 50},
+                 {2, 1, -1, 99, 0, 99},
+                 {2, 0, 2, -3, 2, 0},
+                 {0, 0, 0, 100, 0, 0}};
     for (const auto& c : cases) {
         MainSettings s;
         s.LogoSizeOption = c.sizeOption;
@@ -245,7 +252,8 @@ TEST(Layout, PreviewScalesAndShowsMultipleAddresses) {
     content.returnText = "2 Address Entries Selected.";
     EnvelopeStyle style;
     style.forceCaps = true;
-    DrawEnvelope(preview, EnvelopeTarget::Preview, 0.5, PreviewPositions(Com10(), {}), content, style, nullptr);
+    DrawEnvelope(preview, EnvelopeTarget::Preview, 0.5, PreviewPositions(Com10(), {}), content, style,
+                 nullptr);
     const auto* multi = preview.Find("MULTIPLE ADDRESSES");
     ASSERT_NE(multi, nullptr);
     EXPECT_EQ(multi->at, QPointF(0.25 * 1440 * 0.5, 0.25 * 1440 * 0.5));
@@ -264,10 +272,11 @@ TEST(Layout, PreviewPanelFollowsTheMismatchMarking) {
         content.barcodeMismatch = mismatch;
         EnvelopeStyle style;
         style.logo.on = true;
-        DrawEnvelope(preview, EnvelopeTarget::Preview, 1, PreviewPositions(Com10(), {}), content, style, &logo,
-                     QColor(250, 250, 240));
+        DrawEnvelope(preview, EnvelopeTarget::Preview, 1, PreviewPositions(Com10(), {}), content, style,
+                     &logo, QColor(250, 250, 240));
         ASSERT_EQ(preview.panels.size(), 1u);
-        EXPECT_NEAR(preview.panels[0].rect.height(), (3 * kMailLine + 0.5 + (mismatch ? 0 : 0.25)) * 1440, 1e-6);
+        EXPECT_NEAR(preview.panels[0].rect.height(), (3 * kMailLine + 0.5 + (mismatch ? 0 : 0.25)) * 1440,
+                    1e-6);
         EXPECT_EQ(preview.panels[0].color, QColor(250, 250, 240)) << "the preview's background";
     }
 }

@@ -52,7 +52,8 @@ TEST(Pictures, EveryFormatLoads) {
     for (const char* format : {"bmp", "ico", "jpg", "png"})
         ASSERT_TRUE(HalfBlack().save(dir.path() + "/logo." + format, format)) << format;
     const QStringList files = {dir.path() + "/logo.bmp", dir.path() + "/logo.ico", dir.path() + "/logo.jpg",
-                               dir.path() + "/logo.png", kData + "logo.gif", kData + "logo.emf", kData + "logo.wmf"};
+                               dir.path() + "/logo.png", kData + "logo.gif",       kData + "logo.emf",
+                               kData + "logo.wmf"};
     for (const QString& file : files) {
         const QImage image = platform::LoadPicture(file);
         ASSERT_FALSE(image.isNull()) << file.toStdString();

@@ -26,11 +26,13 @@ int CheckDigitOf(const QString& pattern) {
 QString ZintPattern(const std::string& digits) {
     zint_symbol* symbol = ZBarcode_Create();
     symbol->symbology = BARCODE_POSTNET;
-    const int error = ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(digits.data()),
-                                      int(digits.size()));
+    const int error =
+        ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(digits.data()), int(digits.size()));
     QString pattern;
     if (error < ZINT_ERROR) {
-        const auto isSet = [&](int row, int col) { return (symbol->encoded_data[row][col >> 3] >> (col & 7)) & 1; };
+        const auto isSet = [&](int row, int col) {
+            return (symbol->encoded_data[row][col >> 3] >> (col & 7)) & 1;
+        };
         for (int col = 0; col < symbol->width; col += 2) pattern += isSet(0, col) ? '1' : '0';
     }
     ZBarcode_Delete(symbol);
@@ -63,7 +65,10 @@ TEST(Postnet, PatternCheckDigitAndBarCount) {
         const char* text;
         int checkDigit;
         int bars;
-    } cases[] = {{"12345", 5, 32}, {"12345-6789", 5, 52}, {"12345-6780", 4, 52}, {"12345-678901", 4, 62},
+    } cases[] = {{"12345", 5, 32},
+                 {"12345-6789", 5, 52},
+                 {"12345-6780", 4, 52},
+                 {"12345-678901", 4, 62},
                  {" 00000 ", 0, 32}};
     for (const auto& c : cases) {
         const QString pattern = PostnetPattern(c.text);
@@ -82,11 +87,8 @@ TEST(Postnet, BarSizes) {
         double scale;
         PostnetBars expected;
     } cases[] = {
-        {96, 1, {2, 3, 12, 5}},
-        {600, 1, {12, 16, 75, 30}},
-        {96, 0.4, {1, 1, 5, 2}},
-        {300, 1, {6, 8, 38, 15}},
-        {10, 1, {1, 1, 2, 1}},  // lower bounds: full bar at least 2
+        {96, 1, {2, 3, 12, 5}},     {600, 1, {12, 16, 75, 30}}, {96, 0.4, {1, 1, 5, 2}},
+        {300, 1, {6, 8, 38, 15}},   {10, 1, {1, 1, 2, 1}}, // lower bounds: full bar at least 2
         {600, 0.5, {6, 8, 38, 15}},
     };
     for (const auto& c : cases)

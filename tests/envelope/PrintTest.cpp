@@ -96,7 +96,8 @@ TEST(PrintEnvelope, PdfPagesHoldTheLayout) {
         const double line = (anytown->yMin - acme->yMin) / 72;
         EXPECT_GT(line, 0.15);
         EXPECT_NEAR((thanks->yMin - acme->yMin) / 72, 2 * line + 0.125, 0.01);
-        EXPECT_NEAR((jane->yMin - acme->yMin) / 72, 2.0 - 0.25, 0.01) << "mailing 1.75 inch below the return address";
+        EXPECT_NEAR((jane->yMin - acme->yMin) / 72, 2.0 - 0.25, 0.01)
+            << "mailing 1.75 inch below the return address";
     }
 
     // The barcode, measured from the rendered page: bars start at the mailing
@@ -118,7 +119,8 @@ TEST(PrintEnvelope, PdfPagesHoldTheLayout) {
             if (qGray(image.pixel(x, y)) < 100) {
                 // The first dark row that spans many bars is the barcode's top.
                 int dark = 0;
-                for (int xx = x; xx < x + 300 && xx < image.width(); ++xx) dark += qGray(image.pixel(xx, y)) < 100;
+                for (int xx = x; xx < x + 300 && xx < image.width(); ++xx)
+                    dark += qGray(image.pixel(xx, y)) < 100;
                 if (dark > 40) {
                     top = y;
                     left = x;

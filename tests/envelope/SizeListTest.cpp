@@ -1,5 +1,5 @@
-#include "definitions/Envelopes.h"
 #include "envelope/SizeList.h"
+#include "definitions/Envelopes.h"
 
 #include <QStringList>
 
@@ -53,11 +53,11 @@ TEST(SizeList, ChoosingTheSelection) {
         int index;
         bool lost;
     } cases[] = {
-        {"", "", 0, false},           // first fill, nothing remembered
-        {"", "B on X", 1, false},     // start-up: EnvSize
-        {"", "Z on X", 0, false},     // start-up: EnvSize gone, no message
-        {"C on X", "", 2, false},     // Refresh keeps the selection
-        {"Z on X", "", 0, true},      // renamed or deleted elsewhere
+        {"", "", 0, false},       // first fill, nothing remembered
+        {"", "B on X", 1, false}, // start-up: EnvSize
+        {"", "Z on X", 0, false}, // start-up: EnvSize gone, no message
+        {"C on X", "", 2, false}, // Refresh keeps the selection
+        {"Z on X", "", 0, true},  // renamed or deleted elsewhere
         {"Z on X", "B on X", 1, false},
         {"C on X", "A on X", 0, false}, // the editor's definition wins
     };

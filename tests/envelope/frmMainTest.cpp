@@ -37,7 +37,8 @@ TEST_F(MainWindowTest, SettingsSurviveARestart) {
     t.settings->WriteSetting("Update", "AutoUpdate", "1");
     {
         auto w = Open();
-        EXPECT_EQ(Child<QPlainTextEdit>(w.get(), "txtAddr1")->toPlainText(), "Acme Tax\n1 Main St\nAnytown, ST 12345");
+        EXPECT_EQ(Child<QPlainTextEdit>(w.get(), "txtAddr1")->toPlainText(),
+                  "Acme Tax\n1 Main St\nAnytown, ST 12345");
         EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdSave1")->isVisible()) << "filled by the program";
         EXPECT_EQ(Child<QLineEdit>(w.get(), "txtTagline")->text(), "Thank you");
         EXPECT_TRUE(Child<QAction>(w.get(), "mnuForceCaps")->isChecked());
@@ -103,8 +104,9 @@ TEST_F(MainWindowTest, NoDefinitionsShowsTheDefineButton) {
     auto w = Open();
     auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_EQ(notice->text(), "No Envelopes Defined.\r\n\r\nYou currently do not have any envelope sizes defined."
-                              "\r\n\r\nClick here to define the envelope sizes you want to use.");
+    EXPECT_EQ(notice->text(),
+              "No Envelopes Defined.\r\n\r\nYou currently do not have any envelope sizes defined."
+              "\r\n\r\nClick here to define the envelope sizes you want to use.");
     EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdPrint")->isEnabled());
     EXPECT_FALSE(Child<QAction>(w.get(), "mnuPrint")->isEnabled());
     EXPECT_EQ(w->SizeEntry(), 0);
@@ -115,7 +117,8 @@ TEST_F(MainWindowTest, BadDefinitionKeepsPrintingEnabled) {
     auto w = Open();
     auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
     EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().startsWith("Bad Envelope Definition.\r\n\r\nThere is a problem with the selected envelope size."));
+    EXPECT_TRUE(notice->text().startsWith(
+        "Bad Envelope Definition.\r\n\r\nThere is a problem with the selected envelope size."));
     EXPECT_FALSE(Child<QWidget>(w.get(), "picPreview")->isVisible());
     EXPECT_TRUE(Child<QPushButton>(w.get(), "cmdPrint")->isEnabled());
 }
@@ -124,7 +127,8 @@ TEST_F(MainWindowTest, RefreshAfterTheSizeWasDeletedElsewhere) {
     t.settings->WriteSetting("Default", "EnvSize", "Monarch on Brother");
     auto w = Open();
     EXPECT_TRUE(t.messages.shown().empty());
-    SaveDefinitions({TestDefinition("COM-10", "HP"), TestDefinition("C5", "[Ask Each Time]")}); // another workstation
+    SaveDefinitions(
+        {TestDefinition("COM-10", "HP"), TestDefinition("C5", "[Ask Each Time]")}); // another workstation
     EXPECT_EQ(w->definitions().Count(), 3) << "the window keeps its own list until it reloads";
     Child<QAction>(w.get(), "mnuRefresh")->trigger();
     ASSERT_EQ(t.messages.shown().size(), 1u);
@@ -146,11 +150,13 @@ TEST_F(MainWindowTest, FilterKeepsThePrinterChoices) {
     for (int i = 0; i < size->count(); ++i) items << size->itemText(i);
     EXPECT_EQ(items, (QStringList{"C5 on [Ask Each Time]", "Monarch on Brother"}));
     EXPECT_TRUE(Child<QAction>(w.get(), "mnuFilter")->isChecked());
-    EXPECT_TRUE(Child<QAction>(w.get(), "mnuPreviewFilter")->isChecked()) << "both filter entries show the state";
+    EXPECT_TRUE(Child<QAction>(w.get(), "mnuPreviewFilter")->isChecked())
+        << "both filter entries show the state";
     QStringList popup;
     for (QAction* a : Child<QMenu>(w.get(), "mnuPreview")->actions())
         if (a->data().isValid()) popup << a->text() + (a->isChecked() ? "*" : "");
-    EXPECT_EQ(popup, (QStringList{"C5 on [Ask Each Time]*", "Monarch on Brother"})) << "one item per size, the selected one checked";
+    EXPECT_EQ(popup, (QStringList{"C5 on [Ask Each Time]*", "Monarch on Brother"}))
+        << "one item per size, the selected one checked";
 }
 
 TEST_F(MainWindowTest, HelpMenuEntries) {
@@ -171,13 +177,15 @@ TEST_F(MainWindowTest, DueUpdateCheckRunsQuietlyAtLoad) {
         bool runs;
     } cases[] = {{30, "0", true}, {29, "0", false}, {400, "3", false}, {1, "2", true}};
     for (const auto& c : cases) {
-        t.settings->WriteSetting("Update", "LastUpdateCheck", QDate::currentDate().addDays(-c.daysAgo).toString("MM/dd/yyyy"));
+        t.settings->WriteSetting("Update", "LastUpdateCheck",
+                                 QDate::currentDate().addDays(-c.daysAgo).toString("MM/dd/yyyy"));
         t.settings->WriteSetting("Update", "AutoUpdate", c.setting);
         frmMain w;
         std::vector<bool> calls;
         w.seams.checkForUpdate = [&](bool withMessages) { calls.push_back(withMessages); };
         w.Load(false);
-        EXPECT_EQ(calls, c.runs ? std::vector<bool>{false} : std::vector<bool>{}) << c.daysAgo << " days, " << c.setting;
+        EXPECT_EQ(calls, c.runs ? std::vector<bool>{false} : std::vector<bool>{})
+            << c.daysAgo << " days, " << c.setting;
     }
 }
 

@@ -9,7 +9,7 @@ TEST(AnsiCodec, DecodesWindows1252) {
     const struct {
         unsigned char byte;
         char16_t expected;
-    } cases[] = {{'A', u'A'}, {0x80, u'\u20AC'}, {0x92, u'\u2019'}, {0x9F, u'\u0178'},
+    } cases[] = {{'A', u'A'},       {0x80, u'\u20AC'}, {0x92, u'\u2019'}, {0x9F, u'\u0178'},
                  {0xE9, u'\u00E9'}, {0x81, u'\u0081'}, {0x00, u'\0'}};
     for (const auto& c : cases) {
         const char b = char(c.byte);

@@ -25,8 +25,8 @@ TEST(DriveMap, ResolvesDrivePathsWithoutRegardToCase) {
         {"c:\\drake24\\pf\\", root.path() + "/Drake24/PF/"},
         {"C:\\DRAKE24\\NEW", root.path() + "/Drake24/NEW"}, // missing parts keep their spelling
         {"C:", root.path()},
-        {"Q:\\DATA", ""},                                     // drive not in the map
-        {"/srv/tolvane", "/srv/tolvane"},                     // not a drive path
+        {"Q:\\DATA", ""},                 // drive not in the map
+        {"/srv/tolvane", "/srv/tolvane"}, // not a drive path
     };
     for (const auto& c : cases) EXPECT_EQ(drives.ToLocalPath(c.in), c.out) << c.in.toStdString();
 }

@@ -63,7 +63,8 @@ TEST(SharedFile, HandleHeldByAnotherProcessBlocksExclusiveOpen) {
     {
         ProbeHolder holder(path, "R", "none");
         ASSERT_EQ(holder.outcome(), "opened");
-        EXPECT_EQ(exclusive.open(path, FileAccess::ReadWrite, ShareMode::Exclusive), OpenResult::SharingViolation);
+        EXPECT_EQ(exclusive.open(path, FileAccess::ReadWrite, ShareMode::Exclusive),
+                  OpenResult::SharingViolation);
     }
     EXPECT_EQ(exclusive.open(path, FileAccess::ReadWrite, ShareMode::Exclusive), OpenResult::Opened);
 }
@@ -76,7 +77,8 @@ TEST(SharedFile, TruncatesOnlyAfterTheShareCheckPassed) {
     SharedFile file;
     SharedFile::Options options;
     options.truncate = true;
-    EXPECT_EQ(file.open(path, FileAccess::Write, ShareMode::DenyWrite, options), OpenResult::SharingViolation);
+    EXPECT_EQ(file.open(path, FileAccess::Write, ShareMode::DenyWrite, options),
+              OpenResult::SharingViolation);
     QFile f(path);
     f.open(QIODevice::ReadOnly);
     EXPECT_EQ(f.readAll(), QByteArray("precious"));
@@ -114,8 +116,8 @@ TEST(SharedFile, AppendGuardKeepsConcurrentAppendsWhole) {
     constexpr int kProcesses = 4, kRecords = 300, kSize = 40;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int p = 0; p < kProcesses; ++p)
-        procs.push_back(StartProbe({"append", path, QString("p%1").arg(p), QString::number(kRecords),
-                                    QString::number(kSize)}));
+        procs.push_back(StartProbe(
+            {"append", path, QString("p%1").arg(p), QString::number(kRecords), QString::number(kSize)}));
     for (auto& p : procs) {
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitCode(), 0);

@@ -15,7 +15,9 @@ public:
     double UnitsPerInch() const override { return m_unitsPerInch; }
     double PixelsPerInchX() const override { return m_ppiX; }
     double PixelsPerInchY() const override { return m_ppiY; }
-    void FillRectPixels(const QRectF& pixels, const QColor& color) override { rects.push_back({pixels, color}); }
+    void FillRectPixels(const QRectF& pixels, const QColor& color) override {
+        rects.push_back({pixels, color});
+    }
 
     void SetFont(const FontSpec& font, double scale) override {
         m_pointUnits = font.size * scale / 72.0 * m_unitsPerInch;
@@ -34,7 +36,9 @@ public:
         texts.push_back({line, current, fontName});
         current.ry() += LineHeight();
     }
-    void DrawPicture(const QImage& picture, const QRectF& units) override { pictures.push_back({picture.size(), units}); }
+    void DrawPicture(const QImage& picture, const QRectF& units) override {
+        pictures.push_back({picture.size(), units});
+    }
     void FillRect(const QRectF& units, const QColor& color) override { panels.push_back({units, color}); }
 
     struct Filled {

@@ -15,7 +15,7 @@
 
 class FakeFolderBrowser : public platform::FolderBrowser {
 public:
-    QStringList answers; // taken from the front; an empty text cancels
+    QStringList answers;                            // taken from the front; an empty text cancels
     std::vector<std::pair<QString, QString>> asked; // title, start folder
     std::optional<QString> BrowseForFolder(const QString& title, const QString& start) override;
 };

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         const int count = std::atoi(argv[4]);
         for (int i = 0; i < count; ++i) {
             const QString name = QString("%1:%2").arg(argv[3]).arg(i);
-            if (AppendRecord(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "", "*") == 0) return 2;
+            if (AppendRecord(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "", "*") == 0)
+                return 2;
         }
         return 0;
     }

@@ -1,5 +1,5 @@
-#include "support/TestServices.h"
 #include "ui/CListSearch.h"
+#include "support/TestServices.h"
 #include "ui/SortedListItem.h"
 
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "support/TestServices.h"
 #include "ui/TextBoxMenu.h"
+#include "support/TestServices.h"
 #include "ui/ToolTips.h"
 
 #include <QAction>
@@ -52,9 +52,19 @@ protected:
 TEST_F(TextBoxMenuTest, MenuItemsAndCaptions) {
     EXPECT_EQ(menu->Menu()->objectName(), "mnuTextBox");
     EXPECT_EQ(menu->Menu()->title(), "Popup TextBox Menu");
-    const QStringList captions = {"&Undo\tCtrl+Z", "", "Cu&t\tCtrl+X", "&Copy\tCtrl+C", "&Paste\tCtrl+V",
-                                  "&Delete\tDel", "", "Select &All\tCtrl+A", "", "Make All &Upper Case",
-                                  "Make All P&roper Case", "Make All &Lower Case", "&Copy\tCtrl+C"};
+    const QStringList captions = {"&Undo\tCtrl+Z",
+                                  "",
+                                  "Cu&t\tCtrl+X",
+                                  "&Copy\tCtrl+C",
+                                  "&Paste\tCtrl+V",
+                                  "&Delete\tDel",
+                                  "",
+                                  "Select &All\tCtrl+A",
+                                  "",
+                                  "Make All &Upper Case",
+                                  "Make All P&roper Case",
+                                  "Make All &Lower Case",
+                                  "&Copy\tCtrl+C"};
     for (int i = 0; i < modTBMenu::kItems; ++i) EXPECT_EQ(Item(i)->text(), captions[i]) << i;
     EXPECT_EQ(modTBMenu::For(line), menu) << "one menu per screen";
 }
@@ -98,10 +108,13 @@ TEST_F(TextBoxMenuTest, CopyOnlyCopiesTheWholeText) {
 
 TEST_F(TextBoxMenuTest, ProperCaseIsOneUndoableEditKeepingTheCaret) {
     for (QWidget* box : {static_cast<QWidget*>(line), static_cast<QWidget*>(plain)}) {
-        if (box == line) line->setText("JOHN MCDONALD III");
-        else plain->setPlainText("JOHN MCDONALD III\nPO BOX 5");
+        if (box == line)
+            line->setText("JOHN MCDONALD III");
+        else
+            plain->setPlainText("JOHN MCDONALD III\nPO BOX 5");
         box->setFocus();
-        if (box == line) line->setCursorPosition(6);
+        if (box == line)
+            line->setCursorPosition(6);
         else {
             QTextCursor c = plain->textCursor();
             c.setPosition(6);
@@ -166,7 +179,8 @@ TEST_F(TextBoxMenuTest, SearchBoxesTakeEnterFromTheDefaultButton) {
 }
 
 TEST(ToolTips, LinesKeptAndLongLinesWrapped) {
-    EXPECT_EQ(MultiLineToolTip("Client 1\nClient <2>"), "<p style='white-space:pre'>Client 1<br>Client &lt;2&gt;</p>");
+    EXPECT_EQ(MultiLineToolTip("Client 1\nClient <2>"),
+              "<p style='white-space:pre'>Client 1<br>Client &lt;2&gt;</p>");
     const QString tip = MultiLineToolTip(QString("word ").repeated(200));
     EXPECT_TRUE(tip.startsWith("<table width=400>")) << tip.left(40).toStdString();
 }
