@@ -7,10 +7,12 @@
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tolvane");
+    QApplication::setWindowIcon(QIcon(":/images/tolvane.svg"));
 
     platform::IniSettingsStore settings;
     platform::DriveMap drives(settings);

@@ -5,7 +5,7 @@
 #include "platform/Services.h"
 #include "platform/UserServices.h"
 
-#include <QApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,7 +20,7 @@ frmAbout::frmAbout(const QString& databaseFolder, const MainSettings& settings, 
 
     auto* picture = new QLabel(this);
     picture->setObjectName("imgProduct");
-    picture->setPixmap(QApplication::windowIcon().pixmap(64, 64));
+    picture->setPixmap(QIcon(":/images/tolvane.svg").pixmap(64, 64));
     auto* version = new QLabel("Tolvane and Address Database version " + product::VersionText(), this);
     version->setObjectName("lblVersion");
     auto* notice = new QLabel("Tolvane is made for tax and accounting offices.\n"
