@@ -195,8 +195,10 @@ void frmMain::BuildControls() {
     cmdNotice->setFont(noticeFont);
     cmdNotice->hide();
 
-    auto* column = new QVBoxLayout;
-    m_column = column;
+    m_column = new QWidget(central);
+    m_column->setObjectName("fraColumn");
+    auto* column = new QVBoxLayout(m_column);
+    column->setContentsMargins(0, 0, 0, 0);
     lblBarcode = new QLabel("Postnet &Barcode:", central);
     lblBarcode->setObjectName("lblBarcode");
     txtBarcode = new QLineEdit(central);
@@ -276,7 +278,9 @@ void frmMain::BuildControls() {
     lower->addWidget(picPreview, 0, Qt::AlignTop | Qt::AlignLeft);
     lower->addWidget(cmdNoEnvelopes, 1);
     lower->addSpacing(Twips(105, Qt::Horizontal));
-    lower->addLayout(column, 1);
+    lower->addWidget(m_column, 1, Qt::AlignTop);
+    // The column's spare height is shared by its four gaps, 360 twips each at most.
+    m_column->setMaximumHeight(m_column->minimumSizeHint().height() + 4 * Twips(360, Qt::Vertical));
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(frames);
@@ -750,7 +754,7 @@ void frmMain::SizePreview() {
     const double previewTop = std::max(top, 0) * twipsY + 120;
     // The column beside the preview needs at least its own minimum width.
     const double column =
-        std::max(2520.0, (m_column->minimumSize().width() + Twips(105, Qt::Horizontal)) * twipsX);
+        std::max(2520.0, (m_column->minimumSizeHint().width() + Twips(105, Qt::Horizontal)) * twipsX);
     const double roomWidth = central->width() * twipsX - column - 240;
     const double roomHeight = central->height() * twipsY - (previewTop + 120);
     picPreview->SetGeometry(::SizePreview(d.EnvWidth, d.EnvHeight, roomWidth, roomHeight, m_stamp.size()));

@@ -21,7 +21,6 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
-class QLayout;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
@@ -165,7 +164,7 @@ private:
     QPushButton* cmdNoEnvelopes = nullptr;
     QPushButton* cmdNotice = nullptr;
     QMenu* mnuPreview = nullptr;
-    QLayout* m_column = nullptr; // the right-hand column beside the preview
+    QWidget* m_column = nullptr; // the right-hand column beside the preview
     QMenu* mnuPrintPopup = nullptr;
 
     // menu entries
