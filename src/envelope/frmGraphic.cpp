@@ -207,14 +207,7 @@ void frmGraphic::Browse() {
     if (s.help) s.help->CloseAll();
     platform::OpenFileRequest request;
     request.title = "Select Logo Graphic File";
-    request.filters = {"Graphic Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)",
-                       "Bitmap Files (*.bmp)",
-                       "Enhanced Metafiles (*.emf)",
-                       "GIF Files (*.gif)",
-                       "Icon Files (*.ico)",
-                       "JPEG Files (*.jpg)",
-                       "Windows Metafiles (*.wmf)",
-                       "All Files (*.*)"};
+    request.filters = platform::PictureFileFilters("Graphic Files");
     request.defaultName = m_file;
     if (m_file.isEmpty()) request.startFolder = DataFilePath(LocalPath(CurrentDataFiles().folder), "Logo");
     const auto chosen = s.files ? s.files->OpenFile(request) : std::nullopt;

@@ -776,14 +776,7 @@ void frmMain::ChangeStampImage() {
     CloseHelpWindows();
     platform::OpenFileRequest request;
     request.title = "Select Stamp Image File (or Cancel to use default)";
-    request.filters = {"Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)",
-                       "Bitmap Files (*.bmp)",
-                       "Enhanced Metafiles (*.emf)",
-                       "GIF Files (*.gif)",
-                       "Icon Files (*.ico)",
-                       "JPEG Files (*.jpg)",
-                       "Windows Metafiles (*.wmf)",
-                       "All Files (*.*)"};
+    request.filters = platform::PictureFileFilters("Image Files");
     request.defaultName = m_settings.StampImage;
     if (m_settings.StampImage.isEmpty())
         request.startFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);

@@ -93,6 +93,17 @@ QImage RenderSvg(const QByteArray& svg) {
 
 } // namespace
 
+QStringList PictureFileFilters(const QString& allKindsName) {
+    return {allKindsName + " (*.bmp *.emf *.gif *.ico *.jpg *.wmf)",
+            "Bitmap Files (*.bmp)",
+            "Enhanced Metafiles (*.emf)",
+            "GIF Files (*.gif)",
+            "Icon Files (*.ico)",
+            "JPEG Files (*.jpg)",
+            "Windows Metafiles (*.wmf)",
+            "All Files (*.*)"};
+}
+
 QImage LoadPicture(const QString& path) {
     if (path.isEmpty()) return {};
     QFile file(path);

@@ -4,10 +4,15 @@
 // libwmf and drawn by QtSvg. A file that is not a picture gives a null image.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 namespace platform {
 
 QImage LoadPicture(const QString& path);
+
+// The open-file filters for pictures: all picture kinds first, under the
+// given name ("Image Files", "Graphic Files"), then each kind, then all files.
+QStringList PictureFileFilters(const QString& allKindsName);
 
 // Metafiles are drawn so that their longer side has this many pixels.
 inline constexpr int kMetafilePixels = 1200;
