@@ -541,11 +541,13 @@ void frmMain::SizeWindow() {
 }
 
 EnvelopeJob frmMain::Job() const {
+    const EnvelopeContent shown = PreviewContent();
     EnvelopeJob job;
-    job.ReturnText = FromBox(txtAddr[0]->toPlainText());
-    job.MailText = FromBox(txtAddr[1]->toPlainText());
-    job.BarcodeText = txtBarcode->text();
-    job.Tagline = txtTagline->text();
+    job.ReturnText = shown.returnText;
+    job.MailText = shown.mailText;
+    job.BarcodeText = shown.barcodeText;
+    job.Tagline = shown.tagline;
+    job.BarcodeMismatch = shown.barcodeMismatch;
     job.Copies = m_copies.Value();
     job.SizeEntry = m_sizeEntry;
     job.BarcodePos = m_settings.BarCodePos;
@@ -553,7 +555,6 @@ EnvelopeJob frmMain::Job() const {
     job.ForceCaps = mnuForceCaps->isChecked();
     job.ReturnList = m_lists[0];
     job.MailList = m_lists[1];
-    job.BarcodeMismatch = m_mismatch;
     return job;
 }
 
