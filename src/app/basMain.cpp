@@ -76,7 +76,7 @@ FolderResolution ResolveDatabaseFolder(FolderScreens& screens) {
         if (answer == platform::MsgAnswer::Yes) {
             folder = programFolder;
         } else if (answer == platform::MsgAnswer::No) {
-            if (s.help) s.help->CloseAll();
+            platform::CloseHelpWindows();
             screens.OpenFileLocations();
             folder = s.settings->ReadSetting("Default", "DBFolder", programFolder);
         } else {

@@ -53,9 +53,7 @@ frmFolderError::frmFolderError(const QString& folder, QWidget* parent)
     auto* cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
-    connect(cmdHelp, &QPushButton::clicked, this, [] {
-        if (platform::services().help) platform::services().help->ShowTopic(200);
-    });
+    connect(cmdHelp, &QPushButton::clicked, this, [] { platform::ShowHelpTopic(200); });
     connect(cmdOK, &QPushButton::clicked, this, &frmFolderError::OnOk);
 
     auto* top = new QHBoxLayout;
@@ -74,7 +72,7 @@ frmFolderError::frmFolderError(const QString& folder, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    if (platform::services().shell) platform::services().shell->Beep();
+    platform::Beep();
 }
 
 void frmFolderError::reject() { OnOk(); }

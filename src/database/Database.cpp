@@ -193,7 +193,7 @@ WriteOutcome WriteRecordChecked(int n, const AddressRecord& before, const Addres
     AddressRecord inFile;
     if (!ReadRecord(n, inFile)) return WriteOutcome::Cancelled;
     if (!SameRecord(inFile, before, false)) {
-        if (platform::services().shell) platform::services().shell->Beep();
+        platform::Beep();
         if (chooser.Choose(mine, inFile) == ConflictChooser::KeepOther) {
             PutLoadedRecord(n, inFile);
             return WriteOutcome::KeptOther;

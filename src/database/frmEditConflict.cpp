@@ -76,7 +76,7 @@ frmEditConflict::frmEditConflict(const AddressRecord& mine, const AddressRecord&
 }
 
 ConflictChooser::Choice DialogConflictChooser::Choose(const AddressRecord& mine, const AddressRecord& other) {
-    if (platform::services().help) platform::services().help->CloseAll();
+    platform::CloseHelpWindows();
     frmEditConflict dialog(mine, other, m_parent);
     dialog.exec();
     return dialog.Chosen == 1 ? KeepOther : KeepMine;

@@ -89,6 +89,12 @@ QString TrimSpaces(const QString& s) {
 
 } // namespace
 
+QString TrimRight(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1].isSpace()) --end;
+    return text.left(end);
+}
+
 QString ToProperCase(const QString& text, bool keepOuterSpaces) {
     QString s = BaseProperCase(text);
     if (!keepOuterSpaces) s = TrimSpaces(s);

@@ -2,6 +2,7 @@
 
 #include "app/MainSettings.h"
 #include "definitions/Envelopes.h"
+#include "drake/AddressText.h"
 #include "envelope/DrawingSurface.h"
 #include "envelope/basPostNet.h"
 
@@ -13,17 +14,11 @@ constexpr double kGap = 0.125;         // between stacked blocks
 constexpr double kBarcodeAbove = 0.25; // barcode top above the mailing position
 constexpr double kPanelMargin = 0.25;  // white panel beyond the mailing block
 
-QString RightTrimmed(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1].isSpace()) --end;
-    return s.left(end);
-}
-
 // Draws a block line by line from the current position.
 void DrawLines(DrawingSurface& surface, const QString& text, bool trimLines) {
     if (text.isEmpty()) return;
     for (const QString& line : text.split(QLatin1String("\r\n")))
-        surface.DrawTextLine(trimLines ? RightTrimmed(line) : line);
+        surface.DrawTextLine(trimLines ? address::TrimRight(line) : line);
 }
 
 } // namespace
@@ -136,7 +131,7 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
             surface.current =
                 QPointF(textStart.x(), (returnText.isEmpty() ? textStart.y() : lastLineBottom) + gap);
         }
-        surface.DrawTextLine(RightTrimmed(tagline));
+        surface.DrawTextLine(address::TrimRight(tagline));
     }
 
     // 6. The panel that keeps the logo out of the mailing area.

@@ -204,7 +204,7 @@ void frmGraphic::ClearFile() { SetLogoFile({}); }
 
 void frmGraphic::Browse() {
     auto& s = platform::services();
-    if (s.help) s.help->CloseAll();
+    platform::CloseHelpWindows();
     platform::OpenFileRequest request;
     request.title = "Select Logo Graphic File";
     request.filters = platform::PictureFileFilters("Graphic Files");

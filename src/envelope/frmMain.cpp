@@ -5,6 +5,7 @@
 #include "app/Version.h"
 #include "app/basMain.h"
 #include "database/Database.h"
+#include "drake/AddressText.h"
 #include "envelope/EnvelopePreview.h"
 #include "envelope/basPostNet.h"
 #include "envelope/frmAbout.h"
@@ -60,20 +61,6 @@ QAction* Entry(QMenu* menu, const QString& name, const QString& caption, const Q
 
 QString FromBox(const QString& boxText) { return QString(boxText).replace("\n", "\r\n"); }
 QString ToBox(const QString& text) { return QString(text).replace("\r\n", "\n"); }
-
-QString RightTrimmed(const QString& s) {
-    qsizetype end = s.size();
-    while (end > 0 && s[end - 1].isSpace()) --end;
-    return s.left(end);
-}
-
-void CloseHelpWindows() {
-    if (platform::services().help) platform::services().help->CloseAll();
-}
-
-void Beep() {
-    if (platform::services().shell) platform::services().shell->Beep();
-}
 
 } // namespace
 
@@ -293,7 +280,7 @@ void frmMain::BuildControls() {
     });
     connect(chkLogo, &QCheckBox::clicked, this, [this] { FocusBox(0); });
     connect(cmdLogo, &QPushButton::clicked, this, [this] {
-        CloseHelpWindows();
+        platform::CloseHelpWindows();
         frmGraphic setup(m_settings, this);
         setup.exec();
         RedrawPreview();
@@ -340,7 +327,7 @@ void frmMain::BuildMenus() {
     mnuAutoErase = Entry(options, "mnuAutoErase", "&Auto-Erase Envelope Fields at Exit", {}, true);
     options->addSeparator();
     connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this, [this] {
-        CloseHelpWindows();
+        platform::CloseHelpWindows();
         const QString before = CurrentDataFiles().definitionsFile;
         if (seams.fileLocations) seams.fileLocations();
         if (CurrentDataFiles().definitionsFile != before) {
@@ -357,7 +344,7 @@ void frmMain::BuildMenus() {
             [this] { Define(); });
     mnuFilter = Entry(options, "mnuFilter", "&Filter Envelope Size List", {}, true);
     connect(mnuFilter, &QAction::triggered, this, [this] {
-        CloseHelpWindows();
+        platform::CloseHelpWindows();
         if (seams.filterSizes) seams.filterSizes();
         mnuFilter->setChecked(m_settings.EnvFilterOn);
         FillSizeList();
@@ -398,11 +385,11 @@ void frmMain::BuildMenus() {
     QMenu* favorites = menuBar()->addMenu("F&avorites");
     favorites->setObjectName("mnuFavorites");
     connect(Entry(favorites, "mnuFavAdd", "&Add to Favorites"), &QAction::triggered, this, [this] {
-        CloseHelpWindows();
+        platform::CloseHelpWindows();
         if (seams.addFavorite) seams.addFavorite();
     });
     connect(Entry(favorites, "mnuFavEdit", "&Edit Favorites"), &QAction::triggered, this, [this] {
-        CloseHelpWindows();
+        platform::CloseHelpWindows();
         if (seams.editFavorites) seams.editFavorites();
     });
 
@@ -415,9 +402,7 @@ void frmMain::BuildMenus() {
     help->addSeparator();
     QAction* web = Entry(help, "mnuWebSite", "&Tolvane Web-Site");
     QAction* mail = Entry(help, "mnuSendMail", "&Send E-Mail (for support)");
-    const auto showTopic = [](int topic) {
-        if (platform::services().help) platform::services().help->ShowTopic(topic);
-    };
+    const auto showTopic = [](int topic) { platform::ShowHelpTopic(topic); };
     connect(guide, &QAction::triggered, this, [showTopic] { showTopic(10); });
     connect(quick, &QAction::triggered, this, [showTopic] { showTopic(15); });
     connect(about, &QAction::triggered, this, &frmMain::ShowAbout);
@@ -441,7 +426,7 @@ void frmMain::BuildMenus() {
     update->setObjectName("mnuUpdate");
     menuBar()->setCornerWidget(updateBar, Qt::TopRightCorner);
     connect(Entry(update, "mnuCheckNow", "&Check for Update Now"), &QAction::triggered, this, [this] {
-        CloseHelpWindows();
+        platform::CloseHelpWindows();
         if (seams.checkForUpdate) seams.checkForUpdate(true);
     });
     update->addSeparator();
@@ -774,7 +759,7 @@ void frmMain::LoadStamp() {
 
 void frmMain::ChangeStampImage() {
     auto& s = platform::services();
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     platform::OpenFileRequest request;
     request.title = "Select Stamp Image File (or Cancel to use default)";
     request.filters = platform::PictureFileFilters("Image Files");
@@ -818,7 +803,7 @@ void frmMain::AddressEdited(int side) {
         const QString limited = LimitAddressText(text);
         if (limited != text) {
             // Keep what fits; the typing that went past the limit is refused.
-            Beep();
+            platform::Beep();
             const bool loading = m_loading;
             m_loading = true;
             QTextCursor c = box->textCursor();
@@ -912,7 +897,7 @@ void frmMain::TagMulti(int side, bool multi) {
 
 void frmMain::PickAddresses(int side, bool fromDrake) {
     TagMulti(side, false);
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     std::vector<AddressRecord> chosen;
     if (fromDrake) {
         int& source = side == 0 ? m_settings.DrakeRetList : m_settings.DrakeMailList;
@@ -923,14 +908,8 @@ void frmMain::PickAddresses(int side, bool fromDrake) {
             if (n >= 0 && size_t(n) < LoadedRecords().size()) chosen.push_back(LoadedRecords()[size_t(n)]);
     }
     if (chosen.size() == 1) {
-        const AddressRecord& r = chosen.front();
-        SetAddressText(side, RightTrimmed(r.FullAddress()));
-        if (side == 1) {
-            txtTagline->setText(RightTrimmed(r.EnvelopeTagline()));
-            txtBarcode->setText(RightTrimmed(r.PostnetBarcode()));
-            UpdateMismatch();
-        }
-        txtAddr[side]->setToolTip(r.DisplayName().trimmed());
+        ShowEntry(side, chosen.front());
+        txtAddr[side]->setToolTip(chosen.front().DisplayName().trimmed());
     } else if (chosen.size() > 1) {
         TagMulti(side, true);
         SetAddressText(side, LockedBoxText(int(chosen.size())));
@@ -942,28 +921,30 @@ void frmMain::PickAddresses(int side, bool fromDrake) {
     FocusBox(side);
 }
 
+void frmMain::ShowEntry(int side, const AddressRecord& entry) {
+    SetAddressText(side, address::TrimRight(entry.FullAddress()));
+    if (side == 1) {
+        txtTagline->setText(address::TrimRight(entry.EnvelopeTagline()));
+        txtBarcode->setText(address::TrimRight(entry.PostnetBarcode()));
+        UpdateMismatch();
+    }
+}
+
 void frmMain::SaveAddress(int side) {
     const QString text = FromBox(txtAddr[side]->toPlainText());
     const AddressRecord pending =
         AddressRecord::FromFields(ProposeDisplayName(text), text, ZipFromAddress(text),
                                   side == 1 ? txtTagline->text() : QString(), "*");
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     if (seams.saveAddress) {
-        if (const auto saved = seams.saveAddress(pending)) {
-            SetAddressText(side, RightTrimmed(saved->FullAddress()));
-            if (side == 1) {
-                txtTagline->setText(RightTrimmed(saved->EnvelopeTagline()));
-                txtBarcode->setText(RightTrimmed(saved->PostnetBarcode()));
-                UpdateMismatch();
-            }
-        }
+        if (const auto saved = seams.saveAddress(pending)) ShowEntry(side, *saved);
     }
     cmdSave[side]->hide();
     FocusBox(side);
 }
 
 void frmMain::VerifyAddresses(int side) {
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     if (!seams.verifyAddress) {
         FocusBox(side);
         return;
@@ -983,7 +964,7 @@ void frmMain::VerifyAddresses(int side) {
 
 void frmMain::QuickGrab(int side) {
     if (m_settings.NoDrake) return;
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     const QString grabbed = seams.quickGrab ? seams.quickGrab() : QString();
     if (!grabbed.isEmpty() && !m_locked[side]) {
         QTextCursor c = txtAddr[side]->textCursor();
@@ -1059,7 +1040,7 @@ void frmMain::StepSize(int delta) {
 }
 
 void frmMain::ChooseFont(int number) {
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     if (seams.chooseFont) seams.chooseFont(number, m_settings.Fonts[size_t(number - 1)]);
     RedrawPreview();
     QWidget* box = number == 3 ? static_cast<QWidget*>(txtTagline) : txtAddr[number - 1];
@@ -1081,7 +1062,7 @@ void frmMain::Define(bool printerSetup) {
     }
     ShowNotice("Obtaining Printer Details...");
     ReloadDefinitions();
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     const QString label = cboSize->currentText();
     const QString reported = seams.defineEnvelopes ? seams.defineEnvelopes(label) : QString();
     FillSizeList(reported);
@@ -1116,7 +1097,7 @@ bool frmMain::CopiesKey(int key, const QString& text) {
         // Editing keys and navigation pass; any other character is refused.
         return !(text.isEmpty() || text[0].unicode() < 32);
     }
-    if (beep) Beep();
+    if (beep) platform::Beep();
     txtCopies->setText(QString::number(m_copies.Value()));
     txtCopies->setCursorPosition(int(txtCopies->text().size()));
     return true;
@@ -1205,7 +1186,7 @@ void frmMain::CompactAddressDatabase() {
 }
 
 void frmMain::ShowAbout() {
-    CloseHelpWindows();
+    platform::CloseHelpWindows();
     CollectSettings();
     frmAbout about(CurrentDataFiles().folder, m_settings, this);
     about.exec();

@@ -122,6 +122,8 @@ private:
     void ShowMismatch();
     void FillBarcodeFromAddress();
     void SetAddressText(int side, const QString& text);
+    // An entry's address (and, on the mailing side, its tagline and barcode), filled by the program.
+    void ShowEntry(int side, const AddressRecord& entry);
     void SetCopies(int value);
     void LoadStamp();
     bool CopiesKey(int key, const QString& text);
@@ -135,7 +137,6 @@ private:
     std::vector<SizeListItem> m_sizeItems;
     int m_sizeEntry = 0;
     bool m_loading = false;
-    bool m_mouseClick = false;
     std::array<bool, 2> m_locked{};
     std::array<std::vector<AddressRecord>, 2> m_lists;
     bool m_mismatch = false;

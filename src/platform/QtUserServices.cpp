@@ -65,7 +65,7 @@ MsgAnswer QtMessageBoxes::Show(const Message& message) {
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         if (clicked == QMessageBox::Help) {
-            if (services().help) services().help->ShowTopic(message.helpTopic);
+            ShowHelpTopic(message.helpTopic);
             continue;
         }
         for (const auto& choice : choices)

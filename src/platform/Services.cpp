@@ -1,5 +1,7 @@
 #include "Services.h"
 
+#include "UserServices.h"
+
 #include <QCoreApplication>
 
 namespace platform {
@@ -12,6 +14,18 @@ Services& services() {
 QString ProgramFolder() {
     if (!services().programFolder.isEmpty()) return services().programFolder;
     return QCoreApplication::applicationDirPath();
+}
+
+void CloseHelpWindows() {
+    if (services().help) services().help->CloseAll();
+}
+
+void ShowHelpTopic(int topic) {
+    if (services().help) services().help->ShowTopic(topic);
+}
+
+void Beep() {
+    if (services().shell) services().shell->Beep();
 }
 
 } // namespace platform

@@ -31,4 +31,9 @@ Services& services();
 // The folder of the running program file (or the one a test installed).
 QString ProgramFolder();
 
+// Calls on the installed services that do nothing when none is installed.
+void CloseHelpWindows();
+void ShowHelpTopic(int topic);
+void Beep();
+
 } // namespace platform

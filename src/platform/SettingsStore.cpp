@@ -72,6 +72,4 @@ void MemorySettingsStore::RemoveSetting(const QString& section, const QString& k
 
 void MemorySettingsStore::RemoveSection(const QString& section) { m_values.erase(section); }
 
-bool MemorySettingsStore::HasSection(const QString& section) const { return m_values.count(section) != 0; }
-
 } // namespace platform

@@ -53,8 +53,6 @@ public:
     void RemoveSetting(const QString& section, const QString& key) override;
     void RemoveSection(const QString& section) override;
 
-    bool HasSection(const QString& section) const;
-
 private:
     std::map<QString, std::map<QString, QString>> m_values;
 };

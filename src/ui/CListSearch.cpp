@@ -59,7 +59,7 @@ int CListSearch::KeyPress(int character) {
         }
         if (found < 0) {
             m_prefix.chop(1);
-            if (AudibleError && platform::services().shell) platform::services().shell->Beep();
+            if (AudibleError) platform::Beep();
         } else {
             if (m_client->selectionMode() == QAbstractItemView::MultiSelection ||
                 m_client->selectionMode() == QAbstractItemView::ExtendedSelection)
