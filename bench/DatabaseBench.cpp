@@ -1,6 +1,6 @@
 // Loading the whole address database when a database screen opens, and one
 // pass of the list filter, which runs on every filter change.
-#include "app/basMain.h"
+#include "app/DataFiles.h"
 #include "database/Database.h"
 #include "database/RecordFilter.h"
 
@@ -38,6 +38,12 @@ QString DatabaseFolder() {
     return dir.path();
 }
 
+// A benchmark has nobody to ask: a failed step is not retried.
+class NoRetry : public AddressStoreReactions {
+public:
+    bool RetryFileStep(int, const QString&) override { return false; }
+};
+
 double PeakRssMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -47,24 +53,31 @@ double PeakRssMegabytes() {
 } // namespace
 
 static void BM_LoadAllRecords(benchmark::State& state) {
-    SetDatabaseFolder(DatabaseFolder());
+    DataFiles files;
+    files.SetFolder(DatabaseFolder());
+    NoRetry reactions;
+    AddressStore store(files, reactions);
     for (auto _ : state) {
-        LoadAllRecords();
-        benchmark::DoNotOptimize(LoadedRecords().data());
+        store.LoadAllRecords();
+        benchmark::DoNotOptimize(store.LoadedRecords().data());
     }
-    state.counters["records"] = double(LoadedRecords().size() - 1);
-    state.counters["table_MB"] = double(LoadedRecords().capacity() * sizeof(AddressRecord)) / (1 << 20);
+    const auto& records = store.LoadedRecords();
+    state.counters["records"] = double(records.size() - 1);
+    state.counters["table_MB"] = double(records.capacity() * sizeof(AddressRecord)) / (1 << 20);
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
 BENCHMARK(BM_LoadAllRecords)->Unit(benchmark::kMillisecond);
 
 static void BM_FilterPass(benchmark::State& state) {
-    SetDatabaseFolder(DatabaseFolder());
-    LoadAllRecords();
+    DataFiles files;
+    files.SetFolder(DatabaseFolder());
+    NoRetry reactions;
+    AddressStore store(files, reactions);
+    store.LoadAllRecords();
     RecordFilter filter{true, "AC", true, "main st"};
     size_t shown = 0;
     for (auto _ : state) {
-        shown = FilterRecords(LoadedRecords(), filter).size();
+        shown = FilterRecords(store.LoadedRecords(), filter).size();
         benchmark::DoNotOptimize(shown);
     }
     state.counters["shown"] = double(shown);

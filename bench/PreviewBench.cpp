@@ -4,6 +4,7 @@
 #include "envelope/EnvelopeLayout.h"
 #include "envelope/LogoPicture.h"
 #include "envelope/PainterSurface.h"
+#include "platform/linux/MetafilePictureReader.h"
 
 #include <QImage>
 #include <QPainter>
@@ -52,7 +53,8 @@ void Redraw(QImage& target, const QImage* logo) {
 
 static void BM_PreviewRedrawCachedLogo(benchmark::State& state) {
     QImage target(600, 260, QImage::Format_RGB32);
-    LogoCache cache;
+    const platform::MetafilePictureReader reader;
+    LogoCache cache(reader);
     cache.Get(LogoFile(), 40);
     for (auto _ : state) Redraw(target, cache.Get(LogoFile(), 40));
 }
@@ -60,7 +62,8 @@ BENCHMARK(BM_PreviewRedrawCachedLogo)->Unit(benchmark::kMillisecond);
 
 static void BM_PreviewRedrawLogoRebuilt(benchmark::State& state) {
     QImage target(600, 260, QImage::Format_RGB32);
-    LogoCache cache;
+    const platform::MetafilePictureReader reader;
+    LogoCache cache(reader);
     for (auto _ : state) Redraw(target, cache.Get(LogoFile(), 40, true));
 }
 BENCHMARK(BM_PreviewRedrawLogoRebuilt)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,11 @@
-#include "app/Startup.h"
+#include "Program.h"
 #include "envelope/frmMain.h"
 #include "platform/DriveMap.h"
-#include "platform/InstanceMarker.h"
-#include "platform/QtUserServices.h"
 #include "platform/Services.h"
-#include "platform/SettingsStore.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/InstanceMarker.h"
+#include "platform/linux/MetafilePictureReader.h"
+#include "platform/linux/QtUserServices.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -16,23 +17,25 @@ int main(int argc, char* argv[]) {
 
     platform::IniSettingsStore settings;
     platform::DriveMap drives(settings);
-    platform::QtMessageBoxes messages;
-    platform::QtFolderBrowser folders;
     platform::TopicHelpViewer help;
+    platform::QtMessageBoxes messages(&help);
+    platform::QtFolderBrowser folders;
     platform::DesktopShell shell;
     platform::ApplicationLifecycle lifecycle;
     platform::QtFileDialogs files;
-    auto& s = platform::services();
-    s.settings = &settings;
-    s.drives = &drives;
-    s.messages = &messages;
-    s.folders = &folders;
-    s.help = &help;
-    s.shell = &shell;
-    s.lifecycle = &lifecycle;
-    s.files = &files;
+    platform::MetafilePictureReader pictures;
+    platform::Services services;
+    services.settings = &settings;
+    services.drives = &drives;
+    services.messages = &messages;
+    services.folders = &folders;
+    services.help = &help;
+    services.shell = &shell;
+    services.lifecycle = &lifecycle;
+    services.files = &files;
+    services.pictures = &pictures;
 
-    StartedProgram program = RunStartup(QApplication::arguments());
+    StartedProgram program = RunStartup(services, QApplication::arguments());
     if (!program.mainWindow || lifecycle.Ended()) return 0;
     return QApplication::exec();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the main window remembers between runs, in one typed model, and
 // the table that ties each value to its key, format and default.
-#include "envelope/FontSpec.h"
+#include "app/FontSpec.h"
 
 #include <QDate>
 #include <QString>

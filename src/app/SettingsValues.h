@@ -1,5 +1,7 @@
 #pragma once
 // The text formats of values in the settings store.
+#include "platform/NumberText.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,11 +17,8 @@ bool TextToBool(const QString& text);
 QString PackLines(const QString& text);
 QString UnpackLines(const QString& text);
 
-// The leading decimal number of the text ("12abc" -> 12, "abc" -> 0); nothing
-// when the value is not finite.
-std::optional<double> LeadingNumber(const QString& text);
-// The leading number rounded half to even; nothing when it does not fit an int.
-std::optional<int> LeadingInteger(const QString& text);
+using platform::LeadingInteger;
+using platform::LeadingNumber;
 
 QString IntToText(int value);
 // Single-precision value as shortest decimal text ("5775", "0.125").
@@ -29,7 +28,6 @@ QString RealToText(double value);
 QString DateToText(const QDate& date);
 std::optional<QDate> TextToDate(const QString& text);
 
-// Rounding half to the even neighbour.
-double RoundHalfEven(double value);
+using platform::RoundHalfEven;
 
 } // namespace settings

@@ -1,35 +1,18 @@
 #include "Startup.h"
 
 #include "app/ProductInfo.h"
-#include "app/basMain.h"
 #include "app/frmFolderError.h"
-#include "database/Categories.h"
-#include "envelope/frmMain.h"
-#include "platform/InstanceMarker.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/UserServices.h"
+#include "platform/linux/InstanceMarker.h"
 #include "ui/ToolTips.h"
 
 #include <QApplication>
 
 namespace {
 
-class StartupFolderScreens : public FolderScreens {
-public:
-    void OpenFileLocations() override {
-        // The file-locations screen comes with its own component; until then the
-        // question is simply asked again.
-    }
-    QString OpenFolderError(const QString& folder) override {
-        frmFolderError screen(folder);
-        screen.exec();
-        return screen.ChosenFolder();
-    }
-    void FolderResolved() override { categories::LoadCategories(LocalPath(CurrentDataFiles().categoryFile)); }
-};
-
-void WarnHelpUnavailable(int number, const QString& description) {
+void WarnHelpUnavailable(const platform::Services& s, int number, const QString& description) {
     platform::Message m;
     m.title = "Tolvane Warning: HTML Help System Unavailable";
     m.text = "Error Number: " + QString::number(number) + "\r\n\r\n" + "Error Description: " + description +
@@ -43,26 +26,34 @@ void WarnHelpUnavailable(int number, const QString& description) {
     m.buttons = platform::MsgButtons::YesNo;
     m.defaultButton = 2;
     m.icon = platform::MsgIcon::Error;
-    if (platform::services().messages->Show(m) == platform::MsgAnswer::Yes && platform::services().shell)
-        platform::services().shell->OpenUrl(QString(product::kWebSite) + "/download.htm");
+    if (s.messages->Show(m) == platform::MsgAnswer::Yes && s.shell)
+        s.shell->OpenUrl(QString(product::kWebSite) + "/download.htm");
 }
 
 } // namespace
+
+void StartupFolderScreens::OpenFileLocations() {
+    // The file-locations screen comes with its own component; until then the
+    // question is simply asked again.
+}
+
+QString StartupFolderScreens::OpenFolderError(const QString& folder) {
+    frmFolderError screen(folder, m_services);
+    screen.exec();
+    return screen.ChosenFolder();
+}
 
 bool WantsShowVersion(const QStringList& arguments) {
     return arguments.mid(1).join(' ').toUpper().contains("/SHOWVER");
 }
 
-StartedProgram RunStartup(const QStringList& arguments) {
-    auto& s = platform::services();
-    StartedProgram program;
-    program.marker = std::make_unique<platform::InstanceMarker>("TolvaneMutex");
-
+std::unique_ptr<platform::InstanceMarker> BeginStartup(const platform::Services& s) {
+    auto marker = std::make_unique<platform::InstanceMarker>("TolvaneMutex");
     int errorNumber = 0;
     QString errorText;
-    if (s.help && !s.help->Initialise(errorNumber, errorText)) WarnHelpUnavailable(errorNumber, errorText);
+    if (s.help && !s.help->Initialise(errorNumber, errorText)) WarnHelpUnavailable(s, errorNumber, errorText);
     if (s.help) {
-        const QString folder = platform::ProgramFolder();
+        const QString folder = s.ProgramFolder();
         const bool separated = folder.endsWith('/') || folder.endsWith('\\');
         s.help->SetHelpFile(folder + (separated ? "" : "/") + "Tolvane.chm");
     }
@@ -70,12 +61,5 @@ StartedProgram RunStartup(const QStringList& arguments) {
         InstallMultiLineToolTips(*app);
         QObject::connect(app, &QCoreApplication::aboutToQuit, app, [app] { RemoveMultiLineToolTips(*app); });
     }
-
-    StartupFolderScreens screens;
-    if (ResolveDatabaseFolder(screens) == FolderResolution::ShutDown) return program;
-
-    program.mainWindow = std::make_unique<frmMain>();
-    QObject::connect(program.mainWindow.get(), &frmMain::Closed, [] { ShutDown(); });
-    program.mainWindow->Load(WantsShowVersion(arguments));
-    return program;
+    return marker;
 }

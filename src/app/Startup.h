@@ -1,23 +1,31 @@
 #pragma once
-// The start-up sequence: instance marker, help viewer, database folder, main
-// window. Returns the main window, or nothing when the program ended during
-// start-up. The window ends the program through ShutDown when it closes.
+// The start-up steps before the main window: the instance marker, the help
+// viewer, multi-line tool tips and the database folder.
+#include "app/basMain.h"
+
 #include <QStringList>
 
 #include <memory>
 
-class frmMain;
-
 namespace platform {
 class InstanceMarker;
-}
+struct Services;
+} // namespace platform
 
-struct StartedProgram {
-    std::unique_ptr<platform::InstanceMarker> marker;
-    std::unique_ptr<frmMain> mainWindow; // null when start-up ended the program
+// Creates the instance marker and prepares the help viewer (warning when it
+// is missing) and the tool tips.
+std::unique_ptr<platform::InstanceMarker> BeginStartup(const platform::Services& services);
+
+// The screens folder resolution opens at start-up.
+class StartupFolderScreens : public FolderScreens {
+public:
+    explicit StartupFolderScreens(const platform::Services& services) : m_services(services) {}
+    void OpenFileLocations() override;
+    QString OpenFolderError(const QString& folder) override;
+
+private:
+    const platform::Services& m_services;
 };
-
-StartedProgram RunStartup(const QStringList& arguments);
 
 // "/SHOWVER" anywhere in the upper-cased command line.
 bool WantsShowVersion(const QStringList& arguments);

@@ -11,39 +11,12 @@
 
 namespace {
 
-DataFiles& MutableDataFiles() {
-    static DataFiles files;
-    return files;
-}
-
 bool IsBareDrive(const QString& folder) {
     return (folder.size() == 2 && folder[1] == ':') ||
            (folder.size() == 3 && folder[1] == ':' && folder[2] == '\\');
 }
 
 } // namespace
-
-const DataFiles& CurrentDataFiles() { return MutableDataFiles(); }
-
-void SetDatabaseFolder(const QString& folder) {
-    DataFiles& files = MutableDataFiles();
-    files.folder = folder;
-    files.addressFile = DataFilePath(folder, "Envelope.dat");
-    files.categoryFile = DataFilePath(folder, "Envelope.cat");
-    files.definitionsFile = DataFilePath(folder, "Envelope.def");
-}
-
-QString DataFilePath(const QString& folder, const QString& name) {
-    const QString f = folder.trimmed();
-    if (f.endsWith('\\') || f.endsWith('/')) return f + name;
-    const bool windowsStyle = platform::DriveMap::IsDrivePath(f) || f.contains('\\');
-    return f + (windowsStyle ? QChar('\\') : QChar('/')) + name;
-}
-
-QString LocalPath(const QString& path) {
-    const auto& s = platform::services();
-    return s.drives ? s.drives->ToLocalPath(path) : path;
-}
 
 bool FolderAccessCheck(const QString& folder, const platform::DriveMap& drives) {
     const QString text = folder.trimmed();
@@ -59,9 +32,9 @@ bool FolderAccessCheck(const QString& folder, const platform::DriveMap& drives) 
     return info.exists() && info.isDir();
 }
 
-FolderResolution ResolveDatabaseFolder(FolderScreens& screens) {
-    auto& s = platform::services();
-    const QString programFolder = platform::ProgramFolder();
+FolderResolution ResolveDatabaseFolder(const platform::Services& s, DataFiles& files,
+                                       FolderScreens& screens) {
+    const QString programFolder = s.ProgramFolder();
     QString folder = s.settings->ReadSetting("Default", "DBFolder", programFolder);
     while (folder.trimmed().isEmpty()) {
         platform::Message question;
@@ -76,28 +49,27 @@ FolderResolution ResolveDatabaseFolder(FolderScreens& screens) {
         if (answer == platform::MsgAnswer::Yes) {
             folder = programFolder;
         } else if (answer == platform::MsgAnswer::No) {
-            platform::CloseHelpWindows();
+            s.CloseHelpWindows();
             screens.OpenFileLocations();
             folder = s.settings->ReadSetting("Default", "DBFolder", programFolder);
         } else {
-            ShutDown();
+            ShutDown(s);
             return FolderResolution::ShutDown;
         }
     }
     if (!FolderAccessCheck(folder, *s.drives)) {
         folder = screens.OpenFolderError(folder);
         if (folder.trimmed().isEmpty()) {
-            ShutDown();
+            ShutDown(s);
             return FolderResolution::ShutDown;
         }
     }
-    SetDatabaseFolder(folder);
+    files.SetFolder(folder);
     screens.FolderResolved();
     return FolderResolution::Resolved;
 }
 
-void ShutDown() {
-    auto& s = platform::services();
+void ShutDown(const platform::Services& s) {
     if (s.help) {
         s.help->CloseAll();
         s.help->Shutdown();

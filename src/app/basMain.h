@@ -1,27 +1,15 @@
 #pragma once
 // The database folder, the paths of the shared data files, and the orderly end.
+#include "app/DataFiles.h"
+
 #include <QString>
+
+class DataFiles;
 
 namespace platform {
 class DriveMap;
-}
-
-// The current database folder and the paths built from it; rebuilt each time
-// the folder is resolved, read by every part that opens a data file.
-struct DataFiles {
-    QString folder;
-    QString addressFile;     // Envelope.dat
-    QString categoryFile;    // Envelope.cat
-    QString definitionsFile; // Envelope.def
-};
-const DataFiles& CurrentDataFiles();
-void SetDatabaseFolder(const QString& folder);
-
-// folder + separator + name, as text; the separator is a backslash for a
-// drive path and a slash otherwise, and is left out when already there.
-QString DataFilePath(const QString& folder, const QString& name);
-// The file's path on this machine (drive paths through the drive map).
-QString LocalPath(const QString& path);
+struct Services;
+} // namespace platform
 
 // Creates every missing level, then checks the folder is usable.
 bool FolderAccessCheck(const QString& folder, const platform::DriveMap& drives);
@@ -41,9 +29,10 @@ public:
 enum class FolderResolution { Resolved, ShutDown };
 
 // Settles the database folder: asks when it is blank, checks it, offers the
-// error screen, and builds the data-file paths. ShutDown has already been
+// error screen, and sets the folder of `files`. ShutDown has already been
 // called when the answer is FolderResolution::ShutDown.
-FolderResolution ResolveDatabaseFolder(FolderScreens& screens);
+FolderResolution ResolveDatabaseFolder(const platform::Services& services, DataFiles& files,
+                                       FolderScreens& screens);
 
 // Closes the help windows, shuts the help viewer down and ends the process.
-void ShutDown();
+void ShutDown(const platform::Services& services);

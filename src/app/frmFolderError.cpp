@@ -13,8 +13,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmFolderError::frmFolderError(const QString& folder, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_folder(folder) {
+frmFolderError::frmFolderError(const QString& folder, const platform::Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services),
+      m_folder(folder) {
     setObjectName("frmFolderError");
     setWindowTitle("Tolvane - Folder Access Error");
     setModal(true);
@@ -53,7 +54,7 @@ frmFolderError::frmFolderError(const QString& folder, QWidget* parent)
     auto* cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
-    connect(cmdHelp, &QPushButton::clicked, this, [] { platform::ShowHelpTopic(200); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_services.ShowHelpTopic(200); });
     connect(cmdOK, &QPushButton::clicked, this, &frmFolderError::OnOk);
 
     auto* top = new QHBoxLayout;
@@ -72,7 +73,7 @@ frmFolderError::frmFolderError(const QString& folder, QWidget* parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    platform::Beep();
+    m_services.Beep();
 }
 
 void frmFolderError::reject() { OnOk(); }
@@ -81,10 +82,10 @@ void frmFolderError::OnOk() {
     if (m_optAction[0]->isChecked()) {
         m_folder.clear();
     } else if (m_optAction[1]->isChecked()) {
-        m_folder = platform::ProgramFolder();
+        m_folder = m_services.ProgramFolder();
     } else {
-        const auto chosen = platform::services().folders->BrowseForFolder("Select Tolvane Data Folder",
-                                                                          platform::ProgramFolder());
+        const auto chosen =
+            m_services.folders->BrowseForFolder("Select Tolvane Data Folder", m_services.ProgramFolder());
         if (!chosen) return; // the screen stays open
         m_folder = *chosen;
     }

@@ -5,11 +5,14 @@
 
 class QLineEdit;
 class QRadioButton;
+namespace platform {
+struct Services;
+}
 
 class frmFolderError : public QDialog {
     Q_OBJECT
 public:
-    explicit frmFolderError(const QString& folder, QWidget* parent = nullptr);
+    frmFolderError(const QString& folder, const platform::Services& services, QWidget* parent = nullptr);
 
     // The folder to use after the screen closed; empty = exit the program.
     QString ChosenFolder() const { return m_folder; }
@@ -20,6 +23,7 @@ public slots:
 private:
     void OnOk();
 
+    const platform::Services& m_services;
     QLineEdit* m_txtSpecLoc;
     QRadioButton* m_optAction[3];
     QString m_folder;

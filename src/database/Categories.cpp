@@ -4,34 +4,26 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SharedFile.h"
 
+#include <QSaveFile>
+
 namespace categories {
 namespace {
 
-struct Legends {
-    QString legend;
-    QString definedSet = QStringLiteral("*");
-};
-
-Legends& CurrentLegends() {
-    static Legends legends;
-    return legends;
+// Only spaces count as padding of a description; tabs and other white space are text.
+QString TrimSpaces(const QString& text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == ' ') ++begin;
+    while (end > begin && text[end - 1] == ' ') --end;
+    return text.mid(begin, end - begin);
 }
 
 } // namespace
-
-std::array<QString, 26>& Descriptions() {
-    static std::array<QString, 26> descriptions;
-    return descriptions;
-}
-
-QString Legend() { return CurrentLegends().legend; }
-QString DefinedSet() { return CurrentLegends().definedSet; }
 
 void BuildLegend(const std::array<QString, 26>& descriptions, QString& legend, QString& definedSet) {
     legend.clear();
     definedSet = QStringLiteral("*");
     for (int i = 0; i < 26; ++i) {
-        const QString trimmed = descriptions[size_t(i)].trimmed();
+        const QString trimmed = TrimSpaces(descriptions[size_t(i)]);
         if (QString(descriptions[size_t(i)]).remove(' ').isEmpty()) continue;
         if (!legend.isEmpty()) legend += QStringLiteral("   ");
         const QChar letter('A' + i);
@@ -40,10 +32,10 @@ void BuildLegend(const std::array<QString, 26>& descriptions, QString& legend, Q
     }
 }
 
-void RebuildLegend() { BuildLegend(Descriptions(), CurrentLegends().legend, CurrentLegends().definedSet); }
+void CategoryTable::RebuildLegend() { BuildLegend(m_descriptions, m_legend, m_definedSet); }
 
-void LoadCategories(const QString& path) {
-    auto& descriptions = Descriptions();
+void CategoryTable::LoadCategories(const QString& path) {
+    auto& descriptions = m_descriptions;
     descriptions.fill(QString());
     platform::SharedFile file;
     if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) ==
@@ -65,17 +57,16 @@ void LoadCategories(const QString& path) {
     RebuildLegend();
 }
 
-bool SaveCategories(const QString& path) {
+bool CategoryTable::SaveCategories(const QString& path) const {
     QByteArray data;
-    for (const QString& d : Descriptions()) data += platform::ToAnsi(d) + "\r\n";
-    platform::SharedFile file;
-    platform::SharedFile::Options options;
-    options.create = true;
-    options.truncate = true;
-    if (file.open(path, platform::FileAccess::Write, platform::ShareMode::DenyNone, options) !=
-        platform::OpenResult::Opened)
+    for (const QString& d : m_descriptions) data += platform::ToAnsi(d) + "\r\n";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(data) != data.size()) {
+        file.cancelWriting();
         return false;
-    return file.writeAt(0, data.constData(), data.size());
+    }
+    return file.commit();
 }
 
 QString NormaliseCategories(const QString& text) {
@@ -117,17 +108,18 @@ QString ChangedCategories(const QString& entry, const QString& text, CategorizeM
     return text;
 }
 
-bool CategorizeEntries(const std::vector<int>& recordNumbers, const QString& text, CategorizeMode mode,
-                       ConflictChooser& chooser) {
+bool CategorizeEntries(AddressStore& store, const std::vector<int>& recordNumbers, const QString& text,
+                       CategorizeMode mode, ConflictChooser& chooser) {
     if (text.isEmpty()) return true;
+    auto& records = store.LoadedRecords();
     for (int n : recordNumbers) {
-        if (n <= 0 || size_t(n) >= LoadedRecords().size()) continue;
-        const AddressRecord before = LoadedRecords()[size_t(n)];
+        if (n <= 0 || size_t(n) >= records.size()) continue;
+        const AddressRecord before = records[size_t(n)];
         AddressRecord changed = before;
         changed.SetField(RecordField::Categories, ChangedCategories(before.Categories(), text, mode));
-        LoadedRecords()[size_t(n)] = changed;
+        records[size_t(n)] = changed;
         if (changed == before) continue;
-        if (WriteRecordChecked(n, before, changed, chooser) == WriteOutcome::Cancelled) return false;
+        if (store.WriteRecordChecked(n, before, changed, chooser) == WriteOutcome::Cancelled) return false;
     }
     return true;
 }

@@ -7,26 +7,37 @@
 #include <string_view>
 #include <vector>
 
+class AddressStore;
 class ConflictChooser;
 
 namespace categories {
 
-// The 26 descriptions, index 0 = A.
-std::array<QString, 26>& Descriptions();
-// "A=Clients   B=Tax Preparers" with non-breaking spaces inside each description.
-QString Legend();
-// "*" followed by the defined letters.
-QString DefinedSet();
-// Rebuilds the legend and the defined set from the descriptions.
-void RebuildLegend();
+// The 26 descriptions (index 0 = A) with the legend and defined set they make.
+class CategoryTable {
+public:
+    std::array<QString, 26>& Descriptions() { return m_descriptions; }
+    const std::array<QString, 26>& Descriptions() const { return m_descriptions; }
+    // "A=Clients   B=Tax Preparers" with non-breaking spaces inside each description.
+    const QString& Legend() const { return m_legend; }
+    // "*" followed by the defined letters.
+    const QString& DefinedSet() const { return m_definedSet; }
+    // Rebuilds the legend and the defined set from the descriptions.
+    void RebuildLegend();
+
+    // Reads up to 26 lines; anything missing stays empty. Never reports errors.
+    void LoadCategories(const QString& path);
+    // Writes all 26 lines as a new file that replaces the old one whole;
+    // false when it could not be written (the old file stays as it was).
+    bool SaveCategories(const QString& path) const;
+
+private:
+    std::array<QString, 26> m_descriptions;
+    QString m_legend;
+    QString m_definedSet = QStringLiteral("*");
+};
+
 // The legend and defined set that the given descriptions make.
 void BuildLegend(const std::array<QString, 26>& descriptions, QString& legend, QString& definedSet);
-
-// Reads up to 26 lines; anything missing stays empty. Never reports errors.
-void LoadCategories(const QString& path);
-// Writes all 26 lines; false when the file could not be written (the
-// descriptions in memory stay as they are).
-bool SaveCategories(const QString& path);
 
 // Capitals, an optional "*" first, then each letter A-Z at most once, in order.
 QString NormaliseCategories(const QString& text);
@@ -39,10 +50,10 @@ enum class CategorizeMode { Add, Remove, SetExact };
 // The new category text of an entry.
 QString ChangedCategories(const QString& entry, const QString& text, CategorizeMode mode);
 
-// Applies the text to each record (entry 0 is skipped), writing changed ones
-// with the compare-before-write rule. False when the user cancelled at a
-// file-error prompt (the program is ending).
-bool CategorizeEntries(const std::vector<int>& recordNumbers, const QString& text, CategorizeMode mode,
-                       ConflictChooser& chooser);
+// Applies the text to each loaded record (entry 0 is skipped), writing
+// changed ones with the compare-before-write rule. False when the user gave up
+// at a file-error prompt (the program is ending).
+bool CategorizeEntries(AddressStore& store, const std::vector<int>& recordNumbers, const QString& text,
+                       CategorizeMode mode, ConflictChooser& chooser);
 
 } // namespace categories

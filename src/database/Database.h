@@ -1,44 +1,29 @@
 #pragma once
 // The shared address file "Envelope.dat": every record operation opens the
 // file, does its one step and closes it again, with sharing that lets every
-// workstation do the same. Failed steps ask the user to retry (or end the
-// program); nothing here holds the file open except the screen guard.
+// workstation do the same. Nothing here holds the file open except the screen
+// guard. What a person must settle (retrying a failed step, a conflict) is
+// left to the reactions the store is given.
 #include "AddressRecord.h"
 #include "platform/SharedFile.h"
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
-// The whole database in memory, entry 0 the blank-lines entry, entry n the
-// file's record n (deleted records included).
-std::vector<AddressRecord>& LoadedRecords();
-// Puts a record at entry n, growing the table with deleted records as needed.
-void PutLoadedRecord(int n, const AddressRecord& record);
+class DataFiles;
 
-// The local path of the address file of the current database folder.
-QString AddressFilePath();
-
-// Each operation returns false only when the user chose Cancel at the
-// file-error prompt, which has ended the program through ShutDown.
-bool LoadAllRecords();
-bool ReadRecord(int n, AddressRecord& record);
-bool WriteRecord(int n, const AddressRecord& record);
-// Appends and returns the new record number (0 after Cancel). Appends from
-// several workstations at once each get their own slot.
-int AppendRecord(const QString& displayName, const QString& fullAddress, const QString& postnetBarcode,
-                 const QString& envelopeTagline, const QString& categories);
-
-// Compares all five fields at full width, optionally without regard to case.
-bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase);
-
-// Drops deleted records, renumbering the rest. The compacted file replaces
-// the old one in one step, so an interruption leaves one or the other whole.
-void CompactDatabase();
-
-// Retry/Cancel prompt for a failed file step: true = Retry; Cancel ends the
-// program through ShutDown and gives false.
-bool FileErrorPrompt(int errorNumber, const QString& description);
+// How the store's user settles what the store cannot.
+class AddressStoreReactions {
+public:
+    virtual ~AddressStoreReactions() = default;
+    // A file step failed: true = try it again, false = give up (the program
+    // is ending).
+    virtual bool RetryFileStep(int errorNumber, const QString& description) = 0;
+    // Another workstation changed a record the user was changing.
+    virtual void ConflictFound() {}
+};
 
 // Which version the user keeps when another workstation changed a record
 // that the user was changing.
@@ -51,18 +36,73 @@ public:
 
 enum class WriteOutcome { Written, KeptOther, Cancelled };
 
-// Compare before write: re-reads record n and writes `mine` only when the file
-// still holds `before`, or when the user keeps their version after a
-// conflict. Keeping the other version puts it into LoadedRecords.
-WriteOutcome WriteRecordChecked(int n, const AddressRecord& before, const AddressRecord& mine,
-                                ConflictChooser& chooser);
+struct CompactionResult {
+    enum Outcome { NoDatabase, Cancelled, Compacted } outcome = Cancelled;
+    qint64 originalBytes = 0;
+    qint64 compactedBytes = 0;
+};
+
+class AddressStore {
+public:
+    AddressStore(const DataFiles& files, AddressStoreReactions& reactions);
+
+    // The local path of the address file of the current database folder.
+    QString AddressFilePath() const;
+
+    // The whole database in memory, entry 0 the blank-lines entry, entry n the
+    // file's record n (deleted records included).
+    std::vector<AddressRecord>& LoadedRecords() { return m_records; }
+    const std::vector<AddressRecord>& LoadedRecords() const { return m_records; }
+    // Puts a record at entry n, growing the table with deleted records as needed.
+    void PutLoadedRecord(int n, const AddressRecord& record);
+    // Forgets the loaded table (entry 0 only).
+    void ClearLoadedRecords();
+
+    // Each operation returns false only when the reactions gave up on a
+    // failed step.
+    bool LoadAllRecords();
+    bool ReadRecord(int n, AddressRecord& record);
+    bool WriteRecord(int n, const AddressRecord& record);
+    // Appends and returns the new record number (0 after giving up). Appends
+    // from several workstations at once each get their own slot.
+    int AppendRecord(const QString& displayName, const QString& fullAddress, const QString& postnetBarcode,
+                     const QString& envelopeTagline, const QString& categories);
+
+    // Compare before write: re-reads record n and writes `mine` only when the
+    // file still holds `before`, or when the user keeps their version after a
+    // conflict. Keeping the other version puts it into the loaded table.
+    WriteOutcome WriteRecordChecked(int n, const AddressRecord& before, const AddressRecord& mine,
+                                    ConflictChooser& chooser);
+
+    // Drops deleted records, renumbering the rest. The compacted file replaces
+    // the old one in one step, so an interruption leaves one or the other
+    // whole. Needs the file alone: while another handle is open, asks
+    // `retryWhileShared` whether to try again. Clears the loaded table.
+    CompactionResult CompactDatabase(const std::function<bool()>& retryWhileShared);
+
+    // Opens `file` on the address file for a record step, asking the
+    // reactions to retry a failure. False after giving up.
+    bool OpenForStep(platform::SharedFile& file, platform::FileAccess access, bool create = true);
+
+private:
+    bool Step(platform::SharedFile& file, const std::function<bool()>& step);
+    bool WriteOn(platform::SharedFile& file, int n, const AddressRecord& record);
+    qint64 FileLength() const;
+
+    const DataFiles& m_files;
+    AddressStoreReactions& m_reactions;
+    std::vector<AddressRecord> m_records{AddressRecord::BlankLines()};
+};
+
+// Compares all five fields at full width, optionally without regard to case.
+bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase);
 
 // The handle a database screen keeps open while it is shown, so that no
 // workstation compacts the file underneath it.
 class DatabaseGuard {
 public:
-    // False after Cancel at the file-error prompt.
-    bool Open();
+    // False after giving up on a failed open.
+    bool Open(AddressStore& store) { return store.OpenForStep(m_file, platform::FileAccess::ReadWrite); }
     void Close() { m_file.close(); }
     bool IsOpen() const { return m_file.isOpen(); }
 

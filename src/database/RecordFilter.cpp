@@ -33,12 +33,14 @@ std::string_view CategoryBytes(const AddressRecord& r) {
 
 } // namespace
 
-FieldSearch::FieldSearch(const QString& text) : m_folded(platform::ToAnsi(text)) {
+FieldSearch::FieldSearch(const QString& text)
+    : m_folded(platform::ToAnsi(text)), m_impossible(!platform::FitsAnsi(text)) {
     const auto& fold = FoldTable();
     for (char& c : m_folded) c = char(fold[(unsigned char)c]);
 }
 
 bool FieldSearch::FoundIn(const AddressRecord& record, RecordField field) const {
+    if (m_impossible) return false;
     const int n = int(m_folded.size());
     if (n == 0) return true;
     const auto& fold = FoldTable();

@@ -27,4 +27,5 @@ public:
 
 private:
     QByteArray m_folded;
+    bool m_impossible = false; // the text holds a character no record can hold
 };

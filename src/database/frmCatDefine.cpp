@@ -1,7 +1,6 @@
 #include "frmCatDefine.h"
 
 #include "Categories.h"
-#include "app/basMain.h"
 #include "ui/KeyboardFocusSelect.h"
 #include "ui/TextBoxMenu.h"
 
@@ -11,8 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmCatDefine::frmCatDefine(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+frmCatDefine::frmCatDefine(categories::CategoryTable& table, const QString& path, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_table(table),
+      m_path(path) {
     setObjectName("frmCatDefine");
     setWindowTitle("Category Definitions");
     setModal(true);
@@ -20,7 +20,7 @@ frmCatDefine::frmCatDefine(QWidget* parent)
     for (int i = 0; i < 26; ++i) {
         const QChar letter('A' + i);
         auto* label = new QLabel(QString("&%1:").arg(letter), this);
-        auto* box = new QLineEdit(categories::Descriptions()[size_t(i)], this);
+        auto* box = new QLineEdit(m_table.Descriptions()[size_t(i)], this);
         box->setObjectName(QString("txtCat%1").arg(letter));
         box->setMaxLength(20);
         label->setBuddy(box);
@@ -30,15 +30,15 @@ frmCatDefine::frmCatDefine(QWidget* parent)
         grid->addWidget(label, row, column);
         grid->addWidget(box, row, column + 1);
         connect(box, &QLineEdit::textChanged, this, [this, i](const QString& text) {
-            categories::Descriptions()[size_t(i)] = text;
-            categories::RebuildLegend();
-            m_sample->setToolTip(categories::Legend());
+            m_table.Descriptions()[size_t(i)] = text;
+            m_table.RebuildLegend();
+            m_sample->setToolTip(m_table.Legend());
         });
     }
     m_sample = new QLabel("Hover the mouse cursor over this box\r\nto see how the tooltip will look", this);
     m_sample->setObjectName("lblSample");
     m_sample->setFrameShape(QFrame::Box);
-    m_sample->setToolTip(categories::Legend());
+    m_sample->setToolTip(m_table.Legend());
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("cmdOK");
     ok->setDefault(true);
@@ -50,6 +50,6 @@ frmCatDefine::frmCatDefine(QWidget* parent)
 }
 
 void frmCatDefine::accept() {
-    categories::SaveCategories(LocalPath(CurrentDataFiles().categoryFile));
+    m_table.SaveCategories(m_path);
     QDialog::accept();
 }

@@ -13,8 +13,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmCategorize::frmCategorize(std::vector<int> highlighted, ConflictChooser& chooser, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+frmCategorize::frmCategorize(AddressStore& store, const categories::CategoryTable& table,
+                             std::vector<int> highlighted, ConflictChooser& chooser, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store),
       m_highlighted(std::move(highlighted)), m_chooser(chooser) {
     setObjectName("frmCategorize");
     setWindowTitle("Categorize Entries");
@@ -53,18 +54,18 @@ frmCategorize::frmCategorize(std::vector<int> highlighted, ConflictChooser& choo
     m_list->setPalette(tip);
     m_list->addItem("Category Listing:");
     m_list->addItem("");
-    const QString defined = categories::DefinedSet();
+    const QString defined = table.DefinedSet();
     for (QChar letter : defined.mid(1))
         m_list->addItem(letter + QString(" = ") +
-                        categories::Descriptions()[size_t(letter.unicode() - 'A')].trimmed());
+                        table.Descriptions()[size_t(letter.unicode() - 'A')].trimmed());
     m_list->addItem("* = Always");
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { ToggleLine(m_list->row(item)); });
 
-    const auto& table = LoadedRecords();
-    if (m_highlighted.size() == 1 && m_highlighted[0] > 0 && size_t(m_highlighted[0]) < table.size()) {
-        const AddressRecord& only = table[size_t(m_highlighted[0])];
+    const auto& records = m_store.LoadedRecords();
+    if (m_highlighted.size() == 1 && m_highlighted[0] > 0 && size_t(m_highlighted[0]) < records.size()) {
+        const AddressRecord& only = records[size_t(m_highlighted[0])];
         m_optAdd->setEnabled(false);
         m_optRemove->setEnabled(false);
         m_optSet->setChecked(true);
@@ -119,7 +120,7 @@ void frmCategorize::accept() {
         const auto mode = m_optSet->isChecked()      ? categories::CategorizeMode::SetExact
                           : m_optRemove->isChecked() ? categories::CategorizeMode::Remove
                                                      : categories::CategorizeMode::Add;
-        m_completed = categories::CategorizeEntries(m_highlighted, text, mode, m_chooser);
+        m_completed = categories::CategorizeEntries(m_store, m_highlighted, text, mode, m_chooser);
     }
     QDialog::accept();
 }

@@ -5,7 +5,11 @@
 
 #include <vector>
 
+class AddressStore;
 class ConflictChooser;
+namespace categories {
+class CategoryTable;
+}
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
@@ -14,7 +18,8 @@ class frmCategorize : public QDialog {
     Q_OBJECT
 public:
     // Record numbers of the highlighted entries, in list order.
-    frmCategorize(std::vector<int> highlighted, ConflictChooser& chooser, QWidget* parent = nullptr);
+    frmCategorize(AddressStore& store, const categories::CategoryTable& table, std::vector<int> highlighted,
+                  ConflictChooser& chooser, QWidget* parent = nullptr);
 
     // False when the user cancelled at a file-error prompt while writing.
     bool Completed() const { return m_completed; }
@@ -29,6 +34,7 @@ protected:
 private:
     void ToggleLine(int row);
 
+    AddressStore& m_store;
     std::vector<int> m_highlighted;
     ConflictChooser& m_chooser;
     QLineEdit* m_text;

@@ -76,7 +76,7 @@ frmEditConflict::frmEditConflict(const AddressRecord& mine, const AddressRecord&
 }
 
 ConflictChooser::Choice DialogConflictChooser::Choose(const AddressRecord& mine, const AddressRecord& other) {
-    platform::CloseHelpWindows();
+    m_services.CloseHelpWindows();
     frmEditConflict dialog(mine, other, m_parent);
     dialog.exec();
     return dialog.Chosen == 1 ? KeepOther : KeepMine;

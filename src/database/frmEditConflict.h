@@ -5,6 +5,10 @@
 
 #include <QDialog>
 
+namespace platform {
+struct Services;
+}
+
 class frmEditConflict : public QDialog {
     Q_OBJECT
 public:
@@ -20,9 +24,11 @@ public slots:
 // Shows frmEditConflict for each conflict.
 class DialogConflictChooser : public ConflictChooser {
 public:
-    explicit DialogConflictChooser(QWidget* parent = nullptr) : m_parent(parent) {}
+    explicit DialogConflictChooser(const platform::Services& services, QWidget* parent = nullptr)
+        : m_services(services), m_parent(parent) {}
     Choice Choose(const AddressRecord& mine, const AddressRecord& other) override;
 
 private:
+    const platform::Services& m_services;
     QWidget* m_parent;
 };

@@ -104,7 +104,7 @@ void EnvelopeDefinitions::LoadDefinitions(const QString& path) {
         m_entries.push_back(EnvelopeDefinition::FromRecord(data.constData() + at));
 }
 
-bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
+QByteArray EnvelopeDefinitions::FileContents() const {
     QByteArray data;
     for (size_t n = 1; n < m_entries.size(); ++n) {
         if (m_entries[n].IsDeleted()) continue;
@@ -112,6 +112,11 @@ bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
         data.resize(at + EnvelopeDefinition::kRecordSize);
         m_entries[n].ToRecord(data.data() + at);
     }
+    return data;
+}
+
+bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
+    const QByteArray data = FileContents();
     if (data.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
     // A new file beside the old one, renamed over it once complete.
     QSaveFile file(path);
@@ -121,6 +126,11 @@ bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
         return false;
     }
     return file.commit();
+}
+
+bool DefinitionsLock::SaveDefinitions(const EnvelopeDefinitions& definitions, const QString& path) {
+    if (!Held()) return false;
+    return m_file.replaceContents(path, definitions.FileContents());
 }
 
 bool DefinitionsLock::AcquireDefinitionsLock(const QString& path) {

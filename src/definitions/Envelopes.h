@@ -58,6 +58,8 @@ public:
     // once, so readers on other workstations see either file whole. No live
     // entry leaves no file. False when the file could not be written.
     bool SaveDefinitions(const QString& path) const;
+    // The live entries as the file holds them.
+    QByteArray FileContents() const;
 
     int Count() const { return int(m_entries.size()) - 1; } // entries 1..Count()
     const EnvelopeDefinition& Entry(int number) const { return m_entries.at(size_t(number)); }
@@ -75,6 +77,11 @@ private:
 class DefinitionsLock {
 public:
     bool AcquireDefinitionsLock(const QString& path);
+    // Saves while the lock is held: the new file is locked before it replaces
+    // the old one, so no second editor gets in during the save. With no live
+    // entry the file stays, empty, to keep holding the lock. False when the
+    // lock is not held or the file could not be written.
+    bool SaveDefinitions(const EnvelopeDefinitions& definitions, const QString& path);
     void ReleaseDefinitionsLock() { m_file.close(); }
     bool Held() const { return m_file.isOpen(); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the envelope drawing needs of a page: the printer page and the preview
 // are both one of these, so one drawing routine serves both.
-#include "envelope/FontSpec.h"
+#include "app/FontSpec.h"
 
 #include <QColor>
 #include <QImage>

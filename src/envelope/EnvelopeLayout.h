@@ -2,7 +2,7 @@
 // Places and draws one envelope - logo, return address, tagline, mailing
 // address and barcode - on a drawing surface. The printer page and the
 // preview use the same routine; they differ only in the inputs below.
-#include "envelope/FontSpec.h"
+#include "app/FontSpec.h"
 
 #include <QImage>
 #include <QString>

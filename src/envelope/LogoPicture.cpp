@@ -49,7 +49,7 @@ const QImage* LogoCache::Get(const QString& file, int transparency, bool forceRe
         m_transparency = transparency;
         m_made = true;
         ++m_builds;
-        m_image = platform::LoadPicture(file);
+        m_image = m_reader.LoadPicture(file);
         if (!m_image.isNull() && transparency != 0) {
             QImage white(m_image.size(), QImage::Format_RGB32);
             white.fill(Qt::white);

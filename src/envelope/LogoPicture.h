@@ -6,6 +6,10 @@
 
 #include <array>
 
+namespace platform {
+class PictureReader;
+}
+
 // The blend table: entry [i][j] = (a*i + t*j) / 100 with a = 100 - t.
 using BlendTable = std::array<std::array<unsigned char, 256>, 256>;
 BlendTable MakeBlendTable(int transparency);
@@ -17,6 +21,8 @@ QImage BlendTransparency(const QImage& source, const QImage& background, int tra
 // The prepared logo: the loaded file after the blend over white.
 class LogoCache {
 public:
+    explicit LogoCache(const platform::PictureReader& reader) : m_reader(reader) {}
+
     // The prepared logo, or null when there is none (no file, or a file that
     // does not load). Rebuilt only when the file or transparency changed, or
     // when forced; a failed load is remembered too.
@@ -24,6 +30,7 @@ public:
     int Builds() const { return m_builds; }
 
 private:
+    const platform::PictureReader& m_reader;
     QString m_file;
     int m_transparency = -1;
     bool m_made = false;

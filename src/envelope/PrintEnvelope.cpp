@@ -5,17 +5,6 @@
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
-#include <QPainter>
-
-namespace {
-
-void SetPaper(QPagedPaintDevice& device, const EnvelopeDefinition& d) {
-    const QPageSize::PageSizeId id = QPageSize::id(d.PaperSize);
-    if (d.PaperSize != 0 && id != QPageSize::Custom) device.setPageSize(QPageSize(id));
-    device.setPageOrientation(d.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-}
-
-} // namespace
 
 QPointF PrintableOffset(const QPagedPaintDevice& device) {
     const QPageLayout layout = device.pageLayout();
@@ -23,24 +12,60 @@ QPointF PrintableOffset(const QPagedPaintDevice& device) {
     return paint.topLeft();
 }
 
+void RenderEnvelopePage(QPainter& painter, const QPagedPaintDevice& device,
+                        const EnvelopeDefinition& definition, const EnvelopeContent& content,
+                        const EnvelopeStyle& style, const QImage* logo) {
+    const QPointF offset = PrintableOffset(device);
+    const EnvelopePositions at = PrinterPositions(definition, style.logo, offset.x(), offset.y());
+    PainterSurface page(painter, device.logicalDpiX(), device.logicalDpiY(), 1);
+    DrawEnvelope(page, EnvelopeTarget::Printer, 1, at, content, style, logo);
+}
+
+EnvelopePrintJob::EnvelopePrintJob(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
+                                   std::function<void()> beforePage)
+    : m_device(device), m_definition(definition), m_beforePage(std::move(beforePage)) {}
+
+EnvelopePrintJob::~EnvelopePrintJob() {
+    if (m_painter.isActive()) m_painter.end();
+}
+
+void EnvelopePrintJob::SetPaper() {
+    const QPageSize::PageSizeId id = QPageSize::id(m_definition.PaperSize);
+    if (m_definition.PaperSize != 0 && id != QPageSize::Custom) m_device.setPageSize(QPageSize(id));
+    m_device.setPageOrientation(m_definition.Orientation == 2 ? QPageLayout::Landscape
+                                                              : QPageLayout::Portrait);
+    if (m_beforePage) m_beforePage();
+}
+
+bool EnvelopePrintJob::AddEnvelope(const EnvelopeContent& content, const EnvelopeStyle& style,
+                                   const QImage* logo) {
+    if (m_failed) return false;
+    SetPaper();
+    if (m_pages == 0) {
+        // The painter begins on the first page, so its paper is set before.
+        if (!m_painter.begin(&m_device)) {
+            m_failed = true;
+            return false;
+        }
+    } else if (!m_device.newPage()) {
+        m_failed = true;
+        return false;
+    }
+    RenderEnvelopePage(m_painter, m_device, m_definition, content, style, logo);
+    ++m_pages;
+    return true;
+}
+
+bool EnvelopePrintJob::Finish() {
+    if (!m_painter.isActive()) return false;
+    return m_painter.end() && !m_failed;
+}
+
 bool PrintEnvelope(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
                    const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo, int copies,
                    const std::function<void()>& beforePage) {
-    SetPaper(device, definition);
-    if (beforePage) beforePage();
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    for (int copy = 0; copy < copies; ++copy) {
-        if (copy > 0) {
-            SetPaper(device, definition);
-            if (beforePage) beforePage();
-            device.newPage();
-        }
-        const QPointF offset = PrintableOffset(device);
-        const EnvelopePositions at = PrinterPositions(definition, style.logo, offset.x(), offset.y());
-        PainterSurface page(painter, device.logicalDpiX(), device.logicalDpiY(), 1);
-        DrawEnvelope(page, EnvelopeTarget::Printer, 1, at, content, style, logo);
-    }
-    painter.end();
-    return true;
+    EnvelopePrintJob job(device, definition, beforePage);
+    for (int copy = 0; copy < copies; ++copy)
+        if (!job.AddEnvelope(content, style, logo)) return false;
+    return job.Finish() || copies <= 0;
 }

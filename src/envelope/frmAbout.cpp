@@ -12,7 +12,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmAbout::frmAbout(const QString& databaseFolder, const MainSettings& settings, QWidget* parent)
+frmAbout::frmAbout(const QString& databaseFolder, const MainSettings& settings,
+                   const platform::Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("frmAbout");
     setWindowTitle("About Tolvane");
@@ -32,15 +33,15 @@ frmAbout::frmAbout(const QString& databaseFolder, const MainSettings& settings, 
     lblWeb->setObjectName("lblWebSite");
     auto* lblMail = new QLabel(QString("<a href=\"mail\">%1</a>").arg(mail.toHtmlEscaped()), this);
     lblMail->setObjectName("lblEmail");
-    connect(lblWeb, &QLabel::linkActivated, this, [] {
-        if (platform::services().shell) platform::services().shell->OpenUrl(product::kWebSite);
+    platform::Shell* shell = services.shell;
+    connect(lblWeb, &QLabel::linkActivated, this, [shell] {
+        if (shell) shell->OpenUrl(product::kWebSite);
     });
-    connect(lblMail, &QLabel::linkActivated, this, [] {
-        if (platform::services().shell)
-            platform::services().shell->OpenMail(product::kSupportEmail, product::SupportMailSubject());
+    connect(lblMail, &QLabel::linkActivated, this, [shell] {
+        if (shell) shell->OpenMail(product::kSupportEmail, product::SupportMailSubject());
     });
 
-    auto* info = new QPlainTextEdit(InfoText(platform::ProgramFolder(), databaseFolder, settings), this);
+    auto* info = new QPlainTextEdit(InfoText(services.ProgramFolder(), databaseFolder, settings), this);
     info->setObjectName("txtInfo");
     info->setReadOnly(true);
 

@@ -1,7 +1,7 @@
 #include "frmGraphic.h"
 
+#include "app/DataFiles.h"
 #include "app/MainSettings.h"
-#include "app/basMain.h"
 #include "envelope/LogoPicture.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pictures.h"
@@ -52,7 +52,9 @@ protected:
 
 } // namespace
 
-frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
+frmGraphic::frmGraphic(MainSettings& settings, const platform::Services& services,
+                       const QString& databaseFolder, QWidget* parent)
+    : QDialog(parent), m_services(services), m_databaseFolder(databaseFolder), m_settings(settings) {
     setObjectName("frmGraphic");
     setWindowTitle("Logo Setup");
     setModal(true);
@@ -203,13 +205,13 @@ void frmGraphic::SetLogoFile(const QString& path) {
 void frmGraphic::ClearFile() { SetLogoFile({}); }
 
 void frmGraphic::Browse() {
-    auto& s = platform::services();
-    platform::CloseHelpWindows();
+    const auto& s = m_services;
+    s.CloseHelpWindows();
     platform::OpenFileRequest request;
     request.title = "Select Logo Graphic File";
     request.filters = platform::PictureFileFilters("Graphic Files");
     request.defaultName = m_file;
-    if (m_file.isEmpty()) request.startFolder = DataFilePath(LocalPath(CurrentDataFiles().folder), "Logo");
+    if (m_file.isEmpty()) request.startFolder = DataFilePath(m_databaseFolder, "Logo");
     const auto chosen = s.files ? s.files->OpenFile(request) : std::nullopt;
     if (chosen) m_file = *chosen;
     ShowPath();
@@ -220,13 +222,13 @@ void frmGraphic::DrawPreview() {
     m_preview->clear();
     m_preview->setToolTip({});
     if (m_file.isEmpty()) return;
-    const QImage picture = platform::LoadPicture(m_file);
+    const QImage picture = m_services.pictures->LoadPicture(m_file);
     if (picture.isNull()) {
         platform::Message m;
         m.title = "Not Valid Graphic File";
         m.text = m_file;
         m.icon = platform::MsgIcon::Exclamation;
-        platform::services().messages->Show(m);
+        m_services.messages->Show(m);
         m_file.clear();
         ShowPath();
         return;
@@ -257,7 +259,7 @@ void frmGraphic::accept() {
         m.title = "Invalid Selections";
         m.text = "You must make a choice in each section.";
         m.icon = platform::MsgIcon::Exclamation;
-        platform::services().messages->Show(m);
+        m_services.messages->Show(m);
         return;
     }
     for (NumberBox* n : m_numbers) n->Normalise();

@@ -5,6 +5,9 @@
 
 struct MainSettings;
 class NumberBox;
+namespace platform {
+struct Services;
+}
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -13,8 +16,10 @@ class QSpinBox;
 class frmGraphic : public QDialog {
     Q_OBJECT
 public:
-    // Reads the logo settings; OK writes them back, Cancel leaves them.
-    explicit frmGraphic(MainSettings& settings, QWidget* parent = nullptr);
+    // Reads the logo settings; OK writes them back, Cancel leaves them. The
+    // file browser starts in the database folder's "Logo" folder.
+    frmGraphic(MainSettings& settings, const platform::Services& services, const QString& databaseFolder,
+               QWidget* parent = nullptr);
 
     QString LogoFile() const { return m_file; }
     void SetLogoFile(const QString& path);
@@ -32,6 +37,8 @@ private:
     void UpdateOptionStates();
     void ShowPath();
 
+    const platform::Services& m_services;
+    QString m_databaseFolder;
     MainSettings& m_settings;
     QString m_file;
     QLineEdit* m_path;

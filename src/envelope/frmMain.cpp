@@ -1,10 +1,11 @@
 #include "frmMain.h"
 
+#include "app/DataFiles.h"
 #include "app/ProductInfo.h"
 #include "app/UpdateSchedule.h"
 #include "app/Version.h"
-#include "app/basMain.h"
 #include "database/Database.h"
+#include "database/DatabasePrompts.h"
 #include "drake/AddressText.h"
 #include "envelope/EnvelopePreview.h"
 #include "envelope/basPostNet.h"
@@ -64,7 +65,8 @@ QString ToBox(const QString& text) { return QString(text).replace("\r\n", "\n");
 
 } // namespace
 
-frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+frmMain::frmMain(const platform::Services& services, DataFiles& files, AddressStore& store, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_files(files), m_store(store), m_logo(*services.pictures) {
     setObjectName("frmMain");
     setWindowTitle("Tolvane");
     BuildControls();
@@ -194,8 +196,8 @@ void frmMain::BuildControls() {
     txtBarcode->setToolTip("ZIP-Codes should be 5, 9, or 11 digits");
     lblBarcode->setBuddy(txtBarcode);
     txtBarcode->installEventFilter(this);
-    connect(txtBarcode, &QLineEdit::textChanged, this, [this] {
-        m_mismatch = false;
+    connect(txtBarcode, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_showing) m_composer.TypeBarcode(text);
         ShowMismatch();
         RedrawPreview();
     });
@@ -212,7 +214,10 @@ void frmMain::BuildControls() {
     txtTagline->setMaxLength(50);
     txtTagline->setToolTip("Printed below return address");
     lblTagline->setBuddy(txtTagline);
-    connect(txtTagline, &QLineEdit::textChanged, this, [this] { RedrawPreview(); });
+    connect(txtTagline, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (!m_showing) m_composer.SetTagline(text);
+        RedrawPreview();
+    });
     cmdFont[2] = Button(central, "cmdFont3", "Font", fontTips[2]);
     connect(cmdFont[2], &QPushButton::clicked, this, [this] { ChooseFont(3); });
     auto* tagRow = new QHBoxLayout;
@@ -275,13 +280,14 @@ void frmMain::BuildControls() {
 
     connect(cboSize, &QComboBox::currentIndexChanged, this, [this] { SizeSelected(); });
     connect(chkLogo, &QCheckBox::toggled, this, [this](bool on) {
+        m_composer.SetLogoOn(on);
         if (mnuLogoOnOff) mnuLogoOnOff->setChecked(on);
         RedrawPreview();
     });
     connect(chkLogo, &QCheckBox::clicked, this, [this] { FocusBox(0); });
     connect(cmdLogo, &QPushButton::clicked, this, [this] {
-        platform::CloseHelpWindows();
-        frmGraphic setup(m_settings, this);
+        m_services.CloseHelpWindows();
+        frmGraphic setup(m_settings, m_services, m_files.LocalPath(m_files.folder()), this);
         setup.exec();
         RedrawPreview();
         FocusBox(0);
@@ -299,7 +305,10 @@ void frmMain::BuildMenus() {
     QMenu* options = menuBar()->addMenu("&Options");
     options->setObjectName("mnuOptions");
     mnuForceCaps = Entry(options, "mnuForceCaps", "Force &Uppercase", QKeySequence("Ctrl+U"), true);
-    connect(mnuForceCaps, &QAction::toggled, this, [this] { RedrawPreview(); });
+    connect(mnuForceCaps, &QAction::toggled, this, [this](bool on) {
+        m_composer.SetForceCaps(on);
+        RedrawPreview();
+    });
     mnuLogoOnOff = Entry(options, "mnuLogoOnOff", "&Logo On/Off", QKeySequence("Ctrl+L"), true);
     connect(mnuLogoOnOff, &QAction::triggered, this, [this] {
         chkLogo->toggle();
@@ -327,10 +336,10 @@ void frmMain::BuildMenus() {
     mnuAutoErase = Entry(options, "mnuAutoErase", "&Auto-Erase Envelope Fields at Exit", {}, true);
     options->addSeparator();
     connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this, [this] {
-        platform::CloseHelpWindows();
-        const QString before = CurrentDataFiles().definitionsFile;
+        m_services.CloseHelpWindows();
+        const QString before = m_files.definitionsFile();
         if (seams.fileLocations) seams.fileLocations();
-        if (CurrentDataFiles().definitionsFile != before) {
+        if (m_files.definitionsFile() != before) {
             ReloadDefinitions();
             FillSizeList();
         }
@@ -344,7 +353,7 @@ void frmMain::BuildMenus() {
             [this] { Define(); });
     mnuFilter = Entry(options, "mnuFilter", "&Filter Envelope Size List", {}, true);
     connect(mnuFilter, &QAction::triggered, this, [this] {
-        platform::CloseHelpWindows();
+        m_services.CloseHelpWindows();
         if (seams.filterSizes) seams.filterSizes();
         mnuFilter->setChecked(m_settings.EnvFilterOn);
         FillSizeList();
@@ -385,11 +394,11 @@ void frmMain::BuildMenus() {
     QMenu* favorites = menuBar()->addMenu("F&avorites");
     favorites->setObjectName("mnuFavorites");
     connect(Entry(favorites, "mnuFavAdd", "&Add to Favorites"), &QAction::triggered, this, [this] {
-        platform::CloseHelpWindows();
+        m_services.CloseHelpWindows();
         if (seams.addFavorite) seams.addFavorite();
     });
     connect(Entry(favorites, "mnuFavEdit", "&Edit Favorites"), &QAction::triggered, this, [this] {
-        platform::CloseHelpWindows();
+        m_services.CloseHelpWindows();
         if (seams.editFavorites) seams.editFavorites();
     });
 
@@ -402,16 +411,16 @@ void frmMain::BuildMenus() {
     help->addSeparator();
     QAction* web = Entry(help, "mnuWebSite", "&Tolvane Web-Site");
     QAction* mail = Entry(help, "mnuSendMail", "&Send E-Mail (for support)");
-    const auto showTopic = [](int topic) { platform::ShowHelpTopic(topic); };
+    const auto showTopic = [this](int topic) { m_services.ShowHelpTopic(topic); };
     connect(guide, &QAction::triggered, this, [showTopic] { showTopic(10); });
     connect(quick, &QAction::triggered, this, [showTopic] { showTopic(15); });
     connect(about, &QAction::triggered, this, &frmMain::ShowAbout);
-    connect(web, &QAction::triggered, this, [] {
-        if (platform::services().shell) platform::services().shell->OpenUrl(product::kWebSite);
+    connect(web, &QAction::triggered, this, [this] {
+        if (m_services.shell) m_services.shell->OpenUrl(product::kWebSite);
     });
-    connect(mail, &QAction::triggered, this, [] {
-        if (platform::services().shell)
-            platform::services().shell->OpenMail(product::kSupportEmail, product::SupportMailSubject());
+    connect(mail, &QAction::triggered, this, [this] {
+        if (m_services.shell)
+            m_services.shell->OpenMail(product::kSupportEmail, product::SupportMailSubject());
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
     connect(f1, &QShortcut::activated, this, [showTopic] { showTopic(10); });
@@ -426,7 +435,7 @@ void frmMain::BuildMenus() {
     update->setObjectName("mnuUpdate");
     menuBar()->setCornerWidget(updateBar, Qt::TopRightCorner);
     connect(Entry(update, "mnuCheckNow", "&Check for Update Now"), &QAction::triggered, this, [this] {
-        platform::CloseHelpWindows();
+        m_services.CloseHelpWindows();
         if (seams.checkForUpdate) seams.checkForUpdate(true);
     });
     update->addSeparator();
@@ -473,10 +482,10 @@ void frmMain::AttachTextBoxes() {
 }
 
 void frmMain::Load(bool showAbout) {
-    auto& s = platform::services();
     setMinimumSize(Twips(kMinClientWidth, Qt::Horizontal), Twips(kMinClientHeight, Qt::Vertical));
-    m_settings = settings::LoadMainSettings(*s.settings, {platform::ProgramFolder(), version::kMajor});
-    m_settings.DBFolder = CurrentDataFiles().folder;
+    m_settings =
+        settings::LoadMainSettings(*m_services.settings, {m_services.ProgramFolder(), version::kMajor});
+    m_settings.DBFolder = m_files.folder();
     ApplySettings();
     LoadStamp();
     ReloadDefinitions();
@@ -499,10 +508,11 @@ void frmMain::ApplySettings() {
     SetBarcodePos(m_settings.BarCodePos);
     mnuAutoErase->setChecked(m_settings.AutoClear);
 
-    SetAddressText(0, m_settings.RetAddr);
-    SetAddressText(1, m_settings.MailAddr);
-    txtBarcode->setText(m_settings.PostNet);
-    txtTagline->setText(m_settings.EnvTagline);
+    m_composer.SetAddressText(0, m_settings.RetAddr);
+    m_composer.SetAddressText(1, m_settings.MailAddr);
+    m_composer.TypeBarcode(m_settings.PostNet);
+    m_composer.SetTagline(m_settings.EnvTagline);
+    ShowComposer();
 
     chkLogo->setChecked(m_settings.PrintLogo == 1);
     mnuFilter->setChecked(m_settings.EnvFilterOn);
@@ -525,24 +535,6 @@ void frmMain::SizeWindow() {
     if (m_windowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-EnvelopeJob frmMain::Job() const {
-    const EnvelopeContent shown = PreviewContent();
-    EnvelopeJob job;
-    job.ReturnText = shown.returnText;
-    job.MailText = shown.mailText;
-    job.BarcodeText = shown.barcodeText;
-    job.Tagline = shown.tagline;
-    job.BarcodeMismatch = shown.barcodeMismatch;
-    job.Copies = m_copies.Value();
-    job.SizeEntry = m_sizeEntry;
-    job.BarcodePos = m_settings.BarCodePos;
-    job.LogoOn = chkLogo->isChecked();
-    job.ForceCaps = mnuForceCaps->isChecked();
-    job.ReturnList = m_lists[0];
-    job.MailList = m_lists[1];
-    return job;
-}
-
 void frmMain::CollectSettings() {
     const double twipsX = 1440.0 / logicalDpiX(), twipsY = 1440.0 / logicalDpiY();
     m_settings.WindowState = m_windowState;
@@ -553,28 +545,26 @@ void frmMain::CollectSettings() {
     m_settings.NoPtrWarnings = mnuSuppressWarnings->isChecked();
     m_settings.EnvSize = cboSize->currentText();
     m_settings.AutoClear = mnuAutoErase->isChecked();
-    m_settings.RetAddr = FromBox(txtAddr[0]->toPlainText());
-    m_settings.MailAddr = FromBox(txtAddr[1]->toPlainText());
-    m_settings.PostNet = txtBarcode->text();
-    m_settings.EnvTagline = txtTagline->text();
-    m_settings.PrintLogo = chkLogo->isChecked() ? 1 : 0;
+    m_settings.RetAddr = m_composer.AddressText(0);
+    m_settings.MailAddr = m_composer.AddressText(1);
+    m_settings.PostNet = m_composer.Barcode();
+    m_settings.EnvTagline = m_composer.Tagline();
+    m_settings.PrintLogo = m_composer.LogoOn() ? 1 : 0;
     m_settings.EnvFilterOn = mnuFilter->isChecked();
-    const QString folder = CurrentDataFiles().folder;
+    const QString folder = m_files.folder();
     if (!folder.trimmed().isEmpty()) m_settings.DBFolder = folder;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    TagMulti(0, false);
-    TagMulti(1, false);
+    UnlockSide(0);
+    UnlockSide(1);
     CollectSettings();
     settings::ApplyAutoErase(m_settings);
     if (m_settings.AutoClear) {
-        SetAddressText(0, {});
-        SetAddressText(1, {});
-        txtTagline->clear();
-        txtBarcode->clear();
+        m_composer.ClearTexts();
+        ShowComposer();
     }
-    settings::SaveMainSettings(*platform::services().settings, m_settings);
+    settings::SaveMainSettings(*m_services.settings, m_settings);
     event->accept();
     emit Closed();
 }
@@ -599,9 +589,7 @@ void frmMain::resizeEvent(QResizeEvent* event) {
     if (!isMinimized()) SizeSelected();
 }
 
-void frmMain::ReloadDefinitions() {
-    m_definitions.LoadDefinitions(LocalPath(CurrentDataFiles().definitionsFile));
-}
+void frmMain::ReloadDefinitions() { m_definitions.LoadDefinitions(m_files.LocalDefinitionsFile()); }
 
 void frmMain::FillSizeList(const QString& preferredLabel) {
     const QString previous = cboSize->currentText();
@@ -646,7 +634,7 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
                  "The first envelope size in the list has been selected by default.\r\n\r\n"
                  "You should select the one you want to use from the drop-down list.";
         m.icon = platform::MsgIcon::Information;
-        platform::services().messages->Show(m);
+        m_services.messages->Show(m);
     }
     const bool any = !m_sizeItems.empty();
     cmdPrint->setEnabled(any);
@@ -663,7 +651,7 @@ void frmMain::SizeSelected() {
     for (QAction* a : mnuPreview->actions())
         if (a->data().isValid()) a->setChecked(a->data().toInt() == index);
     if (index < 0) {
-        m_sizeEntry = 0;
+        m_composer.SetSizeEntry(0);
         SizePreview();
         picPreview->hide();
         cmdNoEnvelopes->setText("No Envelopes Defined.\r\n\r\n"
@@ -672,8 +660,8 @@ void frmMain::SizeSelected() {
         cmdNoEnvelopes->show();
         return;
     }
-    m_sizeEntry = cboSize->itemData(index).toInt();
-    const EnvelopeDefinition& d = m_definitions.Entry(m_sizeEntry);
+    m_composer.SetSizeEntry(cboSize->itemData(index).toInt());
+    const EnvelopeDefinition& d = m_definitions.Entry(m_composer.SizeEntry());
     const bool bad = d.EnvWidth == 0 || d.EnvHeight == 0;
     if (bad) {
         for (QAction* a : mnuPreview->actions())
@@ -699,28 +687,18 @@ void frmMain::Refresh() {
 EnvelopeStyle frmMain::CurrentStyle() const {
     EnvelopeStyle style;
     style.fonts = m_settings.Fonts;
-    style.forceCaps = mnuForceCaps->isChecked();
-    style.barcodePos = m_settings.BarCodePos;
+    style.forceCaps = m_composer.ForceCaps();
+    style.barcodePos = m_composer.BarcodePos();
     style.logo = LogoSettingsOf(m_settings);
-    style.logo.on = chkLogo->isChecked() && !m_settings.LogoFile.isEmpty();
+    style.logo.on = m_composer.LogoOn() && !m_settings.LogoFile.isEmpty();
     return style;
 }
 
-EnvelopeContent frmMain::PreviewContent() const {
-    EnvelopeContent content;
-    content.returnText = FromBox(txtAddr[0]->toPlainText());
-    content.mailText = FromBox(txtAddr[1]->toPlainText());
-    content.barcodeText = txtBarcode->text();
-    content.tagline = txtTagline->text();
-    content.returnMultiple = m_locked[0];
-    content.mailMultiple = m_locked[1];
-    content.barcodeMismatch = m_mismatch;
-    return content;
-}
+EnvelopeContent frmMain::PreviewContent() const { return m_composer.Content(); }
 
 const QImage* frmMain::PreparedLogo(bool forceRebuild) {
     NormaliseLogoSettings(m_settings);
-    if (!chkLogo->isChecked() || m_settings.LogoFile.isEmpty()) return nullptr;
+    if (!m_composer.LogoOn() || m_settings.LogoFile.isEmpty()) return nullptr;
     return m_logo.Get(m_settings.LogoFile, m_settings.LogoTransparency, forceRebuild);
 }
 
@@ -728,12 +706,12 @@ void frmMain::RedrawPreview(bool rebuildLogo) {
     if (!picPreview || !mnuForceCaps || !chkLogo) return; // still being built
     const QImage* logo = PreparedLogo(rebuildLogo);
     const EnvelopeStyle style = CurrentStyle();
-    picPreview->SetEnvelope(PreviewPositions(m_definitions.Entry(m_sizeEntry), style.logo), PreviewContent(),
-                            style, logo);
+    picPreview->SetEnvelope(PreviewPositions(m_definitions.Entry(m_composer.SizeEntry()), style.logo),
+                            PreviewContent(), style, logo);
 }
 
 void frmMain::SizePreview() {
-    const EnvelopeDefinition& d = m_definitions.Entry(m_sizeEntry);
+    const EnvelopeDefinition& d = m_definitions.Entry(m_composer.SizeEntry());
     const double twipsX = 1440.0 / logicalDpiX(), twipsY = 1440.0 / logicalDpiY();
     QWidget* central = centralWidget();
     const int top = central->layout() ? central->layout()->itemAt(0)->geometry().bottom() : 0;
@@ -751,15 +729,15 @@ void frmMain::SizePreview() {
 void frmMain::LoadStamp() {
     m_stamp = QImage();
     if (!m_settings.StampImage.isEmpty()) {
-        m_stamp = platform::LoadPicture(m_settings.StampImage);
+        m_stamp = m_services.pictures->LoadPicture(m_settings.StampImage);
         if (m_stamp.isNull()) m_settings.StampImage.clear();
     }
     if (m_stamp.isNull()) m_stamp = QImage(":/images/stamp.svg");
 }
 
 void frmMain::ChangeStampImage() {
-    auto& s = platform::services();
-    platform::CloseHelpWindows();
+    const auto& s = m_services;
+    s.CloseHelpWindows();
     platform::OpenFileRequest request;
     request.title = "Select Stamp Image File (or Cancel to use default)";
     request.filters = platform::PictureFileFilters("Image Files");
@@ -768,7 +746,7 @@ void frmMain::ChangeStampImage() {
         request.startFolder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const auto chosen = s.files ? s.files->OpenFile(request) : std::nullopt;
     m_settings.StampImage = chosen ? *chosen : QString();
-    if (chosen && platform::LoadPicture(*chosen).isNull()) {
+    if (chosen && s.pictures->LoadPicture(*chosen).isNull()) {
         platform::Message m;
         m.title = "Not Valid Image File";
         m.text = *chosen;
@@ -781,7 +759,8 @@ void frmMain::ChangeStampImage() {
 }
 
 void frmMain::SetBarcodePos(int position) {
-    if (position < 1 || position > 3) position = 2;
+    m_composer.SetBarcodePos(position);
+    position = m_composer.BarcodePos();
     m_settings.BarCodePos = position;
     for (int i = 0; i < 3; ++i) mnuBarPos[size_t(i)]->setChecked(i + 1 == position);
     cmdBarPos->setText(position == 1   ? QString(QChar(0x2191))
@@ -790,247 +769,213 @@ void frmMain::SetBarcodePos(int position) {
     RedrawPreview();
 }
 
-void frmMain::SetAddressText(int side, const QString& text) {
-    m_loading = true;
-    txtAddr[side]->setPlainText(ToBox(text));
-    m_loading = false;
+void frmMain::ShowComposer() {
+    const bool showing = m_showing;
+    m_showing = true;
+    for (int side = 0; side < 2; ++side) {
+        const QString text = ToBox(m_composer.AddressText(side));
+        if (txtAddr[side]->toPlainText() != text) {
+            m_loading = true;
+            txtAddr[side]->setPlainText(text);
+            m_loading = false;
+        }
+        ShowLockState(side);
+    }
+    if (txtTagline->text() != m_composer.Tagline()) txtTagline->setText(m_composer.Tagline());
+    if (txtBarcode->text() != m_composer.Barcode()) txtBarcode->setText(m_composer.Barcode());
+    const QString copies = QString::number(m_composer.Copies().Value());
+    if (txtCopies->text() != copies) txtCopies->setText(copies);
+    m_showing = showing;
+    ShowMismatch();
+    RedrawPreview();
+}
+
+void frmMain::ShowLockState(int side) {
+    QPlainTextEdit* box = txtAddr[side];
+    const bool locked = m_composer.IsLocked(side);
+    if (box->isReadOnly() == locked) return;
+    box->setReadOnly(locked);
+    QPalette p = palette();
+    if (locked) {
+        p.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
+        p.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
+    }
+    box->setPalette(p);
+    if (side == 1) {
+        txtBarcode->setEnabled(!locked);
+        QPalette bp = txtBarcode->palette();
+        bp.setColor(QPalette::Base, palette().color(locked ? QPalette::Button : QPalette::Base));
+        txtBarcode->setPalette(bp);
+        lblBarcode->setEnabled(!locked);
+    }
 }
 
 void frmMain::AddressEdited(int side) {
     QPlainTextEdit* box = txtAddr[side];
-    const QString text = box->toPlainText();
-    if (!m_locked[side]) {
-        const QString limited = LimitAddressText(text);
-        if (limited != text) {
-            // Keep what fits; the typing that went past the limit is refused.
-            platform::Beep();
-            const bool loading = m_loading;
-            m_loading = true;
-            QTextCursor c = box->textCursor();
-            box->setPlainText(limited);
-            c.setPosition(int(limited.size()));
-            box->setTextCursor(c);
-            m_loading = loading;
-        }
+    if (!m_showing && m_composer.TypeAddress(side, FromBox(box->toPlainText()))) {
+        // Keep what fits; the typing that went past the limit is refused.
+        m_services.Beep();
+        const bool loading = m_loading, showing = m_showing;
+        m_loading = m_showing = true;
+        const QString limited = ToBox(m_composer.AddressText(side));
+        QTextCursor c = box->textCursor();
+        box->setPlainText(limited);
+        c.setPosition(int(limited.size()));
+        box->setTextCursor(c);
+        m_loading = loading;
+        m_showing = showing;
     }
-    cmdSave[side]->setVisible(!m_loading && !m_locked[side] && !box->toPlainText().trimmed().isEmpty());
+    cmdSave[side]->setVisible(!m_loading && !m_composer.IsLocked(side) &&
+                              !box->toPlainText().trimmed().isEmpty());
     box->setToolTip({});
     cmdUSPS[side]->setEnabled(!box->toPlainText().isEmpty());
-    if (side == 1) UpdateMismatch();
+    if (side == 1) ShowMismatch();
     RedrawPreview();
 }
 
-void frmMain::UpdateMismatch() {
-    m_mismatch = !m_locked[1] && ZipFromAddress(FromBox(txtAddr[1]->toPlainText())) != txtBarcode->text();
-    ShowMismatch();
-}
-
 void frmMain::ShowMismatch() {
+    const bool mismatch = m_composer.BarcodeMismatch();
     QPalette p = txtBarcode->palette();
-    p.setColor(QPalette::Text, m_mismatch ? QColor(Qt::red) : palette().color(QPalette::WindowText));
+    p.setColor(QPalette::Text, mismatch ? QColor(Qt::red) : palette().color(QPalette::WindowText));
     txtBarcode->setPalette(p);
     QFont f = txtBarcode->font();
-    f.setBold(m_mismatch);
+    f.setBold(mismatch);
     txtBarcode->setFont(f);
-}
-
-void frmMain::FillBarcodeFromAddress() {
-    txtBarcode->setText(ZipFromAddress(FromBox(txtAddr[1]->toPlainText())));
-    m_mismatch = false;
-    ShowMismatch();
 }
 
 void frmMain::FocusBox(int side) {
     if (txtAddr[side]->isEnabled()) txtAddr[side]->setFocus();
 }
 
-void frmMain::TagMulti(int side, bool multi) {
-    QPlainTextEdit* box = txtAddr[side];
-    if (multi) {
-        m_locked[side] = true;
-        box->setReadOnly(true);
-        QPalette p = box->palette();
-        p.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
-        p.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
-        box->setPalette(p);
-        if (side == 1) {
-            if (!txtTagline->text().isEmpty()) {
-                txtTagline->setText(txtTagline->text().trimmed());
-                txtTagline->selectAll();
-                platform::Message q;
-                q.title = "Multiple Addresses Selected";
-                q.text = "Do you want to clear the override Envelope Tagline field?\r\n\r\n"
-                         "YES: A blank Envelope Tagline field allows each mailing address to use its own "
-                         "pre-defined tagline (if any).\r\n\r\n"
-                         "NO: The text entered in the Envelope Tagline field will override the pre-defined "
-                         "tagline specified for each mailing address.";
-                q.buttons = platform::MsgButtons::YesNo;
-                q.icon = platform::MsgIcon::Question;
-                if (platform::services().messages->Show(q) == platform::MsgAnswer::Yes) txtTagline->clear();
-                txtTagline->deselect();
-            }
-            txtBarcode->clear();
-            txtBarcode->setEnabled(false);
-            QPalette bp = txtBarcode->palette();
-            bp.setColor(QPalette::Base, palette().color(QPalette::Button));
-            txtBarcode->setPalette(bp);
-            lblBarcode->setEnabled(false);
-        }
-        return;
+void frmMain::AskTaglineOverride() {
+    if (txtTagline->text().isEmpty()) return;
+    m_composer.SetTagline(txtTagline->text().trimmed());
+    ShowComposer();
+    txtTagline->selectAll();
+    platform::Message q;
+    q.title = "Multiple Addresses Selected";
+    q.text = "Do you want to clear the override Envelope Tagline field?\r\n\r\n"
+             "YES: A blank Envelope Tagline field allows each mailing address to use its own "
+             "pre-defined tagline (if any).\r\n\r\n"
+             "NO: The text entered in the Envelope Tagline field will override the pre-defined "
+             "tagline specified for each mailing address.";
+    q.buttons = platform::MsgButtons::YesNo;
+    q.icon = platform::MsgIcon::Question;
+    if (m_services.messages->Show(q) == platform::MsgAnswer::Yes) {
+        m_composer.SetTagline({});
+        ShowComposer();
     }
-    if (m_locked[side]) {
-        m_locked[side] = false;
-        box->setReadOnly(false);
-        SetAddressText(side, {});
-    }
-    box->setPalette(palette());
-    m_lists[size_t(side)].clear();
-    if (side == 1) {
-        txtBarcode->setEnabled(true);
-        QPalette bp = txtBarcode->palette();
-        bp.setColor(QPalette::Base, palette().color(QPalette::Base));
-        txtBarcode->setPalette(bp);
-        lblBarcode->setEnabled(true);
-        UpdateMismatch();
-    }
+    txtTagline->deselect();
+}
+
+void frmMain::UnlockSide(int side) {
+    m_composer.Unlock(side);
+    ShowComposer();
 }
 
 void frmMain::PickAddresses(int side, bool fromDrake) {
-    TagMulti(side, false);
-    platform::CloseHelpWindows();
+    m_composer.Unlock(side);
+    ShowComposer();
+    m_services.CloseHelpWindows();
     std::vector<AddressRecord> chosen;
     if (fromDrake) {
         int& source = side == 0 ? m_settings.DrakeRetList : m_settings.DrakeMailList;
         if (seams.selectDrakeClients) chosen = seams.selectDrakeClients(side + 1, source);
     } else if (seams.selectAddresses) {
         const QString caption = side == 0 ? "Select Return Address" : "Select Mailing Address";
+        const auto& records = m_store.LoadedRecords();
         for (int n : seams.selectAddresses(caption, side + 1))
-            if (n >= 0 && size_t(n) < LoadedRecords().size()) chosen.push_back(LoadedRecords()[size_t(n)]);
+            if (n >= 0 && size_t(n) < records.size()) chosen.push_back(records[size_t(n)]);
     }
-    if (chosen.size() == 1) {
-        ShowEntry(side, chosen.front());
-        txtAddr[side]->setToolTip(chosen.front().DisplayName().trimmed());
-    } else if (chosen.size() > 1) {
-        TagMulti(side, true);
-        SetAddressText(side, LockedBoxText(int(chosen.size())));
-        m_lists[size_t(side)] = chosen;
-        QStringList names;
-        for (const auto& r : chosen) names << r.DisplayName();
+    if (chosen.size() > 1 && side == 1) AskTaglineOverride();
+    QStringList names;
+    for (const auto& r : chosen) names << r.DisplayName();
+    m_composer.PickAddresses(side, std::move(chosen));
+    ShowComposer();
+    if (names.size() == 1)
+        txtAddr[side]->setToolTip(names.front().trimmed());
+    else if (names.size() > 1)
         txtAddr[side]->setToolTip(names.join("\n"));
-    }
     FocusBox(side);
 }
 
-void frmMain::ShowEntry(int side, const AddressRecord& entry) {
-    SetAddressText(side, address::TrimRight(entry.FullAddress()));
-    if (side == 1) {
-        txtTagline->setText(address::TrimRight(entry.EnvelopeTagline()));
-        txtBarcode->setText(address::TrimRight(entry.PostnetBarcode()));
-        UpdateMismatch();
-    }
-}
-
 void frmMain::SaveAddress(int side) {
-    const QString text = FromBox(txtAddr[side]->toPlainText());
+    const QString text = m_composer.AddressText(side);
     const AddressRecord pending =
         AddressRecord::FromFields(ProposeDisplayName(text), text, ZipFromAddress(text),
-                                  side == 1 ? txtTagline->text() : QString(), "*");
-    platform::CloseHelpWindows();
+                                  side == 1 ? m_composer.Tagline() : QString(), "*");
+    m_services.CloseHelpWindows();
     if (seams.saveAddress) {
-        if (const auto saved = seams.saveAddress(pending)) ShowEntry(side, *saved);
+        if (const auto saved = seams.saveAddress(pending)) {
+            m_composer.ShowEntry(side, *saved);
+            ShowComposer();
+        }
     }
     cmdSave[side]->hide();
     FocusBox(side);
 }
 
 void frmMain::VerifyAddresses(int side) {
-    platform::CloseHelpWindows();
-    if (!seams.verifyAddress) {
-        FocusBox(side);
-        return;
-    }
-    if (!m_locked[side]) {
-        SetAddressText(side, seams.verifyAddress(FromBox(txtAddr[side]->toPlainText()), {}));
-        if (side == 1) FillBarcodeFromAddress();
-    } else {
-        for (AddressRecord& r : m_lists[size_t(side)]) {
-            const QString checked = seams.verifyAddress(r.FullAddress(), r.DisplayName());
-            r.SetField(RecordField::FullAddress, checked);
-            if (side == 1) r.SetField(RecordField::PostnetBarcode, ZipFromAddress(checked));
-        }
+    m_services.CloseHelpWindows();
+    if (seams.verifyAddress) {
+        m_composer.VerifyAddresses(side, seams.verifyAddress);
+        ShowComposer();
     }
     FocusBox(side);
 }
 
 void frmMain::QuickGrab(int side) {
     if (m_settings.NoDrake) return;
-    platform::CloseHelpWindows();
+    m_services.CloseHelpWindows();
     const QString grabbed = seams.quickGrab ? seams.quickGrab() : QString();
-    if (!grabbed.isEmpty() && !m_locked[side]) {
+    if (!grabbed.isEmpty() && !m_composer.IsLocked(side)) {
+        // Typed into the box as one edit, so that Undo takes it back.
         QTextCursor c = txtAddr[side]->textCursor();
         c.beginEditBlock();
         c.select(QTextCursor::Document);
         c.insertText(ToBox(grabbed));
         c.endEditBlock();
         txtAddr[side]->setTextCursor(c);
-        if (side == 1) FillBarcodeFromAddress();
+        if (side == 1) {
+            m_composer.FillBarcodeFromAddress();
+            ShowComposer();
+        }
     }
     FocusBox(side);
 }
 
 void frmMain::Swap() {
     struct Side {
-        QString text, tip;
+        QString tip;
         bool save;
     };
-    const auto take = [this](int side) {
-        return Side{txtAddr[side]->toPlainText(), txtAddr[side]->toolTip(), cmdSave[side]->isVisible()};
-    };
-    const auto put = [this](int side, const Side& s) {
-        m_loading = true;
-        txtAddr[side]->setPlainText(s.text);
-        m_loading = false;
-        txtAddr[side]->setToolTip(s.tip);
-        cmdSave[side]->setVisible(s.save);
-    };
+    const auto take = [this](int side) { return Side{txtAddr[side]->toolTip(), cmdSave[side]->isVisible()}; };
     const Side ret = take(0), mail = take(1);
-    if (!m_locked[0] && !m_locked[1]) {
-        put(0, mail);
-        put(1, ret);
+    const bool anyLocked = m_composer.IsLocked(0) || m_composer.IsLocked(1);
+    // The mailing side taking a tagged list asks about the tagline first.
+    if (m_composer.IsLocked(0) && !m_composer.IsLocked(1)) AskTaglineOverride();
+    m_composer.Swap();
+    ShowComposer();
+    txtAddr[0]->setToolTip(mail.tip);
+    txtAddr[1]->setToolTip(ret.tip);
+    cmdSave[0]->setVisible(mail.save && !m_composer.IsLocked(0));
+    cmdSave[1]->setVisible(ret.save && !m_composer.IsLocked(1));
+    if (!anyLocked) {
         txtBarcode->setFocus(Qt::OtherFocusReason);
         return;
-    }
-    if (m_locked[0] && m_locked[1]) {
-        std::swap(m_lists[0], m_lists[1]);
-        put(0, {mail.text, mail.tip, false});
-        put(1, {ret.text, ret.tip, false});
-    } else {
-        const int from = m_locked[0] ? 0 : 1, to = 1 - from;
-        auto list = std::move(m_lists[size_t(from)]);
-        TagMulti(from, false);
-        TagMulti(to, true);
-        m_lists[size_t(to)] = std::move(list);
-        put(0, mail);
-        put(1, ret);
-        cmdSave[to]->hide();
     }
     FocusBox(0);
 }
 
 void frmMain::Erase() {
-    TagMulti(0, false);
-    TagMulti(1, false);
-    SetAddressText(0, {});
-    SetAddressText(1, {});
-    txtTagline->clear();
-    txtBarcode->clear();
-    SetCopies(1);
+    m_composer.Erase();
+    ShowComposer();
     FocusBox(0);
 }
 
 void frmMain::SetCopies(int value) {
-    m_copies.Set(value);
-    txtCopies->setText(QString::number(m_copies.Value()));
+    m_composer.Copies().Set(value);
+    txtCopies->setText(QString::number(m_composer.Copies().Value()));
 }
 
 void frmMain::StepSize(int delta) {
@@ -1040,7 +985,7 @@ void frmMain::StepSize(int delta) {
 }
 
 void frmMain::ChooseFont(int number) {
-    platform::CloseHelpWindows();
+    m_services.CloseHelpWindows();
     if (seams.chooseFont) seams.chooseFont(number, m_settings.Fonts[size_t(number - 1)]);
     RedrawPreview();
     QWidget* box = number == 3 ? static_cast<QWidget*>(txtTagline) : txtAddr[number - 1];
@@ -1058,11 +1003,11 @@ void frmMain::Define(bool printerSetup) {
                  "Click OK to go to this screen now.";
         m.buttons = platform::MsgButtons::OkCancel;
         m.icon = platform::MsgIcon::Information;
-        if (platform::services().messages->Show(m) != platform::MsgAnswer::Ok) return;
+        if (m_services.messages->Show(m) != platform::MsgAnswer::Ok) return;
     }
     ShowNotice("Obtaining Printer Details...");
     ReloadDefinitions();
-    platform::CloseHelpWindows();
+    m_services.CloseHelpWindows();
     const QString label = cboSize->currentText();
     const QString reported = seams.defineEnvelopes ? seams.defineEnvelopes(label) : QString();
     FillSizeList(reported);
@@ -1082,23 +1027,23 @@ bool frmMain::CopiesKey(int key, const QString& text) {
     bool beep = false;
     switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Plus: beep = m_copies.Step(1); break;
+    case Qt::Key_Plus: beep = m_composer.Copies().Step(1); break;
     case Qt::Key_Down:
-    case Qt::Key_Minus: beep = m_copies.Step(-1); break;
-    case Qt::Key_PageUp: beep = m_copies.Step(10); break;
-    case Qt::Key_PageDown: beep = m_copies.Step(-10); break;
-    case Qt::Key_Home: m_copies.Set(1); break;
-    case Qt::Key_End: m_copies.Set(99); break;
+    case Qt::Key_Minus: beep = m_composer.Copies().Step(-1); break;
+    case Qt::Key_PageUp: beep = m_composer.Copies().Step(10); break;
+    case Qt::Key_PageDown: beep = m_composer.Copies().Step(-10); break;
+    case Qt::Key_Home: m_composer.Copies().Set(1); break;
+    case Qt::Key_End: m_composer.Copies().Set(99); break;
     default:
         if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
-            beep = m_copies.TypeDigit(text[0].unicode() - '0');
+            beep = m_composer.Copies().TypeDigit(text[0].unicode() - '0');
             break;
         }
         // Editing keys and navigation pass; any other character is refused.
         return !(text.isEmpty() || text[0].unicode() < 32);
     }
-    if (beep) platform::Beep();
-    txtCopies->setText(QString::number(m_copies.Value()));
+    if (beep) m_services.Beep();
+    txtCopies->setText(QString::number(m_composer.Copies().Value()));
     txtCopies->setCursorPosition(int(txtCopies->text().size()));
     return true;
 }
@@ -1107,27 +1052,28 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     for (int side = 0; side < 2; ++side) {
         if (watched != txtAddr[side] && watched != txtAddr[side]->viewport()) continue;
-        if (!m_locked[side]) break;
+        if (!m_composer.IsLocked(side)) break;
         if (type == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Menu ||
                 key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || key == Qt::Key_Meta)
                 break;
-            TagMulti(side, false);
+            UnlockSide(side);
             return true;
         }
         if (type == QEvent::MouseButtonDblClick) {
-            TagMulti(side, false);
+            UnlockSide(side);
             return true;
         }
     }
     if (watched == txtBarcode && type == QEvent::FocusIn) {
-        FillBarcodeFromAddress();
+        m_composer.FillBarcodeFromAddress();
+        ShowComposer();
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
             QTimer::singleShot(0, txtBarcode, [this] { txtBarcode->selectAll(); });
     }
     if (watched == txtCopies) {
-        if (type == QEvent::FocusIn) m_copies.StartNewEntry();
+        if (type == QEvent::FocusIn) m_composer.Copies().StartNewEntry();
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
@@ -1181,13 +1127,13 @@ void frmMain::HideNotice() {
 
 void frmMain::CompactAddressDatabase() {
     ShowNotice("Compacting Address Database...");
-    CompactDatabase();
+    CompactWithMessages(m_store, m_services);
     HideNotice();
 }
 
 void frmMain::ShowAbout() {
-    platform::CloseHelpWindows();
+    m_services.CloseHelpWindows();
     CollectSettings();
-    frmAbout about(CurrentDataFiles().folder, m_settings, this);
+    frmAbout about(m_files.folder(), m_settings, m_services, this);
     about.exec();
 }

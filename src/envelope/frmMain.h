@@ -4,8 +4,8 @@
 #include "app/MainSettings.h"
 #include "database/AddressRecord.h"
 #include "definitions/Envelopes.h"
+#include "envelope/Composer.h"
 #include "envelope/ComposerSeams.h"
-#include "envelope/ComposerText.h"
 #include "envelope/EnvelopeLayout.h"
 #include "envelope/LogoPicture.h"
 #include "envelope/SizeList.h"
@@ -28,26 +28,18 @@ class QPushButton;
 class QToolButton;
 class EnvelopePreview;
 
-// The envelope as composed: what the preview and the print job read.
-struct EnvelopeJob {
-    QString ReturnText;
-    QString MailText;
-    QString BarcodeText;
-    QString Tagline;
-    int Copies = 1;
-    int SizeEntry = 0;
-    int BarcodePos = 2;
-    bool LogoOn = false;
-    bool ForceCaps = false;
-    std::vector<AddressRecord> ReturnList; // tagged addresses while the side is locked
-    std::vector<AddressRecord> MailList;
-    bool BarcodeMismatch = false;
-};
+class AddressStore;
+class DataFiles;
+
+namespace platform {
+struct Services;
+}
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(QWidget* parent = nullptr);
+    frmMain(const platform::Services& services, DataFiles& files, AddressStore& store,
+            QWidget* parent = nullptr);
 
     // The load step: reads the settings and the definitions, fills the size
     // list, sizes and shows the window, then runs the due update check and
@@ -60,9 +52,10 @@ public:
     const MainSettings& settings() const { return m_settings; }
     MainSettings& settings() { return m_settings; }
     const EnvelopeDefinitions& definitions() const { return m_definitions; }
-    int SizeEntry() const { return m_sizeEntry; }
-    EnvelopeJob Job() const;
-    bool IsLocked(int side) const { return m_locked[size_t(side)]; }
+    int SizeEntry() const { return m_composer.SizeEntry(); }
+    EnvelopeJob Job() const { return m_composer.Job(); }
+    bool IsLocked(int side) const { return m_composer.IsLocked(side); }
+    const Composer& composer() const { return m_composer; }
 
     // Refills the size list (see ChooseSize), then selects the size.
     void FillSizeList(const QString& preferredLabel = {});
@@ -83,7 +76,6 @@ public:
     const QImage* PreparedLogo(bool forceRebuild = false);
 
     // Side 0 return, 1 mailing.
-    void TagMulti(int side, bool multi);
     void PickAddresses(int side, bool fromDrake);
     void SaveAddress(int side);
     void VerifyAddresses(int side);
@@ -117,13 +109,15 @@ private:
     void SizeWindow();
     void ReloadDefinitions();
     void AddressEdited(int side);
-    // Compares the barcode with the mailing address's ZIP, then shows the result.
-    void UpdateMismatch();
+    // Puts the composer's state into the controls that differ from it.
+    void ShowComposer();
+    void ShowLockState(int side);
     void ShowMismatch();
-    void FillBarcodeFromAddress();
-    void SetAddressText(int side, const QString& text);
-    // An entry's address (and, on the mailing side, its tagline and barcode), filled by the program.
-    void ShowEntry(int side, const AddressRecord& entry);
+    // Before the mailing side takes several addresses: whether a typed
+    // tagline overrides the entries' own.
+    void AskTaglineOverride();
+    // Leaves the multiple-address state of a side.
+    void UnlockSide(int side);
     void SetCopies(int value);
     void LoadStamp();
     bool CopiesKey(int key, const QString& text);
@@ -132,15 +126,15 @@ private:
     void FocusBox(int side);
     int Twips(double twips, Qt::Orientation orientation) const;
 
+    const platform::Services& m_services;
+    DataFiles& m_files;
+    AddressStore& m_store;
     MainSettings m_settings;
     EnvelopeDefinitions m_definitions;
     std::vector<SizeListItem> m_sizeItems;
-    int m_sizeEntry = 0;
-    bool m_loading = false;
-    std::array<bool, 2> m_locked{};
-    std::array<std::vector<AddressRecord>, 2> m_lists;
-    bool m_mismatch = false;
-    CopiesCounter m_copies;
+    Composer m_composer;
+    bool m_loading = false; // the program fills an address box (no Save button)
+    bool m_showing = false; // the controls are being set from the composer
     LogoCache m_logo;
     QImage m_stamp;
     int m_windowState = 0;

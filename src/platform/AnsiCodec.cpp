@@ -43,4 +43,10 @@ QByteArray ToAnsi(const QString& text) {
     return bytes;
 }
 
+bool FitsAnsi(const QString& text) {
+    for (const QChar c : text)
+        if (c != '?' && EncodeChar(c.unicode()) == '?') return false;
+    return true;
+}
+
 } // namespace platform

@@ -11,5 +11,7 @@ inline QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constDa
 
 // Characters that Windows-1252 cannot hold become '?'.
 QByteArray ToAnsi(const QString& text);
+// True when Windows-1252 holds every character of the text.
+bool FitsAnsi(const QString& text);
 
 } // namespace platform

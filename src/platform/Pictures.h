@@ -1,14 +1,18 @@
 #pragma once
-// Loads picture files into images: BMP, GIF, ICO, JPEG and PNG through Qt's
-// readers; EMF and WMF metafiles converted to SVG by Debian's libemf2svg and
-// libwmf and drawn by QtSvg. A file that is not a picture gives a null image.
+// Picture files: the reader that turns a file into an image, and the
+// open-file filters that offer the kinds it reads.
 #include <QImage>
 #include <QString>
 #include <QStringList>
 
 namespace platform {
 
-QImage LoadPicture(const QString& path);
+class PictureReader {
+public:
+    virtual ~PictureReader() = default;
+    // The picture, or a null image when the file is not one it can read.
+    virtual QImage LoadPicture(const QString& path) const = 0;
+};
 
 // The open-file filters for pictures: all picture kinds first, under the
 // given name ("Image Files", "Graphic Files"), then each kind, then all files.

@@ -6,26 +6,21 @@
 
 namespace platform {
 
-Services& services() {
-    static Services instance;
-    return instance;
-}
-
-QString ProgramFolder() {
-    if (!services().programFolder.isEmpty()) return services().programFolder;
+QString Services::ProgramFolder() const {
+    if (!programFolder.isEmpty()) return programFolder;
     return QCoreApplication::applicationDirPath();
 }
 
-void CloseHelpWindows() {
-    if (services().help) services().help->CloseAll();
+void Services::CloseHelpWindows() const {
+    if (help) help->CloseAll();
 }
 
-void ShowHelpTopic(int topic) {
-    if (services().help) services().help->ShowTopic(topic);
+void Services::ShowHelpTopic(int topic) const {
+    if (help) help->ShowTopic(topic);
 }
 
-void Beep() {
-    if (services().shell) services().shell->Beep();
+void Services::Beep() const {
+    if (shell) shell->Beep();
 }
 
 } // namespace platform

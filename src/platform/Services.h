@@ -1,6 +1,7 @@
 #pragma once
-// The platform services the program uses, installed once by main() (or by a
-// test) and reached from everywhere else. Nothing here is owned.
+// The platform services the program uses, made by main() (or a test) and
+// handed to each screen and model object that needs them. Nothing here is
+// owned; a missing service (null) makes its calls do nothing.
 #include <QString>
 
 namespace platform {
@@ -13,6 +14,7 @@ class Shell;
 class Lifecycle;
 class FileDialogs;
 class DriveMap;
+class PictureReader;
 
 struct Services {
     SettingsStore* settings = nullptr;
@@ -23,17 +25,15 @@ struct Services {
     Shell* shell = nullptr;
     Lifecycle* lifecycle = nullptr;
     FileDialogs* files = nullptr;
+    const PictureReader* pictures = nullptr;
     QString programFolder; // empty = the folder of the running program file
+
+    // The folder of the running program file (or the one given above).
+    QString ProgramFolder() const;
+
+    void CloseHelpWindows() const;
+    void ShowHelpTopic(int topic) const;
+    void Beep() const;
 };
-
-Services& services();
-
-// The folder of the running program file (or the one a test installed).
-QString ProgramFolder();
-
-// Calls on the installed services that do nothing when none is installed.
-void CloseHelpWindows();
-void ShowHelpTopic(int topic);
-void Beep();
 
 } // namespace platform

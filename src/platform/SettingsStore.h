@@ -4,9 +4,6 @@
 #include <QString>
 
 #include <map>
-#include <memory>
-
-class QSettings;
 
 namespace platform {
 
@@ -19,28 +16,6 @@ public:
     virtual void WriteSetting(const QString& section, const QString& key, const QString& value) = 0;
     virtual void RemoveSetting(const QString& section, const QString& key) = 0;
     virtual void RemoveSection(const QString& section) = 0;
-};
-
-// INI file kept by QSettings; one INI section per settings section.
-class IniSettingsStore : public SettingsStore {
-public:
-    // The user's store: $XDG_CONFIG_HOME/Tolvane/Tolvane.ini.
-    IniSettingsStore();
-    explicit IniSettingsStore(const QString& iniPath);
-    ~IniSettingsStore() override;
-
-    static QString DefaultPath();
-    QString path() const;
-
-    QString ReadSetting(const QString& section, const QString& key,
-                        const QString& defaultValue = {}) const override;
-    bool HasSetting(const QString& section, const QString& key) const override;
-    void WriteSetting(const QString& section, const QString& key, const QString& value) override;
-    void RemoveSetting(const QString& section, const QString& key) override;
-    void RemoveSection(const QString& section) override;
-
-private:
-    std::unique_ptr<QSettings> m_settings;
 };
 
 // Keeps everything in memory; for tests and for a store that must not persist.

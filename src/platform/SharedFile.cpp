@@ -52,7 +52,9 @@ bool DeniesWrite(ShareMode s) { return s != ShareMode::DenyNone; }
 
 SharedFile::~SharedFile() { close(); }
 
-SharedFile::SharedFile(SharedFile&& other) noexcept : m_fd(other.m_fd), m_error(other.m_error) {
+SharedFile::SharedFile(SharedFile&& other) noexcept
+    : m_fd(other.m_fd), m_access(other.m_access), m_share(other.m_share), m_errno(other.m_errno),
+      m_error(other.m_error) {
     other.m_fd = -1;
 }
 
@@ -60,6 +62,9 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     if (this != &other) {
         close();
         m_fd = other.m_fd;
+        m_access = other.m_access;
+        m_share = other.m_share;
+        m_errno = other.m_errno;
         m_error = other.m_error;
         other.m_fd = -1;
     }
@@ -142,6 +147,8 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
         return OpenResult::Failed;
     }
     m_fd = fd;
+    m_access = access;
+    m_share = share;
     if (options.truncate && ftruncate(fd, 0) != 0) {
         setError(errno);
         close();
@@ -204,6 +211,40 @@ bool SharedFile::sync() {
     if (fsync(m_fd) == 0) return true;
     setError(errno);
     return false;
+}
+
+bool SharedFile::replaceContents(const QString& path, const QByteArray& contents) {
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray temp = name + ".XXXXXX";
+    const int fd = mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        setError(errno);
+        return false;
+    }
+    struct stat old {};
+    if (stat(name.constData(), &old) == 0) {
+        // Best effort: a group the user is not in cannot be given.
+        if (fchown(fd, uid_t(-1), old.st_gid) != 0) {
+        }
+        fchmod(fd, old.st_mode & 07777);
+    }
+    ::close(fd);
+    SharedFile replacement;
+    bool ok =
+        replacement.openOnce(QFile::decodeName(temp), m_access, m_share, Options{}) == OpenResult::Opened;
+    ok = ok && replacement.writeAt(0, contents.constData(), contents.size()) && replacement.sync();
+    if (ok && ::rename(temp.constData(), name.constData()) != 0) {
+        replacement.setError(errno);
+        ok = false;
+    }
+    if (!ok) {
+        setError(replacement.m_errno ? replacement.m_errno : EIO);
+        replacement.close();
+        ::unlink(temp.constData());
+        return false;
+    }
+    *this = std::move(replacement);
+    return true;
 }
 
 SharedFile::AppendGuard::AppendGuard(SharedFile& file) : m_file(file) {

@@ -50,6 +50,14 @@ public:
     bool truncate(qint64 length);
     bool sync();
 
+    // Writes `contents` as a new file beside `path` and renames it over
+    // `path`. The new file is opened with this handle's access and share mode
+    // before it takes the old one's place, so what this handle guards stays
+    // guarded throughout; the handle then holds the new file. The new file
+    // keeps the old one's permission bits and group where the system allows.
+    // On failure the old file and this handle stay as they were.
+    bool replaceContents(const QString& path, const QByteArray& contents);
+
     // Serialises "measure the length, then write" between every handle on the
     // file, on every workstation. Held for the life of the object.
     class AppendGuard {
@@ -70,6 +78,8 @@ private:
     void setError(int err);
 
     int m_fd = -1;
+    FileAccess m_access = FileAccess::Read;
+    ShareMode m_share = ShareMode::DenyNone;
     int m_errno = 0;
     QString m_error;
 };

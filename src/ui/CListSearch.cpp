@@ -1,12 +1,9 @@
 #include "CListSearch.h"
 
-#include "platform/Services.h"
-#include "platform/UserServices.h"
-
 #include <QKeyEvent>
 #include <QListWidget>
 
-CListSearch::CListSearch() = default;
+CListSearch::CListSearch(std::function<void()> beep) : m_beep(std::move(beep)) {}
 
 bool CListSearch::SetClient(QWidget* widget) {
     m_errorSource = m_errorDescription = QString();
@@ -59,7 +56,7 @@ int CListSearch::KeyPress(int character) {
         }
         if (found < 0) {
             m_prefix.chop(1);
-            if (AudibleError) platform::Beep();
+            if (AudibleError && m_beep) m_beep();
         } else {
             if (m_client->selectionMode() == QAbstractItemView::MultiSelection ||
                 m_client->selectionMode() == QAbstractItemView::ExtendedSelection)

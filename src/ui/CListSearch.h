@@ -13,7 +13,8 @@ class QWidget;
 
 class CListSearch : public QObject {
 public:
-    CListSearch();
+    // `beep` sounds when a typed character matches nothing.
+    explicit CListSearch(std::function<void()> beep = {});
 
     // Attaches to a list; fails (and stays unattached) when the widget is not
     // a list or does not keep itself sorted.
@@ -40,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::function<void()> m_beep;
     QListWidget* m_client = nullptr;
     QString m_errorSource, m_errorDescription;
     int m_timeLimit = 2000;

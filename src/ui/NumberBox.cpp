@@ -1,6 +1,6 @@
 #include "NumberBox.h"
 
-#include "app/SettingsValues.h"
+#include "platform/NumberText.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ QString NumberBox::TextOf(double value) {
 
 double NumberBox::RoundThree(double value) { return std::nearbyint(value * 1000.0) / 1000.0; }
 
-double NumberBox::Value() const { return settings::LeadingNumber(m_box->text()).value_or(0); }
+double NumberBox::Value() const { return platform::LeadingNumber(m_box->text()).value_or(0); }
 
 void NumberBox::SetValue(double value) { m_box->setText(TextOf(value)); }
 

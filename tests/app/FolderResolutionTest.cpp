@@ -43,11 +43,11 @@ QString QuestionText(const QString& programFolder) {
 TEST(FolderResolution, MissingKeyUsesProgramFolderWithoutAQuestion) {
     TestServices t;
     ScriptedFolderScreens screens;
-    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_EQ(ResolveDatabaseFolder(t.services, t.files, screens), FolderResolution::Resolved);
     EXPECT_TRUE(t.messages.shown().empty());
-    EXPECT_EQ(CurrentDataFiles().folder, t.programFolder());
-    EXPECT_EQ(CurrentDataFiles().addressFile, t.programFolder() + "/Envelope.dat");
-    EXPECT_EQ(CurrentDataFiles().definitionsFile, t.programFolder() + "/Envelope.def");
+    EXPECT_EQ(t.files.folder(), t.programFolder());
+    EXPECT_EQ(t.files.addressFile(), t.programFolder() + "/Envelope.dat");
+    EXPECT_EQ(t.files.definitionsFile(), t.programFolder() + "/Envelope.def");
     EXPECT_TRUE(screens.resolved);
 }
 
@@ -56,14 +56,14 @@ TEST(FolderResolution, BlankFolderAsksAndYesUsesProgramFolder) {
     t.settings->WriteSetting("Default", "DBFolder", "   ");
     t.messages.Answer(MsgAnswer::Yes);
     ScriptedFolderScreens screens;
-    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_EQ(ResolveDatabaseFolder(t.services, t.files, screens), FolderResolution::Resolved);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     const auto& q = t.messages.shown()[0];
     EXPECT_EQ(q.title, kQuestionTitle);
     EXPECT_EQ(q.text, QuestionText(t.programFolder()));
     EXPECT_EQ(q.buttons, platform::MsgButtons::YesNoCancel);
     EXPECT_EQ(q.icon, platform::MsgIcon::Question);
-    EXPECT_EQ(CurrentDataFiles().folder, t.programFolder());
+    EXPECT_EQ(t.files.folder(), t.programFolder());
 }
 
 TEST(FolderResolution, NoOpensFileLocationsAndAsksAgainWhileStillEmpty) {
@@ -77,11 +77,11 @@ TEST(FolderResolution, NoOpensFileLocationsAndAsksAgainWhileStillEmpty) {
     };
     t.messages.Answer(MsgAnswer::No);
     t.messages.Answer(MsgAnswer::No);
-    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_EQ(ResolveDatabaseFolder(t.services, t.files, screens), FolderResolution::Resolved);
     EXPECT_EQ(t.messages.shown().size(), 2u);
     EXPECT_EQ(screens.fileLocationsOpened, 2);
     EXPECT_GE(t.help.closeAllCalls, 2) << "help windows close before each modal screen";
-    EXPECT_EQ(CurrentDataFiles().folder, chosen);
+    EXPECT_EQ(t.files.folder(), chosen);
 }
 
 TEST(FolderResolution, CancelShutsDown) {
@@ -89,7 +89,7 @@ TEST(FolderResolution, CancelShutsDown) {
     t.settings->WriteSetting("Default", "DBFolder", "");
     t.messages.Answer(MsgAnswer::Cancel);
     ScriptedFolderScreens screens;
-    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::ShutDown);
+    EXPECT_EQ(ResolveDatabaseFolder(t.services, t.files, screens), FolderResolution::ShutDown);
     EXPECT_TRUE(t.lifecycle.Ended());
     EXPECT_TRUE(t.help.shutDown);
     EXPECT_FALSE(screens.resolved);
@@ -100,7 +100,7 @@ TEST(FolderResolution, MissingSubFolderIsCreated) {
     const QString folder = t.dir() + "/office/tolvane/data";
     t.settings->WriteSetting("Default", "DBFolder", folder);
     ScriptedFolderScreens screens;
-    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
+    EXPECT_EQ(ResolveDatabaseFolder(t.services, t.files, screens), FolderResolution::Resolved);
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(screens.errorScreenShownFor.isEmpty());
     EXPECT_TRUE(t.messages.shown().empty());
@@ -112,9 +112,9 @@ TEST(FolderResolution, DriveFoldersGoThroughTheDriveMap) {
     t.drives->SetDrive('S', t.dir() + "/netdrive");
     t.settings->WriteSetting("Default", "DBFolder", "S:\\OFFICE\\TOLVANE");
     ScriptedFolderScreens screens;
-    EXPECT_EQ(ResolveDatabaseFolder(screens), FolderResolution::Resolved);
-    EXPECT_EQ(CurrentDataFiles().addressFile, "S:\\OFFICE\\TOLVANE\\Envelope.dat");
-    EXPECT_EQ(LocalPath(CurrentDataFiles().addressFile), t.dir() + "/netdrive/Office/TOLVANE/Envelope.dat");
+    EXPECT_EQ(ResolveDatabaseFolder(t.services, t.files, screens), FolderResolution::Resolved);
+    EXPECT_EQ(t.files.addressFile(), "S:\\OFFICE\\TOLVANE\\Envelope.dat");
+    EXPECT_EQ(t.files.LocalAddressFile(), t.dir() + "/netdrive/Office/TOLVANE/Envelope.dat");
     EXPECT_TRUE(QFileInfo(t.dir() + "/netdrive/Office/TOLVANE").isDir());
 }
 
@@ -128,12 +128,12 @@ TEST(FolderResolution, UnknownDriveShowsErrorScreen) {
         t.settings->WriteSetting("Default", "DBFolder", "Q:");
         ScriptedFolderScreens screens;
         screens.errorScreenAnswer = c.answer;
-        EXPECT_EQ(ResolveDatabaseFolder(screens), c.expected);
+        EXPECT_EQ(ResolveDatabaseFolder(t.services, t.files, screens), c.expected);
         EXPECT_EQ(screens.errorScreenShownFor, QStringList{"Q:"});
         EXPECT_EQ(t.lifecycle.Ended(), c.expected == FolderResolution::ShutDown);
         // The folder chosen on the error screen is taken as it is, unchecked.
         if (c.expected == FolderResolution::Resolved) {
-            EXPECT_EQ(CurrentDataFiles().folder, c.answer);
+            EXPECT_EQ(t.files.folder(), c.answer);
         }
     }
 }

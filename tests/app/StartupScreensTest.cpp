@@ -1,9 +1,8 @@
+#include "Program.h"
 #include "app/Startup.h"
-#include "app/basMain.h"
 #include "app/frmFolderError.h"
 #include "envelope/frmAbout.h"
 #include "envelope/frmMain.h"
-#include "platform/InstanceMarker.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
@@ -30,7 +29,7 @@ void WhenModalShown(std::function<void(QWidget*)> act) {
 
 TEST(frmFolderError, ShowsTheFolderAndStartsOnExit) {
     TestServices t;
-    frmFolderError screen("Q:");
+    frmFolderError screen("Q:", t.services);
     EXPECT_EQ(screen.windowTitle(), "Tolvane - Folder Access Error");
     EXPECT_EQ(screen.findChild<QLineEdit*>("txtSpecLoc")->text(), "Q:");
     EXPECT_TRUE(screen.findChild<QLineEdit*>("txtSpecLoc")->isReadOnly());
@@ -57,7 +56,7 @@ TEST(frmFolderError, ChoicesDecideTheFolder) {
     for (const auto& c : cases) {
         TestServices t;
         t.folders.answers = c.browse;
-        frmFolderError screen("Q:");
+        frmFolderError screen("Q:", t.services);
         screen.show();
         screen.findChild<QRadioButton*>(QString("optAction%1").arg(c.option))->setChecked(true);
         QTest::mouseClick(screen.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
@@ -75,7 +74,7 @@ TEST(frmFolderError, ChoicesDecideTheFolder) {
 
 TEST(frmFolderError, EscapeActsAsOk) {
     TestServices t;
-    frmFolderError screen("Q:");
+    frmFolderError screen("Q:", t.services);
     screen.show();
     screen.findChild<QRadioButton*>("optAction1")->setChecked(true);
     QTest::keyClick(&screen, Qt::Key_Escape);
@@ -90,7 +89,7 @@ TEST(Startup, UnknownDriveAndExitEndsWithoutWritingSettings) {
         EXPECT_EQ(modal->objectName(), "frmFolderError");
         QTest::mouseClick(modal->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
-    StartedProgram program = RunStartup({"tolvane"});
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
     EXPECT_EQ(program.mainWindow, nullptr);
     EXPECT_TRUE(t.lifecycle.Ended());
     t.RestartSettings();
@@ -102,7 +101,7 @@ TEST(Startup, HelpUnavailableWarnsAndGoesOn) {
     TestServices t;
     t.help.available = false;
     t.messages.Answer(platform::MsgAnswer::Yes);
-    StartedProgram program = RunStartup({"tolvane"});
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
     ASSERT_NE(program.mainWindow, nullptr);
     ASSERT_GE(t.messages.shown().size(), 1u);
     const auto& m = t.messages.shown()[0];
@@ -137,7 +136,7 @@ TEST(Startup, ShowVersionOpensAboutOnceTheWindowIsShown) {
         mainVisible = QApplication::topLevelWidgets().size() > 1;
         modal->findChild<QPushButton*>("cmdExit")->click();
     });
-    StartedProgram program = RunStartup({"tolvane", "/ShowVer"});
+    StartedProgram program = RunStartup(t.services, {"tolvane", "/ShowVer"});
     EXPECT_EQ(caption, "About Tolvane");
     EXPECT_TRUE(mainVisible);
 }

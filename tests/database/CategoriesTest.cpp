@@ -1,6 +1,6 @@
 #include "database/Categories.h"
-#include "app/basMain.h"
 #include "database/Database.h"
+#include "database/DatabasePrompts.h"
 #include "database/RecordFilter.h"
 #include "database/frmCatDefine.h"
 #include "database/frmCategorize.h"
@@ -29,10 +29,10 @@ const QChar kNbsp(0xA0);
 class CategoriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDatabaseFolder(t.dir());
-        Descriptions().fill(QString());
-        RebuildLegend();
-        LoadedRecords().assign(1, AddressRecord::BlankLines());
+        t.SetDatabaseFolder(t.dir());
+        table.Descriptions().fill(QString());
+        table.RebuildLegend();
+        store.LoadedRecords().assign(1, AddressRecord::BlankLines());
     }
     QString catPath() const { return t.dir() + "/Envelope.cat"; }
     QString datPath() const { return t.dir() + "/Envelope.dat"; }
@@ -41,15 +41,18 @@ protected:
     // Entries 1..n with the given category texts, in the file and loaded.
     void Entries(const QStringList& cats) {
         for (int i = 0; i < cats.size(); ++i)
-            ASSERT_EQ(AppendRecord(QString("E%1").arg(i + 1), "addr", "", "", cats[i]), i + 1);
-        ASSERT_TRUE(LoadAllRecords());
+            ASSERT_EQ(store.AppendRecord(QString("E%1").arg(i + 1), "addr", "", "", cats[i]), i + 1);
+        ASSERT_TRUE(store.LoadAllRecords());
     }
     QString FileCategories(int n) {
         AddressRecord r;
-        ReadRecord(n, r);
+        store.ReadRecord(n, r);
         return r.Categories();
     }
     TestServices t;
+    CategoryTable table;
+    PromptingStoreReactions reactions{t.services};
+    AddressStore store{t.files, reactions};
 };
 
 class KeepMine : public ConflictChooser {
@@ -64,44 +67,44 @@ public:
 } // namespace
 
 TEST_F(CategoriesTest, MissingFileGivesNothingDefined) {
-    Descriptions()[0] = "stale";
-    LoadCategories(catPath());
-    for (const QString& d : Descriptions()) EXPECT_TRUE(d.isEmpty());
-    EXPECT_EQ(Legend(), "");
-    EXPECT_EQ(DefinedSet(), "*");
+    table.Descriptions()[0] = "stale";
+    table.LoadCategories(catPath());
+    for (const QString& d : table.Descriptions()) EXPECT_TRUE(d.isEmpty());
+    EXPECT_EQ(table.Legend(), "");
+    EXPECT_EQ(table.DefinedSet(), "*");
 }
 
 TEST_F(CategoriesTest, FileLinesLegendAndDefinedSet) {
     WriteFile(catPath(), " Local  Clients \r\n\r\nTax Preparers\r\n   \r\n");
-    LoadCategories(catPath());
-    EXPECT_EQ(Descriptions()[0], " Local  Clients ");
-    EXPECT_EQ(Descriptions()[2], "Tax Preparers");
-    EXPECT_EQ(Legend(), QString("A=Local") + kNbsp + kNbsp + "Clients   C=Tax" + kNbsp + "Preparers");
-    EXPECT_EQ(DefinedSet(), "*AC");
+    table.LoadCategories(catPath());
+    EXPECT_EQ(table.Descriptions()[0], " Local  Clients ");
+    EXPECT_EQ(table.Descriptions()[2], "Tax Preparers");
+    EXPECT_EQ(table.Legend(), QString("A=Local") + kNbsp + kNbsp + "Clients   C=Tax" + kNbsp + "Preparers");
+    EXPECT_EQ(table.DefinedSet(), "*AC");
 }
 
 TEST_F(CategoriesTest, TruncatedAndOverlongFiles) {
     WriteFile(catPath(), "Clients\r\nVendors"); // cut short, last line without CR LF
-    LoadCategories(catPath());
-    EXPECT_EQ(Descriptions()[1], "Vendors");
-    EXPECT_EQ(DefinedSet(), "*AB");
+    table.LoadCategories(catPath());
+    EXPECT_EQ(table.Descriptions()[1], "Vendors");
+    EXPECT_EQ(table.DefinedSet(), "*AB");
 
     QByteArray many;
     for (int i = 0; i < 30; ++i)
         many += "Line " + QByteArray::number(i) + " with a description longer than twenty\r\n";
     WriteFile(catPath(), many);
-    LoadCategories(catPath());
-    EXPECT_EQ(Descriptions()[25], "Line 25 with a description longer than twenty");
-    EXPECT_EQ(DefinedSet(), "*ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    table.LoadCategories(catPath());
+    EXPECT_EQ(table.Descriptions()[25], "Line 25 with a description longer than twenty");
+    EXPECT_EQ(table.DefinedSet(), "*ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
 TEST_F(CategoriesTest, SaveWritesAll26Lines) {
-    Descriptions()[0] = "Clients";
-    Descriptions()[25] = "Zoning";
-    ASSERT_TRUE(SaveCategories(catPath()));
+    table.Descriptions()[0] = "Clients";
+    table.Descriptions()[25] = "Zoning";
+    ASSERT_TRUE(table.SaveCategories(catPath()));
     EXPECT_EQ(ReadFile(catPath()), "Clients\r\n" + QByteArray("\r\n").repeated(24) + "Zoning\r\n");
-    Descriptions()[25] = "";
-    ASSERT_TRUE(SaveCategories(catPath()));
+    table.Descriptions()[25] = "";
+    ASSERT_TRUE(table.SaveCategories(catPath()));
     EXPECT_EQ(ReadFile(catPath()), "Clients\r\n" + QByteArray("\r\n").repeated(25))
         << "shorter content replaces the file";
 }
@@ -147,44 +150,44 @@ TEST(Categories, ChangedCategories) {
 TEST_F(CategoriesTest, CategorizingWritesOnlyChangedEntries) {
     Entries({"AB", "C", "*AB"});
     KeepMine chooser;
-    ASSERT_TRUE(CategorizeEntries({0, 1, 2, 3}, "C", CategorizeMode::Add, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, {0, 1, 2, 3}, "C", CategorizeMode::Add, chooser));
     EXPECT_EQ(FileCategories(1), "ABC");
     EXPECT_EQ(FileCategories(2), "C");
     EXPECT_EQ(FileCategories(3), "*ABC");
-    EXPECT_EQ(LoadedRecords()[0], AddressRecord::BlankLines()) << "the blank-lines entry is left alone";
+    EXPECT_EQ(store.LoadedRecords()[0], AddressRecord::BlankLines()) << "the blank-lines entry is left alone";
     EXPECT_EQ(chooser.asked, 0);
 
     // Nothing changes: nothing is read or written, so a vanished file stays vanished.
     QFile::remove(datPath());
-    ASSERT_TRUE(CategorizeEntries({1, 2, 3}, "C", CategorizeMode::Add, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, {1, 2, 3}, "C", CategorizeMode::Add, chooser));
     EXPECT_FALSE(QFile::exists(datPath()));
-    ASSERT_TRUE(CategorizeEntries({1, 2}, "", CategorizeMode::SetExact, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, {1, 2}, "", CategorizeMode::SetExact, chooser));
     EXPECT_FALSE(QFile::exists(datPath()));
 }
 
 TEST_F(CategoriesTest, CategorizingDetectsAnotherWorkstationsChange) {
     Entries({"A", "B"});
     // Another workstation edits entry 2 after our screen loaded it.
-    ASSERT_TRUE(WriteRecord(2, AddressRecord::FromFields("E2", "changed elsewhere", "", "", "B")));
+    ASSERT_TRUE(store.WriteRecord(2, AddressRecord::FromFields("E2", "changed elsewhere", "", "", "B")));
     KeepMine chooser;
-    ASSERT_TRUE(CategorizeEntries({1, 2}, "Z", CategorizeMode::Add, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, {1, 2}, "Z", CategorizeMode::Add, chooser));
     EXPECT_EQ(chooser.asked, 1);
     AddressRecord r;
-    ReadRecord(2, r);
+    store.ReadRecord(2, r);
     EXPECT_EQ(r.FullAddress(), "addr") << "the user kept their own version";
     EXPECT_EQ(r.Categories(), "BZ");
 }
 
 TEST_F(CategoriesTest, frmCatDefineStoresAsTypedAndOkWritesTheFile) {
-    frmCatDefine dialog;
+    frmCatDefine dialog(table, catPath());
     EXPECT_EQ(dialog.windowTitle(), "Category Definitions");
     auto* boxA = dialog.findChild<QLineEdit*>("txtCatA");
     ASSERT_NE(boxA, nullptr);
     EXPECT_EQ(boxA->maxLength(), 20);
     QTest::keyClicks(boxA, "Tax Clients");
     QTest::keyClicks(dialog.findChild<QLineEdit*>("txtCatN"), "Notaries");
-    EXPECT_EQ(Descriptions()[0], "Tax Clients");
-    EXPECT_EQ(DefinedSet(), "*AN");
+    EXPECT_EQ(table.Descriptions()[0], "Tax Clients");
+    EXPECT_EQ(table.DefinedSet(), "*AN");
     EXPECT_EQ(dialog.findChild<QLabel*>("lblSample")->toolTip(),
               QString("A=Tax") + kNbsp + "Clients   N=Notaries");
     EXPECT_FALSE(QFile::exists(catPath()));
@@ -198,12 +201,12 @@ TEST_F(CategoriesTest, frmCatDefineStoresAsTypedAndOkWritesTheFile) {
 
 TEST_F(CategoriesTest, frmCategorizeForOneAndForSeveralEntries) {
     Entries({"AB", "C", ""});
-    Descriptions()[0] = "Clients";
-    Descriptions()[2] = " Vendors ";
-    RebuildLegend();
+    table.Descriptions()[0] = "Clients";
+    table.Descriptions()[2] = " Vendors ";
+    table.RebuildLegend();
     KeepMine chooser;
     {
-        frmCategorize one({2}, chooser);
+        frmCategorize one(store, table, {2}, chooser);
         EXPECT_EQ(one.windowTitle(), "Specify Categories for E2");
         EXPECT_FALSE(one.findChild<QRadioButton*>("optAdd")->isEnabled());
         EXPECT_FALSE(one.findChild<QRadioButton*>("optRemove")->isEnabled());
@@ -223,7 +226,7 @@ TEST_F(CategoriesTest, frmCategorizeForOneAndForSeveralEntries) {
     }
     EXPECT_EQ(FileCategories(2), "A");
     {
-        frmCategorize several({1, 2, 3}, chooser);
+        frmCategorize several(store, table, {1, 2, 3}, chooser);
         EXPECT_EQ(several.windowTitle(), "Categorize Multiple Entries");
         auto* box = several.findChild<QLineEdit*>("txtCategories");
         EXPECT_EQ(box->text(), "");
@@ -235,7 +238,7 @@ TEST_F(CategoriesTest, frmCategorizeForOneAndForSeveralEntries) {
     EXPECT_EQ(FileCategories(1), "A");
     EXPECT_EQ(FileCategories(3), "");
     {
-        frmCategorize cancelled({1, 2, 3}, chooser);
+        frmCategorize cancelled(store, table, {1, 2, 3}, chooser);
         QTest::keyClicks(cancelled.findChild<QLineEdit*>("txtCategories"), "Q");
         cancelled.findChild<QPushButton*>("cmdCancel")->click();
     }
@@ -263,9 +266,10 @@ TEST_F(CategoriesTest, frmEditConflictChoices) {
 
 TEST_F(CategoriesTest, FilteringTheLoadedTable) {
     Entries({"A", "BC", "*", "B", "", "A"});
-    ASSERT_TRUE(WriteRecord(6, AddressRecord::Deleted()));
-    ASSERT_TRUE(WriteRecord(4, AddressRecord::FromFields("E4", "Jo\r\n123 MAIN ST\r\nAnytown", "", "", "B")));
-    ASSERT_TRUE(LoadAllRecords());
+    ASSERT_TRUE(store.WriteRecord(6, AddressRecord::Deleted()));
+    ASSERT_TRUE(
+        store.WriteRecord(4, AddressRecord::FromFields("E4", "Jo\r\n123 MAIN ST\r\nAnytown", "", "", "B")));
+    ASSERT_TRUE(store.LoadAllRecords());
     const struct {
         RecordFilter filter;
         std::vector<int> shown;
@@ -279,7 +283,7 @@ TEST_F(CategoriesTest, FilteringTheLoadedTable) {
         {{false, "", false, "main st"}, {1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FilterRecords(LoadedRecords(), c.filter), c.shown)
+        EXPECT_EQ(FilterRecords(store.LoadedRecords(), c.filter), c.shown)
             << c.filter.categoryOn << c.filter.categoryText.toStdString() << c.filter.searchOn
             << c.filter.searchText.toStdString();
 }

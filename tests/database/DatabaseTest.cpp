@@ -1,5 +1,5 @@
 #include "database/Database.h"
-#include "app/basMain.h"
+#include "database/DatabasePrompts.h"
 #include "support/Probe.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
@@ -21,8 +21,8 @@ namespace {
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDatabaseFolder(t.dir());
-        LoadedRecords().assign(1, AddressRecord::BlankLines());
+        t.SetDatabaseFolder(t.dir());
+        store.LoadedRecords().assign(1, AddressRecord::BlankLines());
     }
     QString path() const { return t.dir() + "/Envelope.dat"; }
     void Write(const QByteArray& data) { ASSERT_TRUE(WriteBytes(path(), data)); }
@@ -37,6 +37,8 @@ protected:
         return data;
     }
     TestServices t;
+    PromptingStoreReactions reactions{t.services};
+    AddressStore store{t.files, reactions};
 };
 
 class ScriptedChooser : public ConflictChooser {
@@ -62,9 +64,9 @@ TEST_F(DatabaseTest, RecordLayoutAtByteLevel) {
     put(262, "Caf\xe9 customer");
     put(312, "*AB");
     Write(rec + rec);
-    ASSERT_TRUE(LoadAllRecords());
-    ASSERT_EQ(LoadedRecords().size(), 3u);
-    const AddressRecord& r = LoadedRecords()[2];
+    ASSERT_TRUE(store.LoadAllRecords());
+    ASSERT_EQ(store.LoadedRecords().size(), 3u);
+    const AddressRecord& r = store.LoadedRecords()[2];
     EXPECT_EQ(r.DisplayName(), "Doe, Jane");
     EXPECT_EQ(r.FullAddress(), "Jane Doe\r\n2 Oak Ave\r\nSpringfield, IL 62704");
     EXPECT_EQ(r.PostnetBarcode(), "62704-1234");
@@ -98,9 +100,9 @@ TEST_F(DatabaseTest, LoadingFilesOfEveryShape) {
     for (const auto& c : cases) {
         QFile::remove(path());
         if (c.content) Write(*c.content);
-        ASSERT_TRUE(LoadAllRecords()) << c.what;
-        EXPECT_EQ(LoadedRecords().size(), c.entries) << c.what;
-        EXPECT_EQ(LoadedRecords()[0], AddressRecord::BlankLines()) << c.what;
+        ASSERT_TRUE(store.LoadAllRecords()) << c.what;
+        EXPECT_EQ(store.LoadedRecords().size(), c.entries) << c.what;
+        EXPECT_EQ(store.LoadedRecords()[0], AddressRecord::BlankLines()) << c.what;
         EXPECT_TRUE(QFile::exists(path())) << "the open creates a missing file";
     }
     const AddressRecord blank = AddressRecord::BlankLines();
@@ -115,14 +117,14 @@ TEST_F(DatabaseTest, NulBytesInTextFieldsLoadWithoutHarm) {
     rec[5] = '\0';
     rec[60] = '\0';
     Write(rec);
-    ASSERT_TRUE(LoadAllRecords());
-    EXPECT_EQ(LoadedRecords()[1].DisplayName(), QString("Acme") + QChar(' ') + QChar(0));
-    EXPECT_FALSE(LoadedRecords()[1].IsDeleted());
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_EQ(store.LoadedRecords()[1].DisplayName(), QString("Acme") + QChar(' ') + QChar(0));
+    EXPECT_FALSE(store.LoadedRecords()[1].IsDeleted());
 }
 
 TEST_F(DatabaseTest, AppendOverwritesAPartialRecord) {
     Write(Bytes({Rec("A")}) + "x");
-    EXPECT_EQ(AppendRecord("B", "B addr", "12345", "", "*"), 2);
+    EXPECT_EQ(store.AppendRecord("B", "B addr", "12345", "", "*"), 2);
     const QByteArray data = Read();
     EXPECT_EQ(data.size(), 2 * AddressRecord::kSize);
     EXPECT_EQ(data.mid(322, 322), Bytes({AddressRecord::FromFields("B", "B addr", "12345", "", "*")}));
@@ -130,12 +132,12 @@ TEST_F(DatabaseTest, AppendOverwritesAPartialRecord) {
 
 TEST_F(DatabaseTest, WritingPastTheEndFillsWithDeletedRecords) {
     Write(Bytes({Rec("A"), Rec("B")}));
-    ASSERT_TRUE(WriteRecord(5, Rec("E")));
+    ASSERT_TRUE(store.WriteRecord(5, Rec("E")));
     EXPECT_EQ(Read(),
               Bytes({Rec("A"), Rec("B"), AddressRecord::Deleted(), AddressRecord::Deleted(), Rec("E")}));
-    ASSERT_TRUE(LoadAllRecords());
-    EXPECT_TRUE(LoadedRecords()[3].IsDeleted());
-    EXPECT_FALSE(LoadedRecords()[5].IsDeleted());
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_TRUE(store.LoadedRecords()[3].IsDeleted());
+    EXPECT_FALSE(store.LoadedRecords()[5].IsDeleted());
     EXPECT_EQ(QByteArray(AddressRecord::Deleted().bytes.data(), 50),
               QByteArray(1, '\0') + QByteArray(49, ' '));
 }
@@ -143,17 +145,17 @@ TEST_F(DatabaseTest, WritingPastTheEndFillsWithDeletedRecords) {
 TEST_F(DatabaseTest, ReadingPastTheEndGivesABlankRecord) {
     Write(Bytes({Rec("A"), Rec("B"), Rec("C"), Rec("D"), Rec("E"), Rec("F")}));
     AddressRecord r = Rec("junk");
-    ASSERT_TRUE(ReadRecord(7, r));
+    ASSERT_TRUE(store.ReadRecord(7, r));
     EXPECT_EQ(r, AddressRecord());
     EXPECT_FALSE(r.IsDeleted());
     EXPECT_TRUE(t.messages.shown().empty());
-    ASSERT_TRUE(ReadRecord(6, r));
+    ASSERT_TRUE(store.ReadRecord(6, r));
     EXPECT_EQ(r, Rec("F"));
 }
 
 TEST_F(DatabaseTest, DeletingKeepsTheFileLength) {
     Write(Bytes({Rec("A"), Rec("B"), Rec("C")}));
-    ASSERT_TRUE(WriteRecord(2, AddressRecord::Deleted()));
+    ASSERT_TRUE(store.WriteRecord(2, AddressRecord::Deleted()));
     EXPECT_EQ(Read(), Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")}));
 }
 
@@ -187,7 +189,7 @@ TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
     };
     t.messages.Answer(MsgAnswer::Retry);
     t.messages.Answer(MsgAnswer::Retry);
-    EXPECT_EQ(AppendRecord("A", "addr", "", "", "*"), 1);
+    EXPECT_EQ(store.AppendRecord("A", "addr", "", "", "*"), 1);
     ASSERT_EQ(t.messages.shown().size(), 2u);
     const auto& m = t.messages.shown()[0];
     EXPECT_EQ(m.title, "Tolvane Error");
@@ -202,21 +204,21 @@ TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
     QDir().mkpath(path());
     t.messages.onShow = nullptr;
     t.messages.Answer(MsgAnswer::Cancel);
-    EXPECT_FALSE(LoadAllRecords());
+    EXPECT_FALSE(store.LoadAllRecords());
     EXPECT_TRUE(t.lifecycle.Ended());
-    EXPECT_EQ(LoadedRecords().size(), 1u);
+    EXPECT_EQ(store.LoadedRecords().size(), 1u);
 }
 
 TEST_F(DatabaseTest, CompareBeforeWrite) {
     Write(Bytes({Rec("A"), Rec("B")}));
-    ASSERT_TRUE(LoadAllRecords());
-    const AddressRecord before = LoadedRecords()[2];
+    ASSERT_TRUE(store.LoadAllRecords());
+    const AddressRecord before = store.LoadedRecords()[2];
     AddressRecord mine = before;
     mine.SetField(RecordField::EnvelopeTagline, "mine");
 
     // Nobody else changed it: written without a question.
     ScriptedChooser never(ConflictChooser::KeepMine);
-    EXPECT_EQ(WriteRecordChecked(2, before, mine, never), WriteOutcome::Written);
+    EXPECT_EQ(store.WriteRecordChecked(2, before, mine, never), WriteOutcome::Written);
     EXPECT_TRUE(never.mine.empty());
     EXPECT_EQ(Read().mid(322), Bytes({mine}));
 
@@ -232,16 +234,16 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
                  {ConflictChooser::KeepOther, WriteOutcome::KeptOther, theirs, theirs}};
     for (const auto& c : cases) {
         Write(Bytes({Rec("A"), theirs}));
-        LoadedRecords()[2] = before;
+        store.LoadedRecords()[2] = before;
         const int beeps = t.shell.beeps;
         ScriptedChooser chooser(c.choice);
-        EXPECT_EQ(WriteRecordChecked(2, before, mine, chooser), c.outcome);
+        EXPECT_EQ(store.WriteRecordChecked(2, before, mine, chooser), c.outcome);
         ASSERT_EQ(chooser.mine.size(), 1u);
         EXPECT_EQ(chooser.mine[0], mine);
         EXPECT_EQ(chooser.other[0], theirs);
         EXPECT_EQ(t.shell.beeps, beeps + 1);
         EXPECT_EQ(Read().mid(322), Bytes({c.inFile}));
-        EXPECT_EQ(LoadedRecords()[2], c.loaded);
+        EXPECT_EQ(store.LoadedRecords()[2], c.loaded);
     }
 }
 
@@ -254,10 +256,10 @@ TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
         if (!r.StartsDeleted()) kept.push_back(r);
     ASSERT_EQ(kept.size(), 6u);
     Write(Bytes(records));
-    LoadAllRecords();
-    CompactDatabase();
+    store.LoadAllRecords();
+    CompactWithMessages(store, t.services);
     EXPECT_EQ(Read(), Bytes(kept));
-    EXPECT_EQ(LoadedRecords().size(), 1u);
+    EXPECT_EQ(store.LoadedRecords().size(), 1u);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Operation Successful");
     EXPECT_EQ(t.messages.shown()[0].text, "Database Compaction Complete.\r\n\r\n"
@@ -291,7 +293,7 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
         QFile::remove(path());
         if (c.content) Write(*c.content);
         t.messages.clear();
-        CompactDatabase();
+        CompactWithMessages(store, t.services);
         EXPECT_EQ(Read(), c.after) << c.what;
         ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
         EXPECT_EQ(t.messages.shown()[0].title, c.title) << c.what;
@@ -306,7 +308,7 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
     ASSERT_EQ(screen->outcome(), "opened");
     t.messages.Answer(MsgAnswer::Retry);
     t.messages.Answer(MsgAnswer::Cancel);
-    CompactDatabase();
+    CompactWithMessages(store, t.services);
     EXPECT_EQ(Read(), old);
     ASSERT_EQ(t.messages.shown().size(), 2u);
     const auto& m = t.messages.shown()[0];
@@ -323,7 +325,7 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
         if (shown.title == "Database Sharing Conflict") screen.reset();
     };
     t.messages.Answer(MsgAnswer::Retry);
-    CompactDatabase();
+    CompactWithMessages(store, t.services);
     EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("C")}));
     EXPECT_EQ(t.messages.shown().back().title, "Operation Successful");
 }
@@ -331,9 +333,9 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
 TEST_F(DatabaseTest, OwnGuardHandleBlocksCompactionToo) {
     Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
     DatabaseGuard guard;
-    ASSERT_TRUE(guard.Open());
+    ASSERT_TRUE(guard.Open(store));
     t.messages.Answer(MsgAnswer::Cancel);
-    CompactDatabase();
+    CompactWithMessages(store, t.services);
     EXPECT_EQ(Read().size(), 644);
     EXPECT_EQ(t.messages.shown().at(0).title, "Database Sharing Conflict");
     guard.Close();
@@ -348,11 +350,11 @@ TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
-    ASSERT_TRUE(LoadAllRecords());
-    ASSERT_EQ(LoadedRecords().size(), size_t(kProcesses * kRecords + 1));
+    ASSERT_TRUE(store.LoadAllRecords());
+    ASSERT_EQ(store.LoadedRecords().size(), size_t(kProcesses * kRecords + 1));
     QSet<QString> names;
-    for (size_t n = 1; n < LoadedRecords().size(); ++n) {
-        const AddressRecord& r = LoadedRecords()[n];
+    for (size_t n = 1; n < store.LoadedRecords().size(); ++n) {
+        const AddressRecord& r = store.LoadedRecords()[n];
         EXPECT_EQ(r.FullAddress(), r.DisplayName() + "\r\n1 Main St\r\nAnytown, ST 12345")
             << "record " << n << " whole";
         names.insert(r.DisplayName());

@@ -31,9 +31,9 @@ protected:
         barcode = Child<QLineEdit>(w.get(), "txtBarcode");
         tagline = Child<QLineEdit>(w.get(), "txtTagline");
         copies = Child<QLineEdit>(w.get(), "txtCopies");
-        LoadedRecords().assign(1, AddressRecord::BlankLines());
+        store.LoadedRecords().assign(1, AddressRecord::BlankLines());
         for (int i = 1; i <= 3; ++i)
-            LoadedRecords().push_back(
+            store.LoadedRecords().push_back(
                 AddressRecord::FromFields(QString("Client %1").arg(i),
                                           QString("Client %1\r\n%1 Main St\r\nAnytown, ST 1234%1  ").arg(i),
                                           QString("1234%1").arg(i), QString("Tag %1").arg(i), "*"));
@@ -414,13 +414,13 @@ TEST_F(ComposerTest, ChangeStampImage) {
     image.fill(Qt::blue);
     image.save(wide);
     QFile(junk).open(QIODevice::WriteOnly);
-    t.files.answers = {wide, junk, ""};
+    t.fileDialogs.answers = {wide, junk, ""};
     QAction* change = w->findChild<QAction*>("mnuChangeStamp");
     ASSERT_NE(change, nullptr);
     change->trigger();
-    ASSERT_EQ(t.files.asked.size(), 1u);
-    EXPECT_EQ(t.files.asked[0].title, "Select Stamp Image File (or Cancel to use default)");
-    EXPECT_EQ(t.files.asked[0].filters.front(), "Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)");
+    ASSERT_EQ(t.fileDialogs.asked.size(), 1u);
+    EXPECT_EQ(t.fileDialogs.asked[0].title, "Select Stamp Image File (or Cancel to use default)");
+    EXPECT_EQ(t.fileDialogs.asked[0].filters.front(), "Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)");
     EXPECT_EQ(preview->Stamp().size(), QSize(300, 100));
     EXPECT_NEAR(preview->Geometry().stamp.width(), 3 * preview->Geometry().stamp.height(), 1e-6);
     EXPECT_EQ(w->settings().StampImage, wide);

@@ -3,6 +3,7 @@
 #include "envelope/frmGraphic.h"
 #include "platform/Pictures.h"
 #include "platform/Services.h"
+#include "platform/linux/MetafilePictureReader.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
@@ -55,18 +56,18 @@ TEST(Pictures, EveryFormatLoads) {
                                dir.path() + "/logo.png", kData + "logo.gif",       kData + "logo.emf",
                                kData + "logo.wmf"};
     for (const QString& file : files) {
-        const QImage image = platform::LoadPicture(file);
+        const QImage image = platform::MetafilePictureReader().LoadPicture(file);
         ASSERT_FALSE(image.isNull()) << file.toStdString();
         EXPECT_EQ(image.width(), 2 * image.height()) << file.toStdString();
         EXPECT_LT(qGray(image.pixel(image.width() / 4, image.height() / 2)), 60) << file.toStdString();
         EXPECT_GT(qGray(image.pixel(3 * image.width() / 4, image.height() / 2)), 200) << file.toStdString();
     }
-    EXPECT_TRUE(platform::LoadPicture(dir.path() + "/missing.png").isNull());
+    EXPECT_TRUE(platform::MetafilePictureReader().LoadPicture(dir.path() + "/missing.png").isNull());
     QFile junk(dir.path() + "/junk.jpg");
     junk.open(QIODevice::WriteOnly);
     junk.write("not a picture");
     junk.close();
-    EXPECT_TRUE(platform::LoadPicture(junk.fileName()).isNull());
+    EXPECT_TRUE(platform::MetafilePictureReader().LoadPicture(junk.fileName()).isNull());
 }
 
 TEST(LogoCache, RebuildsOnlyWhenFileOrTransparencyChange) {
@@ -74,7 +75,8 @@ TEST(LogoCache, RebuildsOnlyWhenFileOrTransparencyChange) {
     const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
     HalfBlack().save(a);
     HalfBlack().save(b);
-    LogoCache cache;
+    platform::MetafilePictureReader reader;
+    LogoCache cache(reader);
     const QImage* logo = cache.Get(a, 50);
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->pixel(0, 0), qRgb(127, 127, 127));
@@ -115,7 +117,7 @@ TEST_F(LogoSetupTest, ShowsStoredSettingsAndStoresThemOnOk) {
     settings.LogoSizeOption = 1;
     settings.LogoSetHeight = 0.75;
     settings.LogoTransparency = 40;
-    frmGraphic dialog(settings);
+    frmGraphic dialog(settings, t.services, t.dir());
     EXPECT_EQ(dialog.windowTitle(), "Logo Setup");
     EXPECT_TRUE(Child<QRadioButton>(dialog, "optPos3")->isChecked());
     EXPECT_TRUE(Child<QLineEdit>(dialog, "txtSetTop")->isEnabled());
@@ -153,7 +155,7 @@ TEST_F(LogoSetupTest, ShowsStoredSettingsAndStoresThemOnOk) {
 TEST_F(LogoSetupTest, SetPosDisablesTheTaglineBelowLogo) {
     settings.LogoPosOption = 2;
     settings.LogoTaglineOption = 1;
-    frmGraphic dialog(settings);
+    frmGraphic dialog(settings, t.services, t.dir());
     EXPECT_TRUE(Child<QRadioButton>(dialog, "optTag1")->isChecked());
     Child<QRadioButton>(dialog, "optPos3")->setChecked(true);
     EXPECT_FALSE(Child<QRadioButton>(dialog, "optTag1")->isEnabled());
@@ -161,7 +163,7 @@ TEST_F(LogoSetupTest, SetPosDisablesTheTaglineBelowLogo) {
 }
 
 TEST_F(LogoSetupTest, NegativeSizeBecomesZeroWhenLeft) {
-    frmGraphic dialog(settings);
+    frmGraphic dialog(settings, t.services, t.dir());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     Child<QRadioButton>(dialog, "optSize1")->setChecked(true);
@@ -181,7 +183,7 @@ TEST_F(LogoSetupTest, NegativeSizeBecomesZeroWhenLeft) {
 
 TEST_F(LogoSetupTest, InvalidFileAndCancel) {
     settings.LogoFile = "/nowhere/logo.bmp";
-    frmGraphic dialog(settings);
+    frmGraphic dialog(settings, t.services, t.dir());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
     EXPECT_EQ(t.messages.shown()[0].text, "/nowhere/logo.bmp");
@@ -204,8 +206,8 @@ TEST_F(LogoSetupTest, BrowseAndClear) {
         }
     } files;
     files.answer = file;
-    platform::services().files = &files;
-    frmGraphic dialog(settings);
+    t.services.files = &files;
+    frmGraphic dialog(settings, t.services, t.dir());
     Child<QPushButton>(dialog, "cmdBrowse")->click();
     EXPECT_EQ(files.asked.title, "Select Logo Graphic File");
     EXPECT_EQ(files.asked.filters.front(), "Graphic Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)");

@@ -1,6 +1,6 @@
 #pragma once
 // A main window over a temporary database folder with three envelope sizes.
-#include "app/basMain.h"
+#include "database/DatabasePrompts.h"
 #include "envelope/frmMain.h"
 #include "support/TestDefinitions.h"
 #include "support/TestServices.h"
@@ -12,17 +12,17 @@
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetDatabaseFolder(t.dir());
+        t.SetDatabaseFolder(t.dir());
         SaveDefinitions({TestDefinition("COM-10", "HP"), TestDefinition("C5", "[Ask Each Time]"),
                          TestDefinition("Monarch", "Brother")});
     }
     void SaveDefinitions(const std::vector<EnvelopeDefinition>& defs) {
         EnvelopeDefinitions list;
         for (const auto& d : defs) list.Append(d);
-        ASSERT_TRUE(list.SaveDefinitions(CurrentDataFiles().definitionsFile));
+        ASSERT_TRUE(list.SaveDefinitions(t.files.definitionsFile()));
     }
     std::unique_ptr<frmMain> Open() {
-        auto w = std::make_unique<frmMain>();
+        auto w = std::make_unique<frmMain>(t.services, t.files, store);
         w->Load(false);
         QApplication::setActiveWindow(w.get());
         return w;
@@ -33,4 +33,6 @@ protected:
         return c;
     }
     TestServices t;
+    PromptingStoreReactions reactions{t.services};
+    AddressStore store{t.files, reactions};
 };

@@ -100,7 +100,7 @@ TEST_F(MainWindowTest, TypedAddressShowsSave) {
 }
 
 TEST_F(MainWindowTest, NoDefinitionsShowsTheDefineButton) {
-    QFile::remove(CurrentDataFiles().definitionsFile);
+    QFile::remove(t.files.definitionsFile());
     auto w = Open();
     auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
     EXPECT_TRUE(notice->isVisible());
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, DueUpdateCheckRunsQuietlyAtLoad) {
         t.settings->WriteSetting("Update", "LastUpdateCheck",
                                  QDate::currentDate().addDays(-c.daysAgo).toString("MM/dd/yyyy"));
         t.settings->WriteSetting("Update", "AutoUpdate", c.setting);
-        frmMain w;
+        frmMain w(t.services, t.files, store);
         std::vector<bool> calls;
         w.seams.checkForUpdate = [&](bool withMessages) { calls.push_back(withMessages); };
         w.Load(false);

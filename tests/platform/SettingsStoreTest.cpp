@@ -1,4 +1,4 @@
-#include "platform/SettingsStore.h"
+#include "platform/linux/IniSettingsStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,5 @@
 #include "TestServices.h"
 
-#include "app/basMain.h"
-#include "platform/Services.h"
-
 #include <QDir>
 
 std::optional<QString> FakeFolderBrowser::BrowseForFolder(const QString& title, const QString& start) {
@@ -21,15 +18,15 @@ bool FakeHelpViewer::Initialise(int& number, QString& text) {
 
 TestServices::TestServices() {
     QDir().mkpath(programFolder());
+    services.messages = &messages;
+    services.folders = &folders;
+    services.help = &help;
+    services.shell = &shell;
+    services.lifecycle = &lifecycle;
+    services.files = &fileDialogs;
+    services.pictures = &pictures;
+    services.programFolder = programFolder();
     RestartSettings();
-    auto& s = platform::services();
-    s.messages = &messages;
-    s.folders = &folders;
-    s.help = &help;
-    s.shell = &shell;
-    s.lifecycle = &lifecycle;
-    s.files = &files;
-    s.programFolder = programFolder();
 }
 
 void TestServices::RestartSettings() {
@@ -37,11 +34,11 @@ void TestServices::RestartSettings() {
     settings.reset();
     settings = std::make_unique<platform::IniSettingsStore>(iniPath());
     drives = std::make_unique<platform::DriveMap>(*settings);
-    platform::services().settings = settings.get();
-    platform::services().drives = drives.get();
+    services.settings = settings.get();
+    services.drives = drives.get();
+    DataFiles moved(drives.get());
+    if (!files.folder().isEmpty()) moved.SetFolder(files.folder());
+    files = moved;
 }
 
-TestServices::~TestServices() {
-    platform::services() = platform::Services{};
-    SetDatabaseFolder({});
-}
+TestServices::~TestServices() = default;

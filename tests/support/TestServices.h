@@ -1,10 +1,15 @@
 #pragma once
-// Installs test doubles for every platform service, with the settings store
-// and the program folder in a fresh temporary folder, and takes them out again.
+// Test doubles for every platform service, with the settings store and the
+// program folder in a fresh temporary folder, gathered in `services` for the
+// code under test; `files` names the data files of the database folder.
 #include "ScriptedMessageBoxes.h"
+#include "app/DataFiles.h"
 #include "platform/DriveMap.h"
+#include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserServices.h"
+#include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/MetafilePictureReader.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -69,6 +74,8 @@ class TestServices {
 public:
     TestServices();
     ~TestServices();
+    TestServices(const TestServices&) = delete;
+    TestServices& operator=(const TestServices&) = delete;
 
     QString dir() const { return m_dir.path(); }
     QString programFolder() const { return m_dir.path() + "/program"; }
@@ -83,7 +90,13 @@ public:
     FakeHelpViewer help;
     FakeShell shell;
     FakeLifecycle lifecycle;
-    FakeFileDialogs files;
+    FakeFileDialogs fileDialogs;
+    platform::MetafilePictureReader pictures;
+    platform::Services services;
+    DataFiles files;
+
+    // The database folder: the temporary folder itself unless given.
+    void SetDatabaseFolder(const QString& folder) { files.SetFolder(folder); }
 
 private:
     QTemporaryDir m_dir;

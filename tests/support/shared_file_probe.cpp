@@ -5,12 +5,9 @@
 //   probe append PATH TAG COUNT SIZE   -> appends COUNT records of SIZE bytes under the append guard
 //   probe dbappend FOLDER TAG COUNT    -> appends COUNT address records to FOLDER/Envelope.dat
 //   probe compact FOLDER x x           -> compacts FOLDER/Envelope.dat
-#include "app/basMain.h"
+#include "app/DataFiles.h"
 #include "database/Database.h"
-#include "platform/MessageBoxes.h"
-#include "platform/Services.h"
 #include "platform/SharedFile.h"
-#include "platform/UserServices.h"
 
 #include <QString>
 
@@ -31,26 +28,20 @@ static const char* Outcome(OpenResult r) {
     return r == OpenResult::Opened ? "opened" : r == OpenResult::SharingViolation ? "violation" : "failed";
 }
 
-// Any message is answered with Cancel (the last button), so errors end the run.
-class CancelAll : public MessageBoxes {
+// A failed file step ends the run.
+class GiveUp : public AddressStoreReactions {
 public:
-    MsgAnswer Show(const Message& m) override {
-        std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
-        return m.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
+    bool RetryFileStep(int errorNumber, const QString& description) override {
+        std::fprintf(stderr, "Error %d (%s)\n", errorNumber, description.toLocal8Bit().constData());
+        std::exit(4);
     }
-};
-class ExitOnEnd : public Lifecycle {
-public:
-    void EndProcess() override { std::exit(4); }
-    bool Ended() const override { return false; }
 };
 
 int main(int argc, char** argv) {
     if (argc < 5) return 3;
-    CancelAll messages;
-    ExitOnEnd lifecycle;
-    services().messages = &messages;
-    services().lifecycle = &lifecycle;
+    GiveUp reactions;
+    DataFiles files;
+    AddressStore store(files, reactions);
     const std::string mode = argv[1];
     const QString path = QString::fromLocal8Bit(argv[2]);
     SharedFile file;
@@ -66,19 +57,19 @@ int main(int argc, char** argv) {
         return r == OpenResult::Opened ? 0 : 1;
     }
     if (mode == "dbappend") {
-        SetDatabaseFolder(path);
+        files.SetFolder(path);
         const int count = std::atoi(argv[4]);
         for (int i = 0; i < count; ++i) {
             const QString name = QString("%1:%2").arg(argv[3]).arg(i);
-            if (AppendRecord(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "", "*") == 0)
+            if (store.AppendRecord(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "", "*") == 0)
                 return 2;
         }
         return 0;
     }
     if (mode == "compact") {
-        SetDatabaseFolder(path);
-        CompactDatabase();
-        return 0;
+        files.SetFolder(path);
+        const auto result = store.CompactDatabase([] { return false; });
+        return result.outcome == CompactionResult::Compacted ? 0 : 2;
     }
     if (mode == "append" && argc >= 6) {
         const int count = std::atoi(argv[4]);

@@ -26,7 +26,7 @@ protected:
     }
     TestServices t;
     QListWidget list;
-    CListSearch search;
+    CListSearch search{[this] { t.services.Beep(); }};
     QDateTime now;
     int last = -1;
 };

@@ -10,8 +10,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "Services.h"
-
 namespace platform {
 namespace {
 
@@ -65,7 +63,7 @@ MsgAnswer QtMessageBoxes::Show(const Message& message) {
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         if (clicked == QMessageBox::Help) {
-            ShowHelpTopic(message.helpTopic);
+            if (m_help) m_help->ShowTopic(message.helpTopic);
             continue;
         }
         for (const auto& choice : choices)

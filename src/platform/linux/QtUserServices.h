@@ -1,7 +1,7 @@
 #pragma once
 // The widget-based implementations of the user-interaction services.
-#include "MessageBoxes.h"
-#include "UserServices.h"
+#include "platform/MessageBoxes.h"
+#include "platform/UserServices.h"
 
 #include <QPointer>
 
@@ -11,7 +11,12 @@ namespace platform {
 
 class QtMessageBoxes : public MessageBoxes {
 public:
+    // The Help button of a message shows its topic in `help`.
+    explicit QtMessageBoxes(HelpViewer* help = nullptr) : m_help(help) {}
     MsgAnswer Show(const Message& message) override;
+
+private:
+    HelpViewer* m_help;
 };
 
 class QtFolderBrowser : public FolderBrowser {

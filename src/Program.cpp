@@ -1,0 +1,32 @@
+#include "Program.h"
+
+#include "app/DataFiles.h"
+#include "app/Startup.h"
+#include "database/Categories.h"
+#include "database/DatabasePrompts.h"
+#include "envelope/frmMain.h"
+#include "platform/Services.h"
+#include "platform/linux/InstanceMarker.h"
+
+StartedProgram::StartedProgram() = default;
+StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
+StartedProgram::~StartedProgram() = default;
+
+StartedProgram RunStartup(const platform::Services& services, const QStringList& arguments) {
+    StartedProgram program;
+    program.marker = BeginStartup(services);
+    program.files = std::make_unique<DataFiles>(services.drives);
+    program.categories = std::make_unique<categories::CategoryTable>();
+
+    StartupFolderScreens screens(services);
+    if (ResolveDatabaseFolder(services, *program.files, screens) == FolderResolution::ShutDown)
+        return program;
+    program.categories->LoadCategories(program.files->LocalCategoryFile());
+
+    program.storeReactions = std::make_unique<PromptingStoreReactions>(services);
+    program.store = std::make_unique<AddressStore>(*program.files, *program.storeReactions);
+    program.mainWindow = std::make_unique<frmMain>(services, *program.files, *program.store);
+    QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
+    program.mainWindow->Load(WantsShowVersion(arguments));
+    return program;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The composition root: makes the shared objects of a run (data-file paths,
+// categories, the address store) and the main window, and keeps them together
+// until the program ends.
+#include <QStringList>
+
+#include <memory>
+
+class AddressStore;
+class DataFiles;
+class PromptingStoreReactions;
+class frmMain;
+
+namespace categories {
+class CategoryTable;
+}
+
+namespace platform {
+class InstanceMarker;
+struct Services;
+} // namespace platform
+
+struct StartedProgram {
+    StartedProgram();
+    StartedProgram(StartedProgram&&) noexcept;
+    ~StartedProgram();
+
+    std::unique_ptr<platform::InstanceMarker> marker;
+    std::unique_ptr<DataFiles> files;
+    std::unique_ptr<categories::CategoryTable> categories;
+    std::unique_ptr<PromptingStoreReactions> storeReactions;
+    std::unique_ptr<AddressStore> store;
+    std::unique_ptr<frmMain> mainWindow; // null when start-up ended the program
+};
+
+// The start-up sequence. The window ends the program through ShutDown when it
+// closes.
+StartedProgram RunStartup(const platform::Services& services, const QStringList& arguments);

@@ -1,0 +1,62 @@
+#include "DatabasePrompts.h"
+
+#include "app/basMain.h"
+#include "platform/MessageBoxes.h"
+#include "platform/Services.h"
+
+namespace {
+
+QString GroupedNumber(qint64 value) {
+    QString digits = QString::number(value < 0 ? -value : value);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
+    return value < 0 ? "-" + digits : digits;
+}
+
+} // namespace
+
+bool PromptingStoreReactions::RetryFileStep(int errorNumber, const QString& description) {
+    platform::Message m;
+    m.title = "Tolvane Error";
+    m.text = "Error " + QString::number(errorNumber) + " (" + description + ")\r\n\r\n" +
+             "Please correct this error if possible, then select Retry.\r\n\r\n" +
+             "Or select Cancel to exit from Tolvane";
+    m.buttons = platform::MsgButtons::RetryCancel;
+    m.icon = platform::MsgIcon::Exclamation;
+    if (m_services.messages->Show(m) == platform::MsgAnswer::Retry) return true;
+    ShutDown(m_services);
+    return false;
+}
+
+void PromptingStoreReactions::ConflictFound() { m_services.Beep(); }
+
+void CompactWithMessages(AddressStore& store, const platform::Services& services) {
+    auto& messages = *services.messages;
+    const CompactionResult result = store.CompactDatabase([&] {
+        platform::Message m;
+        m.title = "Database Sharing Conflict";
+        m.text = "Unable to compact database file while others are using it.\r\n\r\n"
+                 "Please have all other users exit out of the address selection screens and then try again.";
+        m.buttons = platform::MsgButtons::RetryCancel;
+        m.icon = platform::MsgIcon::Exclamation;
+        return messages.Show(m) == platform::MsgAnswer::Retry;
+    });
+    if (result.outcome == CompactionResult::NoDatabase) {
+        platform::Message m;
+        m.title = "Database Compaction Error";
+        m.text = "No Address Database Found.\r\n\r\nNothing to Compact!";
+        messages.Show(m);
+        return;
+    }
+    if (result.outcome != CompactionResult::Compacted) return;
+    const qint64 l1 = result.originalBytes, l2 = result.compactedBytes, size = AddressRecord::kSize;
+    platform::Message done;
+    done.title = "Operation Successful";
+    done.text =
+        "Database Compaction Complete.\r\n\r\n" +
+        QString("Original File Size: %1 bytes  (%2 records)\r\n\r\n").arg(GroupedNumber(l1)).arg(l1 / size) +
+        QString("Compacted File Size: %1 bytes  (%2 records)\r\n\r\n").arg(GroupedNumber(l2)).arg(l2 / size) +
+        QString("%1 bytes recovered  (%2 empty records removed)")
+            .arg(GroupedNumber(l1 - l2))
+            .arg(l1 / size - l2 / size);
+    messages.Show(done);
+}

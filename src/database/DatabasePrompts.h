@@ -1,0 +1,25 @@
+#pragma once
+// What the screens show for the address store: the Retry/Cancel prompt of a
+// failed file step (Cancel ends the program), the beep of a conflict, and the
+// messages of compaction.
+#include "database/Database.h"
+
+namespace platform {
+struct Services;
+}
+
+class PromptingStoreReactions : public AddressStoreReactions {
+public:
+    explicit PromptingStoreReactions(const platform::Services& services) : m_services(services) {}
+    // Retry/Cancel prompt: true = Retry; Cancel ends the program through
+    // ShutDown and gives false.
+    bool RetryFileStep(int errorNumber, const QString& description) override;
+    void ConflictFound() override;
+
+private:
+    const platform::Services& m_services;
+};
+
+// Compacts the address file, asking again while others use it, and reports
+// the outcome.
+void CompactWithMessages(AddressStore& store, const platform::Services& services);

@@ -1,0 +1,14 @@
+#pragma once
+// Loads BMP, GIF, ICO, JPEG and PNG through Qt's readers; EMF and WMF
+// metafiles are converted to SVG by Debian's libemf2svg and libwmf and drawn
+// by QtSvg. A file that is not a picture gives a null image.
+#include "platform/Pictures.h"
+
+namespace platform {
+
+class MetafilePictureReader : public PictureReader {
+public:
+    QImage LoadPicture(const QString& path) const override;
+};
+
+} // namespace platform
