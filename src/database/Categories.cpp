@@ -4,8 +4,6 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SharedFile.h"
 
-#include <QSaveFile>
-
 namespace categories {
 namespace {
 
@@ -60,13 +58,7 @@ void CategoryTable::LoadCategories(const QString& path) {
 bool CategoryTable::SaveCategories(const QString& path) const {
     QByteArray data;
     for (const QString& d : m_descriptions) data += platform::ToAnsi(d) + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::ReplaceFile(path, data);
 }
 
 QString NormaliseCategories(const QString& text) {

@@ -4,7 +4,6 @@
 #include "platform/AnsiCodec.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -194,14 +193,9 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
         // The compacted records go to a new file that replaces the old one
         // only once it is complete; the old file stays locked meanwhile.
         if (!step([&] {
-                QSaveFile out(path);
-                if (!out.open(QIODevice::WriteOnly)) return false;
                 const qint64 bytes = qint64(kept.size()) * kSize;
-                if (bytes > 0 && out.write(reinterpret_cast<const char*>(kept.data()), bytes) != bytes) {
-                    out.cancelWriting();
-                    return false;
-                }
-                return out.commit();
+                return platform::ReplaceFile(
+                    path, QByteArray::fromRawData(reinterpret_cast<const char*>(kept.data()), bytes));
             }))
             return result;
         l2 = FileLength();

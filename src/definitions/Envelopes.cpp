@@ -3,7 +3,6 @@
 #include "app/FixedRecord.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -119,13 +118,7 @@ bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
     const QByteArray data = FileContents();
     if (data.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
     // A new file beside the old one, renamed over it once complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return platform::ReplaceFile(path, data);
 }
 
 bool DefinitionsLock::SaveDefinitions(const EnvelopeDefinitions& definitions, const QString& path) {

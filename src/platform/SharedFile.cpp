@@ -213,20 +213,66 @@ bool SharedFile::sync() {
     return false;
 }
 
-bool SharedFile::replaceContents(const QString& path, const QByteArray& contents) {
-    const QByteArray name = QFile::encodeName(path);
-    QByteArray temp = name + ".XXXXXX";
-    const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        setError(errno);
-        return false;
-    }
+namespace {
+
+// A new empty file beside `name`, with the old file's permission bits and
+// group where the system allows; -1 and errno on failure.
+int CreateBeside(const QByteArray& name, QByteArray& tempName) {
+    tempName = name + ".XXXXXX";
+    const int fd = mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
     struct stat old {};
     if (stat(name.constData(), &old) == 0) {
         // Best effort: a group the user is not in cannot be given.
         if (fchown(fd, uid_t(-1), old.st_gid) != 0) {
         }
         fchmod(fd, old.st_mode & 07777);
+    }
+    return fd;
+}
+
+bool WriteAll(int fd, const QByteArray& contents) {
+    qint64 done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.constData() + done, size_t(contents.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber) {
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray temp;
+    const int fd = CreateBeside(name, temp);
+    bool ok = fd >= 0 && WriteAll(fd, contents) && fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (fd >= 0 && ::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && ::rename(temp.constData(), name.constData()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok && fd >= 0) ::unlink(temp.constData());
+    if (errorNumber) *errorNumber = err;
+    return ok;
+}
+
+bool SharedFile::replaceContents(const QString& path, const QByteArray& contents) {
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray temp;
+    const int fd = CreateBeside(name, temp);
+    if (fd < 0) {
+        setError(errno);
+        return false;
     }
     ::close(fd);
     SharedFile replacement;

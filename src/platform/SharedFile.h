@@ -84,4 +84,11 @@ private:
     QString m_error;
 };
 
+// Writes `contents` as a new file beside `path` and renames it over `path`
+// once it is whole on disk, so readers see the old file or the new one and a
+// failure at any step leaves the old file as it was. The new file keeps the
+// old one's permission bits and group where the system allows. False (with
+// the errno) on failure.
+bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber = nullptr);
+
 } // namespace platform

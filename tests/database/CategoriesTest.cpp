@@ -9,6 +9,7 @@
 #include "support/TestServices.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,25 @@ TEST_F(CategoriesTest, SaveWritesAll26Lines) {
     ASSERT_TRUE(table.SaveCategories(catPath()));
     EXPECT_EQ(ReadFile(catPath()), "Clients\r\n" + QByteArray("\r\n").repeated(25))
         << "shorter content replaces the file";
+}
+
+TEST_F(CategoriesTest, FailedSaveKeepsTheOldFile) {
+    WriteFile(catPath(), "Clients\r\nVendors\r\n");
+    table.Descriptions()[0] = "Tax Clients";
+    {
+        const FileSizeLimit fullDisk(16);
+        EXPECT_FALSE(table.SaveCategories(catPath()));
+    }
+    EXPECT_EQ(ReadFile(catPath()), "Clients\r\nVendors\r\n");
+    EXPECT_EQ(QDir(t.dir()).entryList({"Envelope.cat*"}, QDir::Files), QStringList{"Envelope.cat"});
+}
+
+TEST_F(CategoriesTest, LegendTrimsSpacesOnly) {
+    table.Descriptions()[0] = QString("  \tClients") + kNbsp + " ";
+    table.Descriptions()[1] = "\t";
+    table.RebuildLegend();
+    EXPECT_EQ(table.Legend(), QString("A=\tClients") + kNbsp + "   B=\t");
+    EXPECT_EQ(table.DefinedSet(), "*AB");
 }
 
 TEST(Categories, Normalise) {
@@ -296,4 +316,13 @@ TEST(FieldSearch, FoldsWindows1252Letters) {
     for (const char* text : {"JOSE", "strasse", "x"})
         EXPECT_FALSE(FieldSearch(QString::fromUtf8(text)).FoundIn(r, RecordField::FullAddress)) << text;
     EXPECT_TRUE(FieldSearch("x").FoundIn(r, RecordField::DisplayName));
+
+    // Text no record can hold matches nothing; a real question mark still matches.
+    const AddressRecord asked = AddressRecord::FromFields("q", "Who? 1 Main St", "", "", "*");
+    EXPECT_FALSE(FieldSearch(QString::fromUtf8("\u03a9")).FoundIn(asked, RecordField::FullAddress));
+    EXPECT_FALSE(FieldSearch(QString::fromUtf8("Who\u03a9")).FoundIn(asked, RecordField::FullAddress));
+    EXPECT_TRUE(FieldSearch("who?").FoundIn(asked, RecordField::FullAddress));
+    EXPECT_TRUE(
+        FilterRecords({AddressRecord::BlankLines(), asked}, {false, "", true, QString::fromUtf8("\u03a9")})
+            .empty());
 }

@@ -269,6 +269,22 @@ TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
 }
 
+TEST_F(DatabaseTest, CompactionThatRunsOutOfDiskKeepsTheOldFile) {
+    std::vector<AddressRecord> records;
+    for (int i = 0; i < 10; ++i)
+        records.push_back(i % 3 == 1 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
+    Write(Bytes(records));
+    t.messages.Answer(MsgAnswer::Cancel);
+    {
+        const FileSizeLimit fullDisk(1000);
+        CompactWithMessages(store, t.services);
+    }
+    EXPECT_EQ(Read(), Bytes(records));
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].buttons, platform::MsgButtons::RetryCancel);
+    EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
+}
+
 TEST_F(DatabaseTest, CompactionEdgeFiles) {
     const struct {
         const char* what;

@@ -207,6 +207,26 @@ TEST(Envelopes, SaveIntoAnUnwritableFolderKeepsTheOldFile) {
     EXPECT_FALSE(list.SaveDefinitions(path));
 }
 
+TEST(Envelopes, SaveThatRunsOutOfDiskKeepsTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    const QByteArray old = Records({Sample("A")});
+    WriteFile(path, old);
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    list.Append(Sample("B"));
+    DefinitionsLock lock;
+    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    {
+        const FileSizeLimit fullDisk(EnvelopeDefinition::kRecordSize + 10);
+        EXPECT_FALSE(list.SaveDefinitions(path));
+        EXPECT_FALSE(lock.SaveDefinitions(list, path));
+    }
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Envelope.def"});
+    EXPECT_EQ(ProbeOpen(path, "RW", "write"), "violation") << "a failed save keeps the lock";
+}
+
 TEST(Envelopes, EditorLockRefusesASecondWorkstationThatCanStillLoad) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Envelope.def";
@@ -223,6 +243,40 @@ TEST(Envelopes, EditorLockRefusesASecondWorkstationThatCanStillLoad) {
     EXPECT_EQ(list.Count(), 2);
     lock.ReleaseDefinitionsLock();
     EXPECT_EQ(ProbeOpen(path, "RW", "write"), "opened");
+}
+
+TEST(Envelopes, EditorLockHoldsAcrossItsOwnSaves) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    WriteFile(path, Records({Sample("A")}));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    DefinitionsLock lock;
+    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    list.Append(Sample("B"));
+    for (int save = 1; save <= 2; ++save) {
+        ASSERT_TRUE(lock.SaveDefinitions(list, path)) << save;
+        EXPECT_EQ(ProbeOpen(path, "RW", "write"), "violation") << "a second editor after save " << save;
+        EXPECT_EQ(ProbeOpen(path, "R", "none"), "opened") << save;
+    }
+    EXPECT_EQ(ReadFile(path), Records({Sample("A"), Sample("B")}));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther),
+              QFile::ReadGroup | QFile::WriteGroup)
+        << "the new file keeps the old one's permission bits";
+
+    // With no definition left the file stays, empty, so the lock still holds.
+    list.Entry(1).MarkDeleted();
+    list.Entry(2).MarkDeleted();
+    ASSERT_TRUE(lock.SaveDefinitions(list, path));
+    EXPECT_EQ(QFileInfo(path).size(), 0);
+    EXPECT_EQ(ProbeOpen(path, "RW", "write"), "violation");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Envelope.def"})
+        << "no temporary file left";
+
+    lock.ReleaseDefinitionsLock();
+    EXPECT_EQ(ProbeOpen(path, "RW", "write"), "opened");
+    EXPECT_FALSE(lock.SaveDefinitions(list, path)) << "saving needs the lock";
 }
 
 TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {

@@ -131,3 +131,44 @@ TEST(PrintEnvelope, PdfPagesHoldTheLayout) {
     EXPECT_NEAR(top / 300.0, expectedTop, 0.01);
     EXPECT_NEAR(left / 300.0, 4.0 + 0.125, 0.01);
 }
+
+TEST(EnvelopePrintJob, EveryEnvelopeOfAJobIsOnePageOfOneDocument) {
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/job.pdf";
+    EnvelopeDefinition d = TestDefinition();
+    d.PaperSize = 20; // Envelope #10
+    d.Orientation = 2;
+    EnvelopeStyle style;
+    style.fonts[0].name = style.fonts[1].name = style.fonts[2].name = "Liberation Sans";
+    int pagesPrepared = 0;
+    {
+        QPdfWriter writer(pdf);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        EnvelopePrintJob job(writer, d, [&] { ++pagesPrepared; });
+        for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
+            EnvelopeContent content;
+            content.returnText = "Acme\r\nAnytown, ST 12345";
+            content.mailText = QString(name) + "\r\nSpringfield, IL 62704";
+            ASSERT_TRUE(job.AddEnvelope(content, style, nullptr)) << name;
+        }
+        EXPECT_EQ(job.Pages(), 3);
+        EXPECT_TRUE(job.Finish());
+    }
+    EXPECT_EQ(pagesPrepared, 3) << "the paper is set before each page";
+    const auto pages = ReadPdf(pdf);
+    ASSERT_EQ(pages.size(), 3u);
+    const char* expected[] = {"Alpha", "Bravo", "Charlie"};
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_NE(FindWord(pages[i], expected[i]), nullptr) << i;
+        EXPECT_EQ(FindWord(pages[i], expected[(i + 1) % 3]), nullptr) << "each page its own envelope";
+        EXPECT_NEAR(pages[i].width / 72, 9.5, 0.01);
+    }
+}
+
+TEST(EnvelopePrintJob, AJobThatNeverBeganDoesNotFinish) {
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.path() + "/empty.pdf");
+    EnvelopePrintJob job(writer, TestDefinition());
+    EXPECT_FALSE(job.Finish());
+    EXPECT_EQ(job.Pages(), 0);
+}

@@ -5,6 +5,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -94,6 +97,19 @@ TEST(SharedFile, MissingFileFailsUnlessCreated) {
     EXPECT_EQ(file.open(dir.path() + "/none.dat", FileAccess::ReadWrite, ShareMode::DenyNone, create),
               OpenResult::Opened);
     EXPECT_EQ(file.size(), 0);
+}
+
+TEST(SharedFile, MovesKeepTheLastError) {
+    QTemporaryDir dir;
+    SharedFile file;
+    ASSERT_EQ(file.open(dir.path() + "/none.dat", FileAccess::Read, ShareMode::DenyNone), OpenResult::Failed);
+    ASSERT_EQ(file.errorNumber(), ENOENT);
+    SharedFile moved(std::move(file));
+    EXPECT_EQ(moved.errorNumber(), ENOENT);
+    SharedFile assigned;
+    assigned = std::move(moved);
+    EXPECT_EQ(assigned.errorNumber(), ENOENT);
+    EXPECT_EQ(assigned.errorString(), QString::fromLocal8Bit(std::strerror(ENOENT)));
 }
 
 TEST(SharedFile, ReadsAndWritesAtOffsets) {
