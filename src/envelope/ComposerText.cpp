@@ -64,6 +64,21 @@ bool CopiesCounter::TypeDigit(int digit) {
     return clamped != value;
 }
 
+bool CopiesCounter::Edit(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) {
+        Set(kMin);
+        return false;
+    }
+    for (QChar c : t)
+        if (c < '0' || c > '9') return true; // refused: the value stays
+    bool fits = false;
+    const int value = t.toInt(&fits);
+    const bool clamped = Set(fits ? value : kMax);
+    if (!clamped) m_digits = int(std::min<qsizetype>(t.size(), 2));
+    return clamped || !fits;
+}
+
 bool CopiesCounter::Step(int delta) {
     m_digits = 0;
     const int wanted = m_value + delta;

@@ -25,6 +25,11 @@ public:
     bool Set(int value);
     // A typed digit; true when the result had to be clamped (beep).
     bool TypeDigit(int digit);
+    // The box's text after an edit other than a typed digit (Backspace,
+    // Delete, paste, a drop): plain digits are taken (clamped), an empty box
+    // is one copy, anything else is refused. True when the text could not be
+    // taken as it is (beep); the box then shows Value() again.
+    bool Edit(const QString& text);
     // Up/Down/+/- (1) and Page Up/Down (10); true at a bound (beep).
     bool Step(int delta);
     // The next digit typed replaces the value (after focus, a step or a set).

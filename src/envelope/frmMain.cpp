@@ -35,6 +35,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +44,24 @@
 namespace {
 
 constexpr double kMinClientWidth = 7830, kMinClientHeight = 4905; // twips
+
+// The notices that stand in for the preview.
+const char* const kNoEnvelopesNotice = "No Envelopes Defined.\r\n\r\n"
+                                       "You currently do not have any envelope sizes defined.\r\n\r\n"
+                                       "Click here to define the envelope sizes you want to use.";
+const char* const kBadDefinitionNotice = "Bad Envelope Definition.\r\n\r\n"
+                                         "There is a problem with the selected envelope size.\r\n\r\n"
+                                         "You can click here to go to the Define Envelopes screen.\r\n\r\n"
+                                         "Also, please make sure you have a valid printer installed.";
+
+// The size a push button needs to show the text whole.
+QSize ButtonSizeFor(const QPushButton* button, const QString& text) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = text;
+    const QSize textSize = button->fontMetrics().size(Qt::TextShowMnemonic, text);
+    return button->style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, button);
+}
 
 QPushButton* Button(QWidget* parent, const QString& name, const QString& caption, const QString& tip) {
     auto* b = new QPushButton(caption, parent);
@@ -73,6 +93,18 @@ frmMain::frmMain(const platform::Services& services, DataFiles& files, AddressSt
     BuildMenus();
     BuildShortcuts();
     AttachTextBoxes();
+    // The window sees its keys before its controls do: a line edit would
+    // otherwise take Ctrl+U or Ctrl+E for its own editing.
+    for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+bool frmMain::IsWindowKey(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* a : findChildren<QAction*>())
+        if (a->isEnabled() && !a->shortcut().isEmpty() && a->shortcut() == pressed) return true;
+    for (const QShortcut* s : findChildren<QShortcut*>())
+        if (s->isEnabled() && s->key() == pressed) return true;
+    return false;
 }
 
 int frmMain::Twips(double twips, Qt::Orientation orientation) const {
@@ -119,6 +151,9 @@ void frmMain::BuildControls() {
         cmdUSPS[side]->setEnabled(false);
         cmdFont[side] = Button(frame, "cmdFont" + n, "Font", fontTips[side]);
         cmdSave[side] = Button(frame, "cmdSave" + n, "Save", saveTips[side]);
+        QSizePolicy keepRoom = cmdSave[side]->sizePolicy();
+        keepRoom.setRetainSizeWhenHidden(true); // showing Save must not move anything
+        cmdSave[side]->setSizePolicy(keepRoom);
         cmdSave[side]->hide();
 
         auto* grid = new QGridLayout(frame);
@@ -146,6 +181,7 @@ void frmMain::BuildControls() {
         right->addStretch();
         grid->addLayout(right, 1, 1);
         grid->setColumnStretch(0, 1);
+        frame->setFixedHeight(frame->sizeHint().height());
         frames->addWidget(frame, 1);
         if (side == 0) {
             cmdSwap =
@@ -245,6 +281,16 @@ void frmMain::BuildControls() {
     txtCopies->setToolTip("Set number of copies to be printed");
     txtCopies->setContextMenuPolicy(Qt::NoContextMenu);
     txtCopies->installEventFilter(this);
+    connect(txtCopies, &QLineEdit::textEdited, this, [this](const QString& text) {
+        // Editing keys, paste and drops change the text directly; the box goes
+        // back to the value that will print.
+        if (m_composer.Copies().Edit(text)) m_services.Beep();
+        const QString shown = QString::number(m_composer.Copies().Value());
+        if (txtCopies->text() != shown) {
+            txtCopies->setText(shown);
+            txtCopies->setCursorPosition(int(shown.size()));
+        }
+    });
     lblCopies->setBuddy(txtCopies);
     cmdPrint = Button(central, "cmdPrint", "&Print  (Ctrl+P)", {});
     cmdPrint->installEventFilter(this);
@@ -338,7 +384,7 @@ void frmMain::BuildMenus() {
     connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
         const QString before = m_files.definitionsFile();
-        if (seams.fileLocations) seams.fileLocations();
+        if (Available(bool(seams.fileLocations), "The file locations screen")) seams.fileLocations();
         if (m_files.definitionsFile() != before) {
             ReloadDefinitions();
             FillSizeList();
@@ -354,7 +400,7 @@ void frmMain::BuildMenus() {
     mnuFilter = Entry(options, "mnuFilter", "&Filter Envelope Size List", {}, true);
     connect(mnuFilter, &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
-        if (seams.filterSizes) seams.filterSizes();
+        if (Available(bool(seams.filterSizes), "The envelope size filter")) seams.filterSizes();
         mnuFilter->setChecked(m_settings.EnvFilterOn);
         FillSizeList();
     });
@@ -395,11 +441,11 @@ void frmMain::BuildMenus() {
     favorites->setObjectName("mnuFavorites");
     connect(Entry(favorites, "mnuFavAdd", "&Add to Favorites"), &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
-        if (seams.addFavorite) seams.addFavorite();
+        if (Available(bool(seams.addFavorite), "Favorites")) seams.addFavorite();
     });
     connect(Entry(favorites, "mnuFavEdit", "&Edit Favorites"), &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
-        if (seams.editFavorites) seams.editFavorites();
+        if (Available(bool(seams.editFavorites), "Favorites")) seams.editFavorites();
     });
 
     QMenu* help = menuBar()->addMenu("&Help");
@@ -436,7 +482,7 @@ void frmMain::BuildMenus() {
     menuBar()->setCornerWidget(updateBar, Qt::TopRightCorner);
     connect(Entry(update, "mnuCheckNow", "&Check for Update Now"), &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
-        if (seams.checkForUpdate) seams.checkForUpdate(true);
+        if (Available(bool(seams.checkForUpdate), "The update check")) seams.checkForUpdate(true);
     });
     update->addSeparator();
     const char* autoCaptions[4] = {"Auto-Check &Monthly", "Auto-Check &Weekly", "Auto-Check &Daily",
@@ -459,7 +505,7 @@ void frmMain::BuildShortcuts() {
              {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::KeypadModifier}) {
             auto* s = new QShortcut(QKeyCombination(modifiers, Qt::Key(key)), this);
             connect(s, &QShortcut::activated, this, [this, n] {
-                if (seams.recallFavorite) seams.recallFavorite(n);
+                if (Available(bool(seams.recallFavorite), "Favorites")) seams.recallFavorite(n);
             });
         }
     }
@@ -482,7 +528,6 @@ void frmMain::AttachTextBoxes() {
 }
 
 void frmMain::Load(bool showAbout) {
-    setMinimumSize(Twips(kMinClientWidth, Qt::Horizontal), Twips(kMinClientHeight, Qt::Vertical));
     m_settings =
         settings::LoadMainSettings(*m_services.settings, {m_services.ProgramFolder(), version::kMajor});
     m_settings.DBFolder = m_files.folder();
@@ -523,11 +568,31 @@ void frmMain::ApplySettings() {
     }
 }
 
+QSize frmMain::MinimumWindowSize() const {
+    // The preview has no minimum of its own (it is sized to the room left),
+    // so the room is what the frames, the column and the notice that stands
+    // in for the preview need.
+    const QLayout* layout = centralWidget()->layout();
+    const QMargins margins = layout->contentsMargins();
+    const QSize frames = layout->itemAt(0)->minimumSize();
+    const QSize column = m_column->minimumSizeHint();
+    const QSize notice = ButtonSizeFor(cmdNoEnvelopes, kNoEnvelopesNotice)
+                             .expandedTo(ButtonSizeFor(cmdNoEnvelopes, kBadDefinitionNotice));
+    const int width = std::max(frames.width(), notice.width() + Twips(105, Qt::Horizontal) + column.width()) +
+                      margins.left() + margins.right();
+    const int height = menuBar()->sizeHint().height() + margins.top() + frames.height() + layout->spacing() +
+                       std::max(column.height(), notice.height()) + margins.bottom();
+    return QSize(width, height)
+        .expandedTo(QSize(Twips(kMinClientWidth, Qt::Horizontal), Twips(kMinClientHeight, Qt::Vertical)));
+}
+
 void frmMain::SizeWindow() {
+    setMinimumSize(MinimumWindowSize());
     m_windowState = m_settings.WindowState == 2 ? 2 : 0;
-    const QSize size(Twips(m_settings.Width, Qt::Horizontal), Twips(m_settings.Height, Qt::Vertical));
+    const QSize size = QSize(Twips(m_settings.Width, Qt::Horizontal), Twips(m_settings.Height, Qt::Vertical))
+                           .expandedTo(minimumSize());
     resize(size);
-    m_normalSize = size;
+    m_normalSize = size; // what the window really got, remembered at exit
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));
@@ -654,9 +719,7 @@ void frmMain::SizeSelected() {
         m_composer.SetSizeEntry(0);
         SizePreview();
         picPreview->hide();
-        cmdNoEnvelopes->setText("No Envelopes Defined.\r\n\r\n"
-                                "You currently do not have any envelope sizes defined.\r\n\r\n"
-                                "Click here to define the envelope sizes you want to use.");
+        cmdNoEnvelopes->setText(kNoEnvelopesNotice);
         cmdNoEnvelopes->show();
         return;
     }
@@ -666,10 +729,7 @@ void frmMain::SizeSelected() {
     if (bad) {
         for (QAction* a : mnuPreview->actions())
             if (a->data().isValid()) a->setChecked(false);
-        cmdNoEnvelopes->setText("Bad Envelope Definition.\r\n\r\n"
-                                "There is a problem with the selected envelope size.\r\n\r\n"
-                                "You can click here to go to the Define Envelopes screen.\r\n\r\n"
-                                "Also, please make sure you have a valid printer installed.");
+        cmdNoEnvelopes->setText(kBadDefinitionNotice);
     }
     cmdNoEnvelopes->setVisible(bad);
     picPreview->setVisible(!bad);
@@ -880,8 +940,9 @@ void frmMain::PickAddresses(int side, bool fromDrake) {
     std::vector<AddressRecord> chosen;
     if (fromDrake) {
         int& source = side == 0 ? m_settings.DrakeRetList : m_settings.DrakeMailList;
-        if (seams.selectDrakeClients) chosen = seams.selectDrakeClients(side + 1, source);
-    } else if (seams.selectAddresses) {
+        if (Available(bool(seams.selectDrakeClients), "Reading clients from Drake"))
+            chosen = seams.selectDrakeClients(side + 1, source);
+    } else if (Available(bool(seams.selectAddresses), "The address database screen")) {
         const QString caption = side == 0 ? "Select Return Address" : "Select Mailing Address";
         const auto& records = m_store.LoadedRecords();
         for (int n : seams.selectAddresses(caption, side + 1))
@@ -905,7 +966,7 @@ void frmMain::SaveAddress(int side) {
         AddressRecord::FromFields(ProposeDisplayName(text), text, ZipFromAddress(text),
                                   side == 1 ? m_composer.Tagline() : QString(), "*");
     m_services.CloseHelpWindows();
-    if (seams.saveAddress) {
+    if (Available(bool(seams.saveAddress), "Saving to the address database")) {
         if (const auto saved = seams.saveAddress(pending)) {
             m_composer.ShowEntry(side, *saved);
             ShowComposer();
@@ -917,7 +978,7 @@ void frmMain::SaveAddress(int side) {
 
 void frmMain::VerifyAddresses(int side) {
     m_services.CloseHelpWindows();
-    if (seams.verifyAddress) {
+    if (Available(bool(seams.verifyAddress), "USPS address verification")) {
         m_composer.VerifyAddresses(side, seams.verifyAddress);
         ShowComposer();
     }
@@ -927,7 +988,7 @@ void frmMain::VerifyAddresses(int side) {
 void frmMain::QuickGrab(int side) {
     if (m_settings.NoDrake) return;
     m_services.CloseHelpWindows();
-    const QString grabbed = seams.quickGrab ? seams.quickGrab() : QString();
+    const QString grabbed = Available(bool(seams.quickGrab), "Quick Grab") ? seams.quickGrab() : QString();
     if (!grabbed.isEmpty() && !m_composer.IsLocked(side)) {
         // Typed into the box as one edit, so that Undo takes it back.
         QTextCursor c = txtAddr[side]->textCursor();
@@ -986,7 +1047,8 @@ void frmMain::StepSize(int delta) {
 
 void frmMain::ChooseFont(int number) {
     m_services.CloseHelpWindows();
-    if (seams.chooseFont) seams.chooseFont(number, m_settings.Fonts[size_t(number - 1)]);
+    if (Available(bool(seams.chooseFont), "The font selection screen"))
+        seams.chooseFont(number, m_settings.Fonts[size_t(number - 1)]);
     RedrawPreview();
     QWidget* box = number == 3 ? static_cast<QWidget*>(txtTagline) : txtAddr[number - 1];
     if (box->isEnabled()) box->setFocus();
@@ -1005,11 +1067,12 @@ void frmMain::Define(bool printerSetup) {
         m.icon = platform::MsgIcon::Information;
         if (m_services.messages->Show(m) != platform::MsgAnswer::Ok) return;
     }
+    if (!Available(bool(seams.defineEnvelopes), "The envelope definitions editor")) return;
     ShowNotice("Obtaining Printer Details...");
     ReloadDefinitions();
     m_services.CloseHelpWindows();
     const QString label = cboSize->currentText();
-    const QString reported = seams.defineEnvelopes ? seams.defineEnvelopes(label) : QString();
+    const QString reported = seams.defineEnvelopes(label);
     FillSizeList(reported);
     cboSize->setFocus();
     SizeSelected();
@@ -1017,10 +1080,20 @@ void frmMain::Define(bool printerSetup) {
 }
 
 void frmMain::Print() {
-    if (!cmdPrint->isEnabled()) return;
+    if (!cmdPrint->isEnabled() || !Available(bool(seams.print), "Printing")) return;
     ShowNotice("Printing...");
-    if (seams.print) seams.print();
+    seams.print();
     HideNotice();
+}
+
+bool frmMain::Available(bool built, const QString& what) {
+    if (built) return true;
+    platform::Message m;
+    m.title = "Not Available Yet";
+    m.text = what + " is not part of this version of Tolvane yet.";
+    m.icon = platform::MsgIcon::Information;
+    m_services.messages->Show(m);
+    return false;
 }
 
 bool frmMain::CopiesKey(int key, const QString& text) {
@@ -1050,6 +1123,10 @@ bool frmMain::CopiesKey(int key, const QString& text) {
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    if (type == QEvent::ShortcutOverride && IsWindowKey(*static_cast<QKeyEvent*>(event))) {
+        event->ignore(); // the control does not claim it, so the window's shortcut runs
+        return true;
+    }
     for (int side = 0; side < 2; ++side) {
         if (watched != txtAddr[side] && watched != txtAddr[side]->viewport()) continue;
         if (!m_composer.IsLocked(side)) break;

@@ -20,6 +20,7 @@ class QActionGroup;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -88,6 +89,8 @@ public:
     // The large centred notice shown while a command takes a while; the
     // window is disabled and the pointer is an hourglass meanwhile.
     void ShowNotice(const QString& text);
+    // A command whose screen is not built yet says so; true when it is built.
+    bool Available(bool built, const QString& what);
     void HideNotice();
 
 signals:
@@ -103,10 +106,13 @@ private:
     void BuildControls();
     void BuildMenus();
     void BuildShortcuts();
+    bool IsWindowKey(const QKeyEvent& key) const;
     void AttachTextBoxes();
     void ApplySettings();
     void CollectSettings();
     void SizeWindow();
+    // The smallest window in which every control keeps its full caption.
+    QSize MinimumWindowSize() const;
     void ReloadDefinitions();
     void AddressEdited(int side);
     // Puts the composer's state into the controls that differ from it.

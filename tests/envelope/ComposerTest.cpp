@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -443,4 +445,42 @@ TEST_F(ComposerTest, PreviewIsDrawnFromTheBoxes) {
     const QImage before = preview->Render();
     QTest::keyClicks(mail, "Jane Doe");
     EXPECT_NE(preview->Render(), before) << "every keystroke redraws the preview";
+}
+
+TEST_F(ComposerTest, CopiesBoxAlwaysShowsWhatPrints) {
+    // Each step: an edit that bypasses the digit keys, and what box and job then hold.
+    TypeCopies("");
+    QTest::keyClick(copies, Qt::Key_End);
+    ASSERT_EQ(copies->text(), "99");
+    QTest::keyClick(copies, Qt::Key_Backspace);
+    EXPECT_EQ(copies->text(), "9");
+    EXPECT_EQ(w->Job().Copies, 9);
+    QTest::keyClick(copies, Qt::Key_Down);
+    EXPECT_EQ(copies->text(), "8") << "the step starts from what is shown";
+    QTest::keyClick(copies, Qt::Key_Backspace);
+    EXPECT_EQ(copies->text(), "1") << "an empty box is one copy";
+    EXPECT_EQ(w->Job().Copies, 1);
+
+    const struct {
+        QString pasted;
+        QString shown;
+        bool beep;
+    } cases[] = {{"500", "99", true}, {"99abc", "1", true}, {"42", "42", false}, {"0", "1", true}};
+    for (const auto& c : cases) {
+        copies->selectAll();
+        const int beeps = t.shell.beeps;
+        QApplication::clipboard()->setText(c.pasted);
+        copies->paste();
+        EXPECT_EQ(copies->text(), c.shown) << c.pasted.toStdString();
+        EXPECT_EQ(w->Job().Copies, c.shown.toInt()) << c.pasted.toStdString();
+        EXPECT_EQ(t.shell.beeps, beeps + (c.beep ? 1 : 0)) << c.pasted.toStdString();
+        copies->setText("1");
+        TypeCopies("1");
+    }
+    // After Backspace, the next digit is appended to what is left.
+    TypeCopies("47");
+    QTest::keyClick(copies, Qt::Key_Backspace);
+    QTest::keyClicks(copies, "5");
+    EXPECT_EQ(copies->text(), "45");
+    EXPECT_EQ(w->Job().Copies, 45);
 }

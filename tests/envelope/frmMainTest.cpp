@@ -198,3 +198,41 @@ TEST_F(MainWindowTest, LogoSettingsThatCannotApplyAreRememberedCorrected) {
     EXPECT_EQ(t.settings->ReadSetting("Default", "LogoSizeOption"), "0");
     EXPECT_EQ(t.settings->ReadSetting("Default", "LogoTransparency"), "0");
 }
+
+TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
+    auto w = Open();
+    Child<QPlainTextEdit>(w.get(), "txtAddr1")->setPlainText("Acme\nAnytown, ST 12345"); // Zip+4 and Save
+    const auto click = [&](const char* name) {
+        return [&w, this, name] { Child<QPushButton>(w.get(), name)->click(); };
+    };
+    const auto trigger = [&](const char* name) {
+        return [&w, this, name] { Child<QAction>(w.get(), name)->trigger(); };
+    };
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {click("cmdSelAddr1"), "The address database screen"},
+        {click("cmdDrake2"), "Reading clients from Drake"},
+        {click("cmdDrakeZap1"), "Quick Grab"},
+        {click("cmdUSPS1"), "USPS address verification"},
+        {click("cmdSave1"), "Saving to the address database"},
+        {click("cmdFont3"), "The font selection screen"},
+        {click("cmdDefine"), "The envelope definitions editor"},
+        {click("cmdPrint"), "Printing"},
+        {trigger("mnuFileLocations"), "The file locations screen"},
+        {trigger("mnuFilter"), "The envelope size filter"},
+        {trigger("mnuFavAdd"), "Favorites"},
+        {trigger("mnuCheckNow"), "The update check"},
+    };
+    for (const auto& [act, what] : cases) {
+        t.messages.clear();
+        act();
+        ASSERT_EQ(t.messages.shown().size(), 1u) << what.toStdString();
+        EXPECT_EQ(t.messages.shown()[0].title, "Not Available Yet");
+        EXPECT_EQ(t.messages.shown()[0].text, what + " is not part of this version of Tolvane yet.");
+        EXPECT_EQ(t.messages.shown()[0].icon, platform::MsgIcon::Information);
+    }
+    Child<QPlainTextEdit>(w.get(), "txtAddr1")->setPlainText("");
+    t.messages.clear();
+    w->seams.print = [] {};
+    Child<QPushButton>(w.get(), "cmdPrint")->click();
+    EXPECT_TRUE(t.messages.shown().empty()) << "a built screen says nothing";
+}

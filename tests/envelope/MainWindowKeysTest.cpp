@@ -1,0 +1,84 @@
+#include "MainWindowFixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// Under X11 the line edits bind Ctrl+U and Ctrl+E to editing; the window's
+// own keys must still come first.
+TEST_F(MainWindowTest, WindowKeysActFirstInEveryKindOfBox) {
+    auto w = Open();
+    auto* ret = Child<QPlainTextEdit>(w.get(), "txtAddr1");
+    auto* mail = Child<QPlainTextEdit>(w.get(), "txtAddr2");
+    auto* barcode = Child<QLineEdit>(w.get(), "txtBarcode");
+    auto* tagline = Child<QLineEdit>(w.get(), "txtTagline");
+    auto* copies = Child<QLineEdit>(w.get(), "txtCopies");
+    QComboBox* size = Child<QComboBox>(w.get(), "cboSize");
+    QAction* forceCaps = Child<QAction>(w.get(), "mnuForceCaps");
+    QAction* logo = Child<QAction>(w.get(), "mnuLogoOnOff");
+    const std::vector<std::pair<const char*, QWidget*>> boxes = {
+        {"address", mail}, {"tagline", tagline}, {"barcode", barcode}, {"copies", copies}, {"size", size}};
+    for (const auto& [name, box] : boxes) {
+        box->setFocus();
+        const bool caps = forceCaps->isChecked();
+        QTest::keyClick(box, Qt::Key_U, Qt::ControlModifier);
+        EXPECT_NE(forceCaps->isChecked(), caps) << name << ": Ctrl+U toggles Force Uppercase";
+        const bool logoOn = logo->isChecked();
+        QTest::keyClick(box, Qt::Key_L, Qt::ControlModifier);
+        EXPECT_NE(logo->isChecked(), logoOn) << name << ": Ctrl+L toggles the logo";
+
+        w->findChild<QPlainTextEdit*>("txtAddr1")->setPlainText("From\nAnytown, ST 12345");
+        tagline->setText("Thanks");
+        copies->setText("3");
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(mail->toPlainText(), "From\nAnytown, ST 12345") << name << ": Ctrl+S swaps";
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(ret->toPlainText(), "") << name << ": Ctrl+E erases";
+        EXPECT_EQ(mail->toPlainText(), "") << name;
+        EXPECT_EQ(tagline->text(), "") << name;
+        EXPECT_EQ(copies->text(), "1") << name;
+
+        int prints = 0;
+        w->seams.print = [&] { ++prints; };
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(prints, 1) << name << ": Ctrl+P prints";
+    }
+}
+
+TEST_F(MainWindowTest, AddressFramesKeepTheirHeight) {
+    // With a small font the buttons beside an address, not its six lines,
+    // decide the frame's height.
+    const QFont font = QApplication::font();
+    QFont small = font;
+    small.setPointSize(6);
+    QApplication::setFont(small);
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{font};
+    auto w = Open();
+    QApplication::processEvents();
+    auto* frame = Child<QGroupBox>(w.get(), "fraAddr2");
+    const int height = frame->height();
+    QWidget* preview = Child<QWidget>(w.get(), "picPreview");
+    const QPoint previewAt = preview->mapTo(w.get(), QPoint(0, 0));
+    auto* box = Child<QPlainTextEdit>(w.get(), "txtAddr2");
+    box->setFocus();
+    QTest::keyClicks(box, "J");
+    QApplication::processEvents();
+    ASSERT_TRUE(Child<QPushButton>(w.get(), "cmdSave2")->isVisible());
+    EXPECT_EQ(frame->height(), height) << "showing Save";
+    QTest::keyClicks(box, QString(120, 'x'));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->height(), height) << "a line longer than the box";
+    EXPECT_EQ(preview->mapTo(w.get(), QPoint(0, 0)), previewAt) << "the preview stays where it was";
+}
