@@ -22,7 +22,9 @@ std::optional<double> LeadingNumber(const QString& text);
 std::optional<int> LeadingInteger(const QString& text);
 
 QString IntToText(int value);
-// Single-precision value as shortest decimal text ("5775", "0.125").
+// A single-precision value as text with at most seven significant digits and
+// no trailing zeros ("5775", "0.125", "1.234" for the single nearest 1.234):
+// how the settings store keeps such values and how screens show them.
 QString RealToText(double value);
 
 // Short date form MM/dd/yyyy.

@@ -156,10 +156,10 @@ frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent) : QDialog(parent
     if (settings.LogoSizeOption >= 0 && settings.LogoSizeOption <= 2)
         m_size[settings.LogoSizeOption]->setChecked(true);
     m_tag[settings.LogoTaglineOption == 1 ? 1 : 0]->setChecked(true);
-    m_numbers[0]->SetValue(settings.LogoSetTop);
-    m_numbers[1]->SetValue(settings.LogoSetLeft);
-    m_numbers[2]->SetValue(settings.LogoSetHeight);
-    m_numbers[3]->SetValue(settings.LogoSetWidth);
+    m_numbers[0]->SetSingle(settings.LogoSetTop);
+    m_numbers[1]->SetSingle(settings.LogoSetLeft);
+    m_numbers[2]->SetSingle(settings.LogoSetHeight);
+    m_numbers[3]->SetSingle(settings.LogoSetWidth);
     for (QRadioButton* o : m_pos) connect(o, &QRadioButton::toggled, this, &frmGraphic::UpdateOptionStates);
     for (QRadioButton* o : m_size) connect(o, &QRadioButton::toggled, this, &frmGraphic::UpdateOptionStates);
     UpdateOptionStates();

@@ -150,6 +150,26 @@ TEST_F(LogoSetupTest, ShowsStoredSettingsAndStoresThemOnOk) {
     EXPECT_EQ(settings.LogoTransparency, 10);
 }
 
+TEST_F(LogoSetupTest, ShowsStoredSinglesWithAtMostSevenDigits) {
+    // The settings hold singles; each box shows the value as it was typed.
+    const struct {
+        float stored;
+        const char* shown;
+    } cases[] = {{1.234f, "1.234"},        {0.3f, "0.3"},           {0.1f, "0.1"}, {2.5f, "2.5"},
+                 {1.2345678f, "1.234568"}, {1234.567f, "1234.567"}, {7.0f, "7"},   {0.0f, "0"}};
+    const char* boxes[] = {"txtSetTop", "txtSetLeft", "txtSetHeight", "txtSetWidth"};
+    for (const auto& c : cases) {
+        settings.LogoSetTop = settings.LogoSetLeft = settings.LogoSetHeight = settings.LogoSetWidth =
+            c.stored;
+        frmGraphic dialog(settings);
+        for (const char* name : boxes) {
+            auto* box = Child<QLineEdit>(dialog, name);
+            EXPECT_EQ(box->text(), c.shown) << name;
+            EXPECT_NE(box->palette().color(QPalette::Text), QColor(Qt::red)) << name << " " << c.shown;
+        }
+    }
+}
+
 TEST_F(LogoSetupTest, SetPosDisablesTheTaglineBelowLogo) {
     settings.LogoPosOption = 2;
     settings.LogoTaglineOption = 1;
