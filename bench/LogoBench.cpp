@@ -1,0 +1,75 @@
+// A large logo (a 6000 x 4000 photo-sized JPEG): preparing it for the
+// envelope after the file or the transparency changed, and one keystroke in
+// Logo Setup's transparency box.
+#include "envelope/LogoPicture.h"
+#include "platform/Pictures.h"
+
+#include <QColor>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// Written by a child process, so that making the picture does not count in
+// this process's peak memory.
+QString LargeJpeg() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.path() + "/logo.jpg";
+        if (const pid_t child = fork(); child == 0) {
+            QImage logo(6000, 4000, QImage::Format_RGB32);
+            for (int y = 0; y < logo.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(logo.scanLine(y));
+                for (int x = 0; x < logo.width(); ++x)
+                    line[x] = qRgb(x % 256, y % 256, (x / 7 + y / 5) % 256);
+            }
+            _exit(logo.save(file, "JPG", 90) ? 0 : 1);
+        } else {
+            waitpid(child, nullptr, 0);
+        }
+        return file;
+    }();
+    return path;
+}
+
+double PeakRssMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+// The main window after Logo Setup closed with a new file or transparency.
+static void BM_LargeLogoPrepared(benchmark::State& state) {
+    const QString file = LargeJpeg();
+    LogoCache cache;
+    QSize size;
+    for (auto _ : state) size = cache.Get(file, 40, true)->size();
+    state.counters["logo_px"] = double(size.width());
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+BENCHMARK(BM_LargeLogoPrepared)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the transparency box: the 2.5-inch preview (240 pixels at
+// 96 dpi) redrawn at a new transparency.
+static void BM_LargeLogoTransparencyKeystroke(benchmark::State& state) {
+    const QString file = LargeJpeg();
+    int t = 1;
+    for (auto _ : state) {
+        const QImage picture = platform::LoadPicture(file);
+        QImage background(picture.size(), QImage::Format_RGB32);
+        background.fill(QColor(Qt::white));
+        const QImage shown = BlendTransparency(picture, background, t);
+        benchmark::DoNotOptimize(shown.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        t = t % 99 + 1;
+    }
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+BENCHMARK(BM_LargeLogoTransparencyKeystroke)->Unit(benchmark::kMillisecond);
