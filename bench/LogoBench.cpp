@@ -1,8 +1,7 @@
 // A large logo (a 6000 x 4000 photo-sized JPEG): preparing it for the
-// envelope after the file or the transparency changed, and one keystroke in
-// Logo Setup's transparency box.
+// envelope after the file or the transparency changed, loading it into Logo
+// Setup, and one keystroke in Logo Setup's transparency box.
 #include "envelope/LogoPicture.h"
-#include "platform/Pictures.h"
 
 #include <QColor>
 #include <QImage>
@@ -57,19 +56,32 @@ static void BM_LargeLogoPrepared(benchmark::State& state) {
 }
 BENCHMARK(BM_LargeLogoPrepared)->Unit(benchmark::kMillisecond);
 
-// One keystroke in the transparency box: the 2.5-inch preview (240 pixels at
-// 96 dpi) redrawn at a new transparency.
-static void BM_LargeLogoTransparencyKeystroke(benchmark::State& state) {
+// Logo Setup after a file was chosen: the picture loaded at the size of the
+// 2.5-inch preview (240 pixels at 96 dpi).
+static void BM_LargeLogoChosenInLogoSetup(benchmark::State& state) {
     const QString file = LargeJpeg();
-    int t = 1;
     for (auto _ : state) {
-        const QImage picture = platform::LoadPicture(file);
-        QImage background(picture.size(), QImage::Format_RGB32);
-        background.fill(QColor(Qt::white));
-        const QImage shown = BlendTransparency(picture, background, t);
-        benchmark::DoNotOptimize(shown.scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        t = t % 99 + 1;
+        PictureFile picture(QSize(240, 240));
+        benchmark::DoNotOptimize(picture.Get(file).size());
     }
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
 }
-BENCHMARK(BM_LargeLogoTransparencyKeystroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LargeLogoChosenInLogoSetup)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the transparency box: the preview faded anew from the
+// picture loaded when the file was chosen.
+static void BM_LargeLogoTransparencyKeystroke(benchmark::State& state) {
+    const QString file = LargeJpeg();
+    PictureFile picture(QSize(240, 240));
+    picture.Get(file);
+    int t = 1;
+    for (auto _ : state) {
+        const QImage shown =
+            picture.Get(file).scaled(240, 240, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(FadeTowards(shown, Qt::white, t).size());
+        t = t % 99 + 1;
+    }
+    state.counters["loads"] = double(picture.Loads());
+    state.counters["peak_rss_MB"] = PeakRssMegabytes();
+}
+BENCHMARK(BM_LargeLogoTransparencyKeystroke)->Unit(benchmark::kMicrosecond);

@@ -52,7 +52,8 @@ protected:
 
 } // namespace
 
-frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent) : QDialog(parent), m_settings(settings) {
+frmGraphic::frmGraphic(MainSettings& settings, QWidget* parent)
+    : QDialog(parent), m_settings(settings), m_picture(QSize(PreviewPixels(), PreviewPixels())) {
     setObjectName("frmGraphic");
     setWindowTitle("Logo Setup");
     setModal(true);
@@ -216,11 +217,13 @@ void frmGraphic::Browse() {
     DrawPreview();
 }
 
+int frmGraphic::PreviewPixels() const { return int(3600.0 * logicalDpiX() / 1440.0); }
+
 void frmGraphic::DrawPreview() {
     m_preview->clear();
     m_preview->setToolTip({});
     if (m_file.isEmpty()) return;
-    const QImage picture = platform::LoadPicture(m_file);
+    const QImage& picture = m_picture.Get(m_file);
     if (picture.isNull()) {
         platform::Message m;
         m.title = "Not Valid Graphic File";
@@ -231,19 +234,14 @@ void frmGraphic::DrawPreview() {
         ShowPath();
         return;
     }
-    const int t = m_transparency->value();
-    QImage shown = picture;
-    if (t != 0) {
-        QImage background(picture.size(), QImage::Format_RGB32);
-        background.fill(palette().color(QPalette::Base));
-        shown = BlendTransparency(picture, background, t);
-    }
-    // The longer side is 3600 twips (2.5 inches).
-    const int longer = int(3600.0 * logicalDpiX() / 1440.0);
-    m_preview->setPixmap(
-        QPixmap::fromImage(shown.scaled(longer, longer, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const int longer = PreviewPixels();
+    QImage shown = picture.scaled(longer, longer, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (const int t = m_transparency->value(); t != 0)
+        shown = FadeTowards(std::move(shown), palette().color(QPalette::Base), t);
+    m_preview->setPixmap(QPixmap::fromImage(shown));
+    const QSize native = m_picture.NativeSize();
     m_preview->setToolTip(
-        QString("Native image size: %1 H x %2 W (pixels)").arg(picture.height()).arg(picture.width()));
+        QString("Native image size: %1 H x %2 W (pixels)").arg(native.height()).arg(native.width()));
 }
 
 void frmGraphic::accept() {

@@ -9,6 +9,10 @@
 namespace platform {
 
 QImage LoadPicture(const QString& path);
+// The picture no larger than bound (proportions kept, never enlarged). A JPEG
+// is decoded straight to the smaller size, so a photo-sized file never sits
+// in memory whole. nativeSize, when given, receives the picture's own size.
+QImage LoadPicture(const QString& path, QSize bound, QSize* nativeSize = nullptr);
 
 // The open-file filters for pictures: all picture kinds first, under the
 // given name ("Image Files", "Graphic Files"), then each kind, then all files.
