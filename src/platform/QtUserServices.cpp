@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 
 #include "Services.h"
 
@@ -50,6 +52,25 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// Keeps a window usable while modal windows are open: Qt blocks every window
+// but a modal window's own transients, so whenever a modal window would block
+// this one, this one becomes its transient.
+class UnblockedByModals : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked && watched->isWindowType()) {
+            auto* window = static_cast<QWindow*>(watched);
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (modal && modal != window && !window->isAncestorOf(modal, QWindow::IncludeTransients))
+                window->setTransientParent(modal);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -115,6 +136,10 @@ void TopicHelpViewer::ShowTopic(int topic) {
         m_window->setOpenExternalLinks(true);
         m_window->resize(775, 540);
         m_window->move(0, 0);
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+        QObject::connect(close, &QShortcut::activated, m_window, &QWidget::close);
+        m_window->winId(); // makes the window handle that Qt blocks or not
+        m_window->windowHandle()->installEventFilter(new UnblockedByModals(m_window));
     }
     m_window->setSource(QUrl(QString("qrc:/help/%1.html").arg(topic)));
     m_window->show();

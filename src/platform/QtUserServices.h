@@ -20,7 +20,8 @@ public:
 };
 
 // Help topics are HTML pages shipped inside the program (":/help/<topic>.html"),
-// shown in one help window.
+// shown in one help window. The window stays usable while a modal dialog is
+// open (help is asked for from dialogs), and Esc closes it.
 class TopicHelpViewer : public HelpViewer {
 public:
     ~TopicHelpViewer() override;
