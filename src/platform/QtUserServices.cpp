@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 #include <QWindow>
 
+#include "MessageBoxes.h"
 #include "Services.h"
 
 namespace platform {
@@ -71,6 +72,15 @@ protected:
         return false;
     }
 };
+
+void Tell(const QString& title, const QString& text) {
+    if (!services().messages) return;
+    Message m;
+    m.title = title;
+    m.text = text;
+    m.icon = MsgIcon::Exclamation;
+    services().messages->Show(m);
+}
 
 } // namespace
 
@@ -154,14 +164,24 @@ void TopicHelpViewer::Shutdown() {
     if (m_window) delete m_window.data();
 }
 
-void DesktopShell::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+DesktopShell::DesktopShell() : m_open(&QDesktopServices::openUrl) {}
+
+void DesktopShell::OpenUrl(const QString& url) {
+    if (m_open(QUrl(url))) return;
+    Tell("No Web Browser", "Tolvane could not start a web browser to show this page:\r\n\r\n" + url +
+                               "\r\n\r\nYou can open it by typing the address into any web browser.");
+}
 
 void DesktopShell::OpenMail(const QString& address, const QString& subject) {
     QUrl url("mailto:" + address);
     QUrlQuery query;
     query.addQueryItem("subject", subject);
     url.setQuery(query);
-    QDesktopServices::openUrl(url);
+    if (m_open(url)) return;
+    Tell("No E-Mail Program",
+         "Tolvane could not start an e-mail program to write to:\r\n\r\n" + address +
+             "\r\n\r\nYou can send your message from any e-mail program to this address" +
+             (subject.isEmpty() ? QString(".") : ", with the subject \"" + subject + "\"."));
 }
 
 void DesktopShell::Beep() { QApplication::beep(); }

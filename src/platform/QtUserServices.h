@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QTextBrowser;
+class QUrl;
 
 namespace platform {
 
@@ -38,11 +41,21 @@ private:
     QPointer<QTextBrowser> m_window;
 };
 
+// The desktop's browser and mail program. When none can be started the user
+// is told so, with the address, through the message-box service.
 class DesktopShell : public Shell {
 public:
+    // Hands a URL to the desktop; true when a program took it.
+    using Opener = std::function<bool(const QUrl&)>;
+    DesktopShell();
+    explicit DesktopShell(Opener open) : m_open(std::move(open)) {}
+
     void OpenUrl(const QString& url) override;
     void OpenMail(const QString& address, const QString& subject) override;
     void Beep() override;
+
+private:
+    Opener m_open;
 };
 
 class QtFileDialogs : public FileDialogs {
