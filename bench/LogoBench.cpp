@@ -1,6 +1,8 @@
 // A large logo (a 6000 x 4000 photo-sized JPEG): preparing it for the
 // envelope after the file or the transparency changed, loading it into Logo
-// Setup, and one keystroke in Logo Setup's transparency box.
+// Setup, and one keystroke in Logo Setup's transparency box. peak_rss_MB is
+// the whole process's: run one benchmark at a time (--benchmark_filter) to
+// read it for that benchmark.
 #include "envelope/LogoPicture.h"
 
 #include <QColor>
