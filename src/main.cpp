@@ -20,7 +20,7 @@ int main(int argc, char* argv[]) {
     platform::TopicHelpViewer help;
     platform::QtMessageBoxes messages(&help);
     platform::QtFolderBrowser folders;
-    platform::DesktopShell shell;
+    platform::DesktopShell shell(&messages);
     platform::ApplicationLifecycle lifecycle;
     platform::QtFileDialogs files;
     platform::MetafilePictureReader pictures;

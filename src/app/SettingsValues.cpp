@@ -30,7 +30,6 @@ QString UnpackLines(const QString& text) {
 
 QString IntToText(int value) { return QString::number(value); }
 
-QString RealToText(double value) { return QString::number(double(float(value)), 'g', 7); }
 
 QString DateToText(const QDate& date) { return date.toString(QStringLiteral("MM/dd/yyyy")); }
 

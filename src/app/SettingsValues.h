@@ -21,8 +21,7 @@ using platform::LeadingInteger;
 using platform::LeadingNumber;
 
 QString IntToText(int value);
-// Single-precision value as shortest decimal text ("5775", "0.125").
-QString RealToText(double value);
+using platform::RealToText;
 
 // Short date form MM/dd/yyyy.
 QString DateToText(const QDate& date);

@@ -9,12 +9,21 @@
 
 namespace {
 constexpr double kShadowTwips = 30;
-}
+const char* const kEnvelopeTip = "Double-click or right-click envelope to select from list of sizes\r\n\r\n"
+                                 "Double-click stamp to clear all envelope fields";
+const char* const kStampTip = "Double-click stamp to clear all envelope fields";
+} // namespace
 
 EnvelopePreview::EnvelopePreview(QWidget* parent) : QWidget(parent) {
     setObjectName("picPreview");
-    setToolTip("Double-click or right-click envelope to select from list of sizes\r\n\r\n"
-               "Double-click stamp to clear all envelope fields");
+    // The stamp is drawn, not a widget of its own: the tip follows the pointer.
+    setMouseTracking(true);
+    setToolTip(kEnvelopeTip);
+}
+
+void EnvelopePreview::TipFor(QPointF at) {
+    const QString tip = !m_stamp.isNull() && StampPixels().contains(at) ? kStampTip : kEnvelopeTip;
+    if (tip != toolTip()) setToolTip(tip);
 }
 
 double EnvelopePreview::PixelsPerTwipX() const { return logicalDpiX() / 1440.0; }
@@ -82,6 +91,10 @@ void EnvelopePreview::mouseDoubleClickEvent(QMouseEvent* event) {
     else
         emit EnvelopeDoubleClicked(event->globalPosition().toPoint());
 }
+
+void EnvelopePreview::enterEvent(QEnterEvent* event) { TipFor(event->position()); }
+
+void EnvelopePreview::mouseMoveEvent(QMouseEvent* event) { TipFor(event->position()); }
 
 void EnvelopePreview::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton &&

@@ -39,9 +39,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
 
 private:
     void Paint(QPainter& painter);
+    // The stamp's tip over the stamp, the envelope's elsewhere.
+    void TipFor(QPointF at);
 
     PreviewGeometry m_geometry;
     EnvelopePositions m_at;

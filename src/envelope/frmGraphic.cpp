@@ -54,7 +54,8 @@ protected:
 
 frmGraphic::frmGraphic(MainSettings& settings, const platform::Services& services,
                        const QString& databaseFolder, QWidget* parent)
-    : QDialog(parent), m_services(services), m_databaseFolder(databaseFolder), m_settings(settings) {
+    : QDialog(parent), m_services(services), m_databaseFolder(databaseFolder), m_settings(settings),
+      m_picture(*services.pictures, QSize(PreviewPixels(), PreviewPixels())) {
     setObjectName("frmGraphic");
     setWindowTitle("Logo Setup");
     setModal(true);
@@ -158,10 +159,10 @@ frmGraphic::frmGraphic(MainSettings& settings, const platform::Services& service
     if (settings.LogoSizeOption >= 0 && settings.LogoSizeOption <= 2)
         m_size[settings.LogoSizeOption]->setChecked(true);
     m_tag[settings.LogoTaglineOption == 1 ? 1 : 0]->setChecked(true);
-    m_numbers[0]->SetValue(settings.LogoSetTop);
-    m_numbers[1]->SetValue(settings.LogoSetLeft);
-    m_numbers[2]->SetValue(settings.LogoSetHeight);
-    m_numbers[3]->SetValue(settings.LogoSetWidth);
+    m_numbers[0]->SetSingle(settings.LogoSetTop);
+    m_numbers[1]->SetSingle(settings.LogoSetLeft);
+    m_numbers[2]->SetSingle(settings.LogoSetHeight);
+    m_numbers[3]->SetSingle(settings.LogoSetWidth);
     for (QRadioButton* o : m_pos) connect(o, &QRadioButton::toggled, this, &frmGraphic::UpdateOptionStates);
     for (QRadioButton* o : m_size) connect(o, &QRadioButton::toggled, this, &frmGraphic::UpdateOptionStates);
     UpdateOptionStates();
@@ -218,11 +219,13 @@ void frmGraphic::Browse() {
     DrawPreview();
 }
 
+int frmGraphic::PreviewPixels() const { return int(3600.0 * logicalDpiX() / 1440.0); }
+
 void frmGraphic::DrawPreview() {
     m_preview->clear();
     m_preview->setToolTip({});
     if (m_file.isEmpty()) return;
-    const QImage picture = m_services.pictures->LoadPicture(m_file);
+    const QImage& picture = m_picture.Get(m_file);
     if (picture.isNull()) {
         platform::Message m;
         m.title = "Not Valid Graphic File";
@@ -233,19 +236,14 @@ void frmGraphic::DrawPreview() {
         ShowPath();
         return;
     }
-    const int t = m_transparency->value();
-    QImage shown = picture;
-    if (t != 0) {
-        QImage background(picture.size(), QImage::Format_RGB32);
-        background.fill(palette().color(QPalette::Base));
-        shown = BlendTransparency(picture, background, t);
-    }
-    // The longer side is 3600 twips (2.5 inches).
-    const int longer = int(3600.0 * logicalDpiX() / 1440.0);
-    m_preview->setPixmap(
-        QPixmap::fromImage(shown.scaled(longer, longer, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const int longer = PreviewPixels();
+    QImage shown = picture.scaled(longer, longer, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (const int t = m_transparency->value(); t != 0)
+        shown = FadeTowards(std::move(shown), palette().color(QPalette::Base), t);
+    m_preview->setPixmap(QPixmap::fromImage(shown));
+    const QSize native = m_picture.NativeSize();
     m_preview->setToolTip(
-        QString("Native image size: %1 H x %2 W (pixels)").arg(picture.height()).arg(picture.width()));
+        QString("Native image size: %1 H x %2 W (pixels)").arg(native.height()).arg(native.width()));
 }
 
 void frmGraphic::accept() {

@@ -1,6 +1,8 @@
 #pragma once
 // Logo Setup: the logo file, its position, size and tagline options and its
 // transparency, with a preview of the faded picture.
+#include "envelope/LogoPicture.h"
+
 #include <QDialog>
 
 struct MainSettings;
@@ -36,11 +38,16 @@ protected:
 private:
     void UpdateOptionStates();
     void ShowPath();
+    // The preview's longer side: 3600 twips.
+    int PreviewPixels() const;
 
     const platform::Services& m_services;
     QString m_databaseFolder;
     MainSettings& m_settings;
     QString m_file;
+    // Kept at the preview's size, so that a transparency change fades only
+    // the pixels shown.
+    PictureFile m_picture;
     QLineEdit* m_path;
     QRadioButton* m_pos[4];
     QRadioButton* m_size[3];

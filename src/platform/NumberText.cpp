@@ -46,4 +46,6 @@ std::optional<int> LeadingInteger(const QString& text) {
     return int(rounded);
 }
 
+QString RealToText(double value) { return QString::number(double(float(value)), 'g', 7); }
+
 } // namespace platform

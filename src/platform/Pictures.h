@@ -10,8 +10,13 @@ namespace platform {
 class PictureReader {
 public:
     virtual ~PictureReader() = default;
-    // The picture, or a null image when the file is not one it can read.
-    virtual QImage LoadPicture(const QString& path) const = 0;
+    // The picture no larger than bound (proportions kept, never enlarged; an
+    // invalid bound is no limit). A JPEG is decoded straight to the smaller
+    // size, so a photo-sized file never sits in memory whole. nativeSize, when
+    // given, receives the picture's own size. A null image when the file is
+    // not a picture the reader can read.
+    virtual QImage LoadPicture(const QString& path, QSize bound, QSize* nativeSize = nullptr) const = 0;
+    QImage LoadPicture(const QString& path) const { return LoadPicture(path, QSize()); }
 };
 
 // The open-file filters for pictures: all picture kinds first, under the

@@ -27,6 +27,8 @@ double NumberBox::Value() const { return platform::LeadingNumber(m_box->text()).
 
 void NumberBox::SetValue(double value) { m_box->setText(TextOf(value)); }
 
+void NumberBox::SetSingle(double value) { m_box->setText(platform::RealToText(value)); }
+
 bool NumberBox::Invalid() const {
     const double value = Value();
     return m_box->text().trimmed() != TextOf(value) || (!m_allowNegative && value < 0);

@@ -14,6 +14,9 @@ public:
 
     double Value() const;
     void SetValue(double value);
+    // Shows a stored single-precision value without the digits its binary
+    // form adds (1.234 rather than 1.23399996757507).
+    void SetSingle(double value);
     // The leaving rule: round to three decimals, a negative size becomes 0.
     void Normalise();
     bool Invalid() const;

@@ -95,6 +95,80 @@ TEST(LogoCache, RebuildsOnlyWhenFileOrTransparencyChange) {
     EXPECT_EQ(cache.Builds(), builds) << "a failed load is not retried";
 }
 
+TEST(Pictures, LoadedNoLargerThanTheBound) {
+    QTemporaryDir dir;
+    QImage wide(800, 400, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    for (const char* format : {"jpg", "png"}) ASSERT_TRUE(wide.save(dir.path() + "/wide." + format, format));
+    const QSize metafile = platform::MetafilePictureReader().LoadPicture(kData + "logo.emf").size();
+    const struct {
+        QString file;
+        QSize bound, loaded, native;
+    } cases[] = {
+        {dir.path() + "/wide.jpg", {200, 200}, {200, 100}, {800, 400}},
+        {dir.path() + "/wide.png", {100, 300}, {100, 50}, {800, 400}},
+        {dir.path() + "/wide.png", {1000, 1000}, {800, 400}, {800, 400}}, // never enlarged
+        {dir.path() + "/wide.png", {}, {800, 400}, {800, 400}},           // no bound
+        {kData + "logo.emf", {300, 300}, metafile.scaled(300, 300, Qt::KeepAspectRatio), metafile},
+        {dir.path() + "/missing.png", {200, 200}, {0, 0}, {}},
+    };
+    for (const auto& c : cases) {
+        QSize native(-5, -5);
+        const QImage image = platform::MetafilePictureReader().LoadPicture(c.file, c.bound, &native);
+        EXPECT_EQ(image.size(), c.loaded) << c.file.toStdString();
+        EXPECT_EQ(native, c.native) << c.file.toStdString();
+    }
+}
+
+TEST(Blend, OverOneColourMatchesTheBlendOverABackgroundPicture) {
+    QImage picture(64, 8, QImage::Format_ARGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x)
+            picture.setPixel(x, y, qRgba(x * 4, y * 32, 255 - x * 4, y < 6 ? 255 : 100));
+    for (const QColor background : {QColor(Qt::white), QColor(200, 100, 50)}) {
+        QImage backgroundPicture(picture.size(), QImage::Format_RGB32);
+        backgroundPicture.fill(background);
+        for (int t : {0, 1, 50, 99})
+            EXPECT_EQ(FadeTowards(picture, background, t), BlendTransparency(picture, backgroundPicture, t))
+                << background.name().toStdString() << " " << t;
+    }
+}
+
+TEST(PictureFile, LoadedAgainOnlyWhenTheFileChanges) {
+    QTemporaryDir dir;
+    const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
+    HalfBlack().save(a);
+    HalfBlack().save(b);
+    const platform::MetafilePictureReader reader;
+    PictureFile picture(reader, QSize(10, 10));
+    EXPECT_EQ(picture.Get(a).size(), QSize(10, 5));
+    EXPECT_EQ(picture.NativeSize(), QSize(40, 20));
+    picture.Get(a);
+    EXPECT_EQ(picture.Loads(), 1);
+    picture.Get(b);
+    EXPECT_EQ(picture.Loads(), 2);
+    HalfBlack().scaled(20, 20).save(b);
+    EXPECT_EQ(picture.Get(b).size(), QSize(10, 10)) << "the file was replaced";
+    EXPECT_EQ(picture.Loads(), 3);
+    QFile::remove(b);
+    EXPECT_TRUE(picture.Get(b).isNull()) << "the file was deleted";
+    EXPECT_EQ(picture.NativeSize(), QSize());
+}
+
+TEST(LogoCache, LargePictureIsPreparedAtMostPrinterSize) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/long.png";
+    QImage picture(2 * kLogoPixels, 100, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    picture.save(file);
+    const platform::MetafilePictureReader reader;
+    LogoCache cache(reader);
+    const QImage* logo = cache.Get(file, 50);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), QSize(kLogoPixels, 50));
+    EXPECT_EQ(logo->pixel(kLogoPixels / 2, 25), qRgb(127, 127, 127));
+}
+
 class LogoSetupTest : public ::testing::Test {
 protected:
     template <class T> T* Child(QWidget& w, const char* name) {
@@ -150,6 +224,44 @@ TEST_F(LogoSetupTest, ShowsStoredSettingsAndStoresThemOnOk) {
     EXPECT_EQ(settings.LogoSizeOption, 2);
     EXPECT_FLOAT_EQ(float(settings.LogoSetWidth), 1.234f) << "rounded to three decimals, half to even";
     EXPECT_EQ(settings.LogoTransparency, 10);
+}
+
+TEST_F(LogoSetupTest, ShowsStoredSinglesWithAtMostSevenDigits) {
+    // The settings hold singles; each box shows the value as it was typed.
+    const struct {
+        float stored;
+        const char* shown;
+    } cases[] = {{1.234f, "1.234"},        {0.3f, "0.3"},           {0.1f, "0.1"}, {2.5f, "2.5"},
+                 {1.2345678f, "1.234568"}, {1234.567f, "1234.567"}, {7.0f, "7"},   {0.0f, "0"}};
+    const char* boxes[] = {"txtSetTop", "txtSetLeft", "txtSetHeight", "txtSetWidth"};
+    for (const auto& c : cases) {
+        settings.LogoSetTop = settings.LogoSetLeft = settings.LogoSetHeight = settings.LogoSetWidth =
+            c.stored;
+        frmGraphic dialog(settings, t.services, t.dir());
+        for (const char* name : boxes) {
+            auto* box = Child<QLineEdit>(dialog, name);
+            EXPECT_EQ(box->text(), c.shown) << name;
+            EXPECT_NE(box->palette().color(QPalette::Text), QColor(Qt::red)) << name << " " << c.shown;
+        }
+    }
+}
+
+TEST_F(LogoSetupTest, PreviewOfALargePicture) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/large.png";
+    HalfBlack().scaled(4000, 2000).save(file);
+    settings.LogoFile = file;
+    frmGraphic dialog(settings, t.services, t.dir());
+    auto* preview = Child<QLabel>(dialog, "picLogo");
+    const int longer = int(3600.0 * dialog.logicalDpiX() / 1440.0);
+    EXPECT_EQ(preview->pixmap().size(), QSize(longer, longer / 2));
+    EXPECT_EQ(preview->toolTip(), "Native image size: 2000 H x 4000 W (pixels)");
+    const QColor base = dialog.palette().color(QPalette::Base);
+    const auto blackPart = [&] { return preview->pixmap().toImage().pixel(longer / 8, longer / 4); };
+    EXPECT_EQ(blackPart(), qRgb(0, 0, 0));
+    Child<QSpinBox>(dialog, "txtTransparency")->setValue(50);
+    EXPECT_EQ(blackPart(), qRgb(base.red() / 2, base.green() / 2, base.blue() / 2))
+        << "black faded half-way to the window colour";
 }
 
 TEST_F(LogoSetupTest, SetPosDisablesTheTaglineBelowLogo) {

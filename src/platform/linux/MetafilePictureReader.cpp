@@ -93,16 +93,35 @@ QImage RenderSvg(const QByteArray& svg) {
 
 } // namespace
 
-QImage MetafilePictureReader::LoadPicture(const QString& path) const {
+QImage MetafilePictureReader::LoadPicture(const QString& path, QSize bound, QSize* nativeSize) const {
+    if (nativeSize) *nativeSize = QSize();
     if (path.isEmpty()) return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    if (IsEmf(data)) return RenderSvg(EmfToSvg(data));
-    if (IsWmf(data)) return RenderSvg(WmfToSvg(data));
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
+    const auto fits = [&](QSize size) {
+        return !bound.isValid() || (size.width() <= bound.width() && size.height() <= bound.height());
+    };
+    QImage image;
+    QSize native;
+    const QByteArray head = file.peek(88);
+    if (IsEmf(head) || IsWmf(head)) {
+        const QByteArray data = file.readAll();
+        image = RenderSvg(IsEmf(data) ? EmfToSvg(data) : WmfToSvg(data));
+        native = image.size();
+    } else {
+        file.close();
+        QImageReader reader(path);
+        reader.setDecideFormatFromContent(true);
+        native = reader.size();
+        if (native.isValid() && !fits(native))
+            reader.setScaledSize(native.scaled(bound, Qt::KeepAspectRatio));
+        image = reader.read();
+        if (!native.isValid()) native = image.size();
+    }
+    if (image.isNull()) return {};
+    if (!fits(image.size())) image = image.scaled(bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (nativeSize) *nativeSize = native;
+    return image;
 }
 
 } // namespace platform

@@ -8,7 +8,8 @@ namespace platform {
 
 class MetafilePictureReader : public PictureReader {
 public:
-    QImage LoadPicture(const QString& path) const override;
+    using PictureReader::LoadPicture;
+    QImage LoadPicture(const QString& path, QSize bound, QSize* nativeSize = nullptr) const override;
 };
 
 } // namespace platform

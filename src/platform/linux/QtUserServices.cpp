@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QUrlQuery>
+#include <QWindow>
 
 namespace platform {
 namespace {
@@ -48,6 +50,25 @@ QMessageBox::Icon IconOf(MsgIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+// Keeps a window usable while modal windows are open: Qt blocks every window
+// but a modal window's own transients, so whenever a modal window would block
+// this one, this one becomes its transient.
+class UnblockedByModals : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked && watched->isWindowType()) {
+            auto* window = static_cast<QWindow*>(watched);
+            QWindow* modal = QGuiApplication::modalWindow();
+            if (modal && modal != window && !window->isAncestorOf(modal, QWindow::IncludeTransients))
+                window->setTransientParent(modal);
+        }
+        return false;
+    }
+};
 
 } // namespace
 
@@ -113,6 +134,10 @@ void TopicHelpViewer::ShowTopic(int topic) {
         m_window->setOpenExternalLinks(true);
         m_window->resize(775, 540);
         m_window->move(0, 0);
+        auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), m_window);
+        QObject::connect(close, &QShortcut::activated, m_window, &QWidget::close);
+        m_window->winId(); // makes the window handle that Qt blocks or not
+        m_window->windowHandle()->installEventFilter(new UnblockedByModals(m_window));
     }
     m_window->setSource(QUrl(QString("qrc:/help/%1.html").arg(topic)));
     m_window->show();
@@ -127,14 +152,33 @@ void TopicHelpViewer::Shutdown() {
     if (m_window) delete m_window.data();
 }
 
-void DesktopShell::OpenUrl(const QString& url) { QDesktopServices::openUrl(QUrl(url)); }
+DesktopShell::DesktopShell(MessageBoxes* messages) : m_messages(messages), m_open(&QDesktopServices::openUrl) {}
+
+void DesktopShell::Tell(const QString& title, const QString& text) {
+    if (!m_messages) return;
+    Message m;
+    m.title = title;
+    m.text = text;
+    m.icon = MsgIcon::Exclamation;
+    m_messages->Show(m);
+}
+
+void DesktopShell::OpenUrl(const QString& url) {
+    if (m_open(QUrl(url))) return;
+    Tell("No Web Browser", "Tolvane could not start a web browser to show this page:\r\n\r\n" + url +
+                               "\r\n\r\nYou can open it by typing the address into any web browser.");
+}
 
 void DesktopShell::OpenMail(const QString& address, const QString& subject) {
     QUrl url("mailto:" + address);
     QUrlQuery query;
     query.addQueryItem("subject", subject);
     url.setQuery(query);
-    QDesktopServices::openUrl(url);
+    if (m_open(url)) return;
+    Tell("No E-Mail Program",
+         "Tolvane could not start an e-mail program to write to:\r\n\r\n" + address +
+             "\r\n\r\nYou can send your message from any e-mail program to this address" +
+             (subject.isEmpty() ? QString(".") : ", with the subject \"" + subject + "\"."));
 }
 
 void DesktopShell::Beep() { QApplication::beep(); }

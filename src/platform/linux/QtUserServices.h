@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class QTextBrowser;
+class QUrl;
 
 namespace platform {
 
@@ -25,7 +28,8 @@ public:
 };
 
 // Help topics are HTML pages shipped inside the program (":/help/<topic>.html"),
-// shown in one help window.
+// shown in one help window. The window stays usable while a modal dialog is
+// open (help is asked for from dialogs), and Esc closes it.
 class TopicHelpViewer : public HelpViewer {
 public:
     ~TopicHelpViewer() override;
@@ -42,11 +46,25 @@ private:
     QPointer<QTextBrowser> m_window;
 };
 
+// The desktop's browser and mail program. When none can be started the user
+// is told so, with the address, through the message-box service.
 class DesktopShell : public Shell {
 public:
+    // Hands a URL to the desktop; true when a program took it.
+    using Opener = std::function<bool(const QUrl&)>;
+    // `messages` tells the user when no program takes an address.
+    explicit DesktopShell(MessageBoxes* messages);
+    DesktopShell(MessageBoxes* messages, Opener open) : m_messages(messages), m_open(std::move(open)) {}
+
     void OpenUrl(const QString& url) override;
     void OpenMail(const QString& address, const QString& subject) override;
     void Beep() override;
+
+private:
+    void Tell(const QString& title, const QString& text);
+
+    MessageBoxes* m_messages;
+    Opener m_open;
 };
 
 class QtFileDialogs : public FileDialogs {

@@ -1,0 +1,109 @@
+#include "platform/linux/QtUserServices.h"
+#include "support/TestServices.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QWindow>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget* HelpWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "helpViewer" && w->isVisible()) return w;
+    return nullptr;
+}
+
+// The user clicks the help window and presses Esc. The key takes the window
+// system's path, which drops it for a window that a modal window blocks.
+bool EscClosesHelp() {
+    QWidget* help = HelpWindow();
+    if (!help) return false;
+    help->activateWindow(); // as a click on it would
+    QApplication::processEvents();
+    QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
+    return !help->isVisible();
+}
+
+struct ModalDialog : QDialog {
+    explicit ModalDialog(QWidget* parent = nullptr) : QDialog(parent) {
+        setWindowModality(Qt::ApplicationModal);
+        show();
+    }
+};
+
+} // namespace
+
+TEST(HelpViewer, StaysUsableWhileModalWindowsAreOpen) {
+    platform::TopicHelpViewer viewer;
+    {
+        ModalDialog dialog;
+        viewer.ShowTopic(15);
+        ASSERT_NE(HelpWindow(), nullptr);
+        EXPECT_EQ(qobject_cast<QTextBrowser*>(HelpWindow())->source(), QUrl("qrc:/help/15.html"));
+        EXPECT_TRUE(EscClosesHelp()) << "help asked for from a modal dialog";
+
+        viewer.ShowTopic(300);
+        ModalDialog message(&dialog);
+        EXPECT_TRUE(EscClosesHelp()) << "a second modal window opened after the help";
+
+        viewer.ShowTopic(200);
+        message.hide();
+        EXPECT_TRUE(EscClosesHelp()) << "help asked for from the second, which then closed";
+        viewer.ShowTopic(10);
+    }
+    EXPECT_TRUE(EscClosesHelp()) << "help outlives the dialog it was asked for from";
+}
+
+TEST(DesktopShell, SaysSoWhenNoProgramTakesTheAddress) {
+    TestServices t;
+    const struct {
+        std::function<void(platform::Shell&)> ask;
+        QString handed; // to the desktop
+        QString title, text;
+    } cases[] = {
+        {[](platform::Shell& s) { s.OpenUrl("https://tolvane.example/download.htm"); },
+         "https://tolvane.example/download.htm", "No Web Browser",
+         "Tolvane could not start a web browser to show this page:\r\n\r\n"
+         "https://tolvane.example/download.htm\r\n\r\n"
+         "You can open it by typing the address into any web browser."},
+        {[](platform::Shell& s) { s.OpenMail("help@tolvane.example", "Tolvane 2.1, Build 7"); },
+         "mailto:help@tolvane.example?subject=Tolvane%202.1,%20Build%207", "No E-Mail Program",
+         "Tolvane could not start an e-mail program to write to:\r\n\r\nhelp@tolvane.example\r\n\r\n"
+         "You can send your message from any e-mail program to this address, with the subject "
+         "\"Tolvane 2.1, Build 7\"."},
+        {[](platform::Shell& s) { s.OpenMail("help@tolvane.example", ""); },
+         "mailto:help@tolvane.example?subject=", "No E-Mail Program",
+         "Tolvane could not start an e-mail program to write to:\r\n\r\nhelp@tolvane.example\r\n\r\n"
+         "You can send your message from any e-mail program to this address."},
+    };
+    for (const auto& c : cases) {
+        for (const bool taken : {true, false}) {
+            t.messages.clear();
+            QStringList handed;
+            platform::DesktopShell shell(&t.messages, [&](const QUrl& url) {
+                handed << url.toString(QUrl::FullyEncoded);
+                return taken;
+            });
+            c.ask(shell);
+            EXPECT_EQ(handed, QStringList{c.handed});
+            if (taken) {
+                EXPECT_TRUE(t.messages.shown().empty()) << c.title.toStdString();
+                continue;
+            }
+            ASSERT_EQ(t.messages.shown().size(), 1u) << c.title.toStdString();
+            const platform::Message& m = t.messages.shown()[0];
+            EXPECT_EQ(m.title, c.title);
+            EXPECT_EQ(m.text, c.text);
+            EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+            EXPECT_EQ(m.buttons, platform::MsgButtons::Ok);
+        }
+    }
+}
