@@ -422,7 +422,8 @@ TEST_F(ComposerTest, ChangeStampImage) {
     change->trigger();
     ASSERT_EQ(t.fileDialogs.asked.size(), 1u);
     EXPECT_EQ(t.fileDialogs.asked[0].title, "Select Stamp Image File (or Cancel to use default)");
-    EXPECT_EQ(t.fileDialogs.asked[0].filters.front(), "Image Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)");
+    EXPECT_EQ(t.fileDialogs.asked[0].filters.front(),
+              "Image Files (*.bmp *.emf *.gif *.ico *.jpg *.jpeg *.png *.wmf)");
     EXPECT_EQ(preview->Stamp().size(), QSize(300, 100));
     EXPECT_NEAR(preview->Geometry().stamp.width(), 3 * preview->Geometry().stamp.height(), 1e-6);
     EXPECT_EQ(w->settings().StampImage, wide);

@@ -7,6 +7,7 @@
 #include "support/TestServices.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,12 +51,16 @@ TEST(Blend, TableAndPixels) {
 TEST(Pictures, EveryFormatLoads) {
     QTemporaryDir dir;
     // Formats Qt writes are made here; GIF, EMF and WMF come from fixtures.
-    for (const char* format : {"bmp", "ico", "jpg", "png"})
+    for (const char* format : {"bmp", "ico", "jpg", "jpeg", "png"})
         ASSERT_TRUE(HalfBlack().save(dir.path() + "/logo." + format, format)) << format;
-    const QStringList files = {dir.path() + "/logo.bmp", dir.path() + "/logo.ico", dir.path() + "/logo.jpg",
-                               dir.path() + "/logo.png", kData + "logo.gif",       kData + "logo.emf",
-                               kData + "logo.wmf"};
+    const QStringList files = {dir.path() + "/logo.bmp",  dir.path() + "/logo.ico", dir.path() + "/logo.jpg",
+                               dir.path() + "/logo.jpeg", dir.path() + "/logo.png", kData + "logo.gif",
+                               kData + "logo.emf",        kData + "logo.wmf"};
+    const QString offered = platform::PictureFileFilters("Graphic Files").front();
     for (const QString& file : files) {
+        EXPECT_TRUE(offered.contains("*." + QFileInfo(file).suffix() + " ") ||
+                    offered.contains("*." + QFileInfo(file).suffix() + ")"))
+            << "the first filter offers " << file.toStdString();
         const QImage image = platform::MetafilePictureReader().LoadPicture(file);
         ASSERT_FALSE(image.isNull()) << file.toStdString();
         EXPECT_EQ(image.width(), 2 * image.height()) << file.toStdString();
@@ -322,8 +327,9 @@ TEST_F(LogoSetupTest, BrowseAndClear) {
     frmGraphic dialog(settings, t.services, t.dir());
     Child<QPushButton>(dialog, "cmdBrowse")->click();
     EXPECT_EQ(files.asked.title, "Select Logo Graphic File");
-    EXPECT_EQ(files.asked.filters.front(), "Graphic Files (*.bmp *.emf *.gif *.ico *.jpg *.wmf)");
-    EXPECT_EQ(files.asked.filters.size(), 8);
+    EXPECT_EQ(files.asked.filters.front(),
+              "Graphic Files (*.bmp *.emf *.gif *.ico *.jpg *.jpeg *.png *.wmf)");
+    EXPECT_EQ(files.asked.filters.size(), 9);
     EXPECT_TRUE(files.asked.startFolder.endsWith("Logo"));
     EXPECT_EQ(dialog.LogoFile(), file);
     EXPECT_FALSE(Child<QLabel>(dialog, "picLogo")->pixmap().isNull());
