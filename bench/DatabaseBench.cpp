@@ -3,11 +3,10 @@
 #include "app/DataFiles.h"
 #include "database/Database.h"
 #include "database/RecordFilter.h"
+#include "PeakMemory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -43,12 +42,6 @@ class NoRetry : public AddressStoreReactions {
 public:
     bool RetryFileStep(int, const QString&) override { return false; }
 };
-
-double PeakRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 } // namespace
 

@@ -5,12 +5,12 @@
 // read it for that benchmark.
 #include "envelope/LogoPicture.h"
 #include "platform/linux/MetafilePictureReader.h"
+#include "PeakMemory.h"
 
 #include <QColor>
 #include <QImage>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,12 +38,6 @@ QString LargeJpeg() {
         return file;
     }();
     return path;
-}
-
-double PeakRssMegabytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 } // namespace
