@@ -24,8 +24,6 @@ struct ComposerSeams {
     std::function<QString()> quickGrab;
     // USPS verification of one address; gives the checked address.
     std::function<QString(const QString& address, const QString& displayName)> verifyAddress;
-    // Font screen for font 1, 2 or 3; true when the font changed.
-    std::function<bool(int number, FontSpec& font)> chooseFont;
     // Definitions editor with the selected size's label; gives the label of
     // the definition shown last (empty after Cancel).
     std::function<QString(const QString& label)> defineEnvelopes;

@@ -10,12 +10,14 @@
 #include "envelope/EnvelopePreview.h"
 #include "envelope/basPostNet.h"
 #include "envelope/frmAbout.h"
+#include "envelope/frmFonts.h"
 #include "envelope/frmGraphic.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pictures.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserServices.h"
+#include "ui/ComboStepKeys.h"
 #include "ui/KeyboardFocusSelect.h"
 #include "ui/TextBoxMenu.h"
 
@@ -266,8 +268,7 @@ void frmMain::BuildControls() {
     cboSize->setToolTip("Select envelope size");
     cboSize->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cboSize->setMinimumContentsLength(12);
-    cboSize->installEventFilter(this);
-    cboSize->view()->installEventFilter(this);
+    ComboStepKeys::Attach(cboSize);
     lblSize->setBuddy(cboSize);
     cmdDefine = Button(central, "cmdDefine", "D&efine", "Define envelope sizes");
     connect(cmdDefine, &QPushButton::clicked, this, [this] { Define(); });
@@ -1039,16 +1040,10 @@ void frmMain::SetCopies(int value) {
     txtCopies->setText(QString::number(m_composer.Copies().Value()));
 }
 
-void frmMain::StepSize(int delta) {
-    cboSize->hidePopup();
-    const int next = cboSize->currentIndex() + delta;
-    if (next >= 0 && next < cboSize->count()) cboSize->setCurrentIndex(next);
-}
-
 void frmMain::ChooseFont(int number) {
     m_services.CloseHelpWindows();
-    if (Available(bool(seams.chooseFont), "The font selection screen"))
-        seams.chooseFont(number, m_settings.Fonts[size_t(number - 1)]);
+    frmFonts dialog(number, m_settings.Fonts[size_t(number - 1)], m_services, this);
+    dialog.exec();
     RedrawPreview();
     QWidget* box = number == 3 ? static_cast<QWidget*>(txtTagline) : txtAddr[number - 1];
     if (box->isEnabled()) box->setFocus();
@@ -1160,17 +1155,6 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonPress &&
             static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
             mnuCopyMethod->popup(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
-            return true;
-        }
-    }
-    if ((watched == cboSize || watched == cboSize->view()) && type == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (text == "+" || text == "=") {
-            StepSize(1);
-            return true;
-        }
-        if (text == "-") {
-            StepSize(-1);
             return true;
         }
     }

@@ -127,7 +127,6 @@ private:
     void SetCopies(int value);
     void LoadStamp();
     bool CopiesKey(int key, const QString& text);
-    void StepSize(int delta);
     void ChooseFont(int number);
     void FocusBox(int side);
     int Twips(double twips, Qt::Orientation orientation) const;

@@ -172,3 +172,32 @@ TEST(EnvelopePrintJob, AJobThatNeverBeganDoesNotFinish) {
     EXPECT_FALSE(job.Finish());
     EXPECT_EQ(job.Pages(), 0);
 }
+
+TEST(PrintEnvelope, ArialPrintsInItsMetricTwinAndIsEmbedded) {
+    // Debian has no Arial; fontconfig puts Liberation Sans, with the same
+    // widths, in its place. The PDF must carry that face, embedded.
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/arial.pdf";
+    EnvelopeContent content;
+    content.returnText = "Acme\r\nAnytown, ST 12345";
+    content.mailText = "Jane\r\nSpringfield, IL 62704";
+    content.tagline = "Thanks";
+    {
+        QPdfWriter writer(pdf);
+        ASSERT_TRUE(PrintEnvelope(writer, TestDefinition(), content, EnvelopeStyle{}, nullptr, 1));
+    }
+    QProcess fonts;
+    fonts.start("pdffonts", {pdf});
+    ASSERT_TRUE(fonts.waitForFinished(30000));
+    const QStringList lines = QString::fromUtf8(fonts.readAllStandardOutput()).split('\n').mid(2);
+    QStringList faces;
+    for (const QString& line : lines) {
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() < 5) continue;
+        faces << columns[0].section('+', -1); // "ABCDEF+LiberationSans" -> "LiberationSans"
+        EXPECT_TRUE(line.contains(" yes ")) << "embedded: " << line.toStdString();
+    }
+    EXPECT_TRUE(faces.contains("LiberationSans")) << faces.join(", ").toStdString();
+    EXPECT_TRUE(faces.contains("LiberationSans-Italic")) << "the tagline's italic face";
+    for (const QString& face : faces) EXPECT_TRUE(face.startsWith("LiberationSans")) << face.toStdString();
+}
