@@ -236,7 +236,10 @@ void CompactDatabase() {
                 QSaveFile out(path);
                 if (!out.open(QIODevice::WriteOnly)) return false;
                 const qint64 bytes = qint64(kept.size()) * kSize;
-                if (bytes > 0 && out.write(reinterpret_cast<const char*>(kept.data()), bytes) != bytes) {
+                // commit() does not notice a buffered write that fails as it
+                // reaches the disk (a full disk), so flush and check first.
+                if ((bytes > 0 && out.write(reinterpret_cast<const char*>(kept.data()), bytes) != bytes) ||
+                    !out.flush()) {
                     out.cancelWriting();
                     return false;
                 }

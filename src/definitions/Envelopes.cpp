@@ -116,7 +116,9 @@ bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
     // A new file beside the old one, renamed over it once complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(data) != data.size()) {
+    // commit() does not notice a buffered write that fails as it reaches the
+    // disk (a full disk), so flush and check first.
+    if (file.write(data) != data.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }

@@ -299,6 +299,21 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
     }
 }
 
+TEST_F(DatabaseTest, CompactionOnAFullDiskKeepsTheOldFile) {
+    const QByteArray old = Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C"), Rec("D")});
+    const QByteArray compacted = Bytes({Rec("A"), Rec("C"), Rec("D")});
+    Write(old);
+    t.messages.Answer(MsgAnswer::Cancel);
+    {
+        FileSizeLimit full(compacted.size() - AddressRecord::kSize / 2);
+        CompactDatabase();
+    }
+    EXPECT_EQ(Read(), old);
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "Database Sharing Conflict");
+    EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
+}
+
 TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
     const QByteArray old = Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")});
     Write(old);

@@ -199,12 +199,29 @@ TEST(Envelopes, SaveWhileAnotherWorkstationReadsReplacesTheFileWhole) {
         << "no temporary file left";
 }
 
-TEST(Envelopes, SaveIntoAnUnwritableFolderKeepsTheOldFile) {
+TEST(Envelopes, FailedSaveKeepsTheOldFile) {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/missing-folder/Envelope.def";
     EnvelopeDefinitions list;
     list.Append(Sample("A"));
-    EXPECT_FALSE(list.SaveDefinitions(path));
+    EXPECT_FALSE(list.SaveDefinitions(dir.path() + "/missing-folder/Envelope.def"));
+
+    // The disk fills up while the new file is written: the old file stays,
+    // not a part of the new one.
+    const QString path = dir.path() + "/Envelope.def";
+    const QByteArray old = Records({Sample("A"), Sample("B")});
+    WriteFile(path, old);
+    list.LoadDefinitions(path);
+    list.Entry(1).Name = "A2";
+    list.Append(Sample("C"));
+    {
+        FileSizeLimit full(old.size() + EnvelopeDefinition::kRecordSize / 2);
+        EXPECT_FALSE(list.SaveDefinitions(path));
+    }
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"Envelope.def"})
+        << "no temporary file left";
+    ASSERT_TRUE(list.SaveDefinitions(path)) << "room again";
+    EXPECT_EQ(ReadFile(path).size(), 3 * EnvelopeDefinition::kRecordSize);
 }
 
 TEST(Envelopes, EditorLockRefusesASecondWorkstationThatCanStillLoad) {
