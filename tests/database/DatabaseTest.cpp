@@ -378,14 +378,38 @@ TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
 TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
     std::vector<AddressRecord> records, kept;
     for (int i = 0; i < 20000; ++i) {
-        const AddressRecord r = i % 2 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i));
-        records.push_back(r);
-        if (!r.StartsDeleted()) kept.push_back(r);
+        records.push_back(i % 2 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
+        if (i % 2 == 0) kept.push_back(records.back());
     }
     const QByteArray old = Bytes(records), compacted = Bytes(kept);
+    const auto describe = [&](const QByteArray& now) {
+        return now == old         ? std::string("the old file")
+               : now == compacted ? std::string("the compacted file")
+                                  : std::to_string(now.size()) + " bytes of neither";
+    };
+
+    // Killed by its first write, half-way through and by its last byte: the
+    // old file is still there, whole.
+    for (qint64 limit : {qint64(0), compacted.size() / 2, compacted.size() - 1}) {
+        Write(old);
+        auto p = StartProbe({"compact", t.dir(), "limit", QString::number(limit)});
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << "killed after " << limit << " bytes";
+        EXPECT_EQ(describe(Read()), "the old file") << "killed after " << limit << " bytes";
+    }
+
+    // Killed once it reports the compaction done: the compacted file is there.
+    Write(old);
+    auto done = StartProbe({"compact", t.dir(), "hold", "x"});
+    ASSERT_TRUE(done->waitForReadyRead(120000));
+    EXPECT_EQ(done->readLine().trimmed(), "compacted");
+    ::kill(pid_t(done->processId()), SIGKILL);
+    done->waitForFinished(10000);
+    EXPECT_EQ(describe(Read()), "the compacted file");
+
+    // Killed at arbitrary moments: one or the other, never a mixture.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delayMs(0, 60);
-    int sawOld = 0, sawCompacted = 0;
     for (int round = 0; round < 40; ++round) {
         Write(old);
         auto p = StartProbe({"compact", t.dir(), "x", "x"});
@@ -393,9 +417,6 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
         ::kill(pid_t(p->processId()), SIGKILL);
         p->waitForFinished(10000);
         const QByteArray now = Read();
-        ASSERT_TRUE(now == old || now == compacted) << "round " << round << ": " << now.size() << " bytes";
-        (now == old ? sawOld : sawCompacted)++;
+        ASSERT_TRUE(now == old || now == compacted) << "round " << round << ": " << describe(now);
     }
-    RecordProperty("killed_before_replace", sawOld);
-    RecordProperty("killed_after_replace", sawCompacted);
 }

@@ -5,6 +5,8 @@
 //   probe append PATH TAG COUNT SIZE   -> appends COUNT records of SIZE bytes under the append guard
 //   probe dbappend FOLDER TAG COUNT    -> appends COUNT address records to FOLDER/Envelope.dat
 //   probe compact FOLDER x x           -> compacts FOLDER/Envelope.dat
+//   probe compact FOLDER limit BYTES   -> compacts, killed (SIGKILL) by the write that passes BYTES
+//   probe compact FOLDER hold x        -> compacts, prints "compacted" once done and waits to be killed
 #include "app/basMain.h"
 #include "database/Database.h"
 #include "platform/MessageBoxes.h"
@@ -14,9 +16,11 @@
 
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -36,9 +40,29 @@ class CancelAll : public MessageBoxes {
 public:
     MsgAnswer Show(const Message& m) override {
         std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
+        if (holdWhenDone && m.title == "Operation Successful") {
+            std::printf("compacted\n");
+            std::fflush(stdout);
+            char c;
+            while (read(0, &c, 1) > 0) {
+            }
+        }
         return m.buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     }
+    bool holdWhenDone = false;
 };
+
+// A write past the file size limit raises SIGXFSZ; the process then dies
+// the hardest way, in the middle of that write.
+void KillSelf(int) { kill(getpid(), SIGKILL); }
+
+void KillAtFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, KillSelf);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
 class ExitOnEnd : public Lifecycle {
 public:
     void EndProcess() override { std::exit(4); }
@@ -77,6 +101,8 @@ int main(int argc, char** argv) {
     }
     if (mode == "compact") {
         SetDatabaseFolder(path);
+        if (std::string(argv[3]) == "limit") KillAtFileSize(rlim_t(std::atoll(argv[4])));
+        messages.holdWhenDone = std::string(argv[3]) == "hold";
         CompactDatabase();
         return 0;
     }
