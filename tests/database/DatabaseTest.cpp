@@ -1,12 +1,17 @@
 #include "database/Database.h"
 #include "app/basMain.h"
+#include "database/frmEditConflict.h"
+#include "support/ModalScreen.h"
 #include "support/Probe.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -245,6 +250,41 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
     }
 }
 
+// The same conflict answered on the real dialog, by its buttons.
+TEST_F(DatabaseTest, CompareBeforeWriteAsksOnTheConflictDialog) {
+    Write(Bytes({Rec("A"), Rec("B")}));
+    ASSERT_TRUE(LoadAllRecords());
+    const AddressRecord before = LoadedRecords()[2];
+    AddressRecord mine = before, theirs = before;
+    mine.SetField(RecordField::EnvelopeTagline, "mine");
+    theirs.SetField(RecordField::EnvelopeTagline, "theirs");
+    const struct {
+        int button;
+        WriteOutcome outcome;
+        AddressRecord inFile;
+        AddressRecord loaded;
+    } cases[] = {{0, WriteOutcome::Written, mine, before}, {1, WriteOutcome::KeptOther, theirs, theirs}};
+    for (const auto& c : cases) {
+        Write(Bytes({Rec("A"), theirs}));
+        LoadedRecords()[2] = before;
+        const int helpClosed = t.help.closeAllCalls;
+        ModalScreen dialog([&](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), "frmEditConflict");
+            EXPECT_EQ(modal->findChild<QLineEdit*>("txtYours3")->text().trimmed(), "mine");
+            EXPECT_EQ(modal->findChild<QLineEdit*>("txtOther3")->text().trimmed(), "theirs");
+            QTest::keyClick(modal, Qt::Key_Escape);
+            EXPECT_TRUE(modal->isVisible()) << "only the two buttons close it";
+            modal->findChild<QPushButton*>(QString("cmdKeep%1").arg(c.button))->click();
+        });
+        DialogConflictChooser chooser;
+        EXPECT_EQ(WriteRecordChecked(2, before, mine, chooser), c.outcome) << "button " << c.button;
+        EXPECT_TRUE(dialog.acted());
+        EXPECT_GT(t.help.closeAllCalls, helpClosed) << "help windows closed before the dialog";
+        EXPECT_EQ(Read().mid(322), Bytes({c.inFile})) << "button " << c.button;
+        EXPECT_EQ(LoadedRecords()[2], c.loaded) << "button " << c.button;
+    }
+}
+
 TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     std::vector<AddressRecord> records;
     for (int i = 0; i < 10; ++i)
@@ -255,6 +295,7 @@ TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     ASSERT_EQ(kept.size(), 6u);
     Write(Bytes(records));
     LoadAllRecords();
+    t.messages.Answer(MsgAnswer::Ok);
     CompactDatabase();
     EXPECT_EQ(Read(), Bytes(kept));
     EXPECT_EQ(LoadedRecords().size(), 1u);
@@ -291,6 +332,7 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
         QFile::remove(path());
         if (c.content) Write(*c.content);
         t.messages.clear();
+        t.messages.Answer(MsgAnswer::Ok);
         CompactDatabase();
         EXPECT_EQ(Read(), c.after) << c.what;
         ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
@@ -338,6 +380,7 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
         if (shown.title == "Database Sharing Conflict") screen.reset();
     };
     t.messages.Answer(MsgAnswer::Retry);
+    t.messages.Answer(MsgAnswer::Ok);
     CompactDatabase();
     EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("C")}));
     EXPECT_EQ(t.messages.shown().back().title, "Operation Successful");

@@ -181,6 +181,7 @@ TEST_F(LogoSetupTest, NegativeSizeBecomesZeroWhenLeft) {
 
 TEST_F(LogoSetupTest, InvalidFileAndCancel) {
     settings.LogoFile = "/nowhere/logo.bmp";
+    t.messages.Answer(platform::MsgAnswer::Ok);
     frmGraphic dialog(settings);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
