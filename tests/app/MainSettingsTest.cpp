@@ -3,11 +3,128 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 using platform::MemorySettingsStore;
 
 namespace {
+
 const SettingsContext kContext{"/opt/tolvane", 2024};
+
+// Remembers every key written and still present, so that a test can compare
+// the whole written set with the keys it expects.
+class RecordingStore : public MemorySettingsStore {
+public:
+    using Keys = std::map<std::pair<QString, QString>, QString>;
+    void WriteSetting(const QString& section, const QString& key, const QString& value) override {
+        MemorySettingsStore::WriteSetting(section, key, value);
+        written[{section, key}] = value;
+    }
+    void RemoveSetting(const QString& section, const QString& key) override {
+        MemorySettingsStore::RemoveSetting(section, key);
+        written.erase({section, key});
+    }
+    Keys written;
+};
+
+// The keys that differ between two written sets, one line each; empty when
+// they are the same.
+std::string Differences(const RecordingStore::Keys& expected, const RecordingStore::Keys& written) {
+    std::string out;
+    const auto name = [](const auto& key) { return (key.first + "/" + key.second).toStdString(); };
+    for (const auto& [key, value] : expected) {
+        const auto found = written.find(key);
+        if (found == written.end())
+            out += "missing " + name(key) + "\n";
+        else if (found->second != value)
+            out += name(key) + " = \"" + found->second.toStdString() + "\", expected \"" +
+                   value.toStdString() + "\"\n";
+    }
+    for (const auto& [key, value] : written)
+        if (!expected.count(key)) out += "unexpected " + name(key) + " = \"" + value.toStdString() + "\"\n";
+    return out;
 }
+
+using M = MainSettings;
+
+// Every key written at exit, each with a value other than its default and its
+// written text; the values are chosen to differ from each other where the
+// formats allow it.
+struct KeyCase {
+    const char* section;
+    const char* key;
+    const char* text;
+    std::function<void(MainSettings&)> set;
+};
+const KeyCase kKeyCases[] = {
+    {"Default", "DBFolder", "/srv/office", [](M& s) { s.DBFolder = "/srv/office"; }},
+    {"Default", "WindowState", "2", [](M& s) { s.WindowState = 2; }},
+    {"Default", "Height", "6000.5", [](M& s) { s.Height = 6000.5; }},
+    {"Default", "Width", "9000.25", [](M& s) { s.Width = 9000.25; }},
+    {"Default", "ForceCaps", "True", [](M& s) { s.ForceCaps = true; }},
+    {"Default", "ForceCopies", "True", [](M& s) { s.ForceCopies = true; }},
+    {"Default", "NoPtrWarnings", "True", [](M& s) { s.NoPtrWarnings = true; }},
+    {"Default", "BarCodePos", "3", [](M& s) { s.BarCodePos = 3; }},
+    {"Default", "EnvSize", "COM-10 on HP", [](M& s) { s.EnvSize = "COM-10 on HP"; }},
+    {"Default", "AutoClear", "True", [](M& s) { s.AutoClear = true; }},
+    {"Default", "RetAddr", "Acme Tax\f1 Main St", [](M& s) { s.RetAddr = "Acme Tax\r\n1 Main St"; }},
+    {"Default", "MailAddr", "Jane Doe\f2 Oak Ave\fSpringfield, IL 62704",
+     [](M& s) { s.MailAddr = "Jane Doe\r\n2 Oak Ave\r\nSpringfield, IL 62704"; }},
+    {"Default", "PostNet", "62704-1234", [](M& s) { s.PostNet = "62704-1234"; }},
+    {"Default", "EnvTagline", "Thank you", [](M& s) { s.EnvTagline = "Thank you"; }},
+    {"Default", "PrintLogo", "1", [](M& s) { s.PrintLogo = 1; }},
+    {"Default", "LogoFile", "/srv/office/logo.png", [](M& s) { s.LogoFile = "/srv/office/logo.png"; }},
+    {"Default", "LogoPosOption", "3", [](M& s) { s.LogoPosOption = 3; }},
+    {"Default", "LogoSetTop", "1.25", [](M& s) { s.LogoSetTop = 1.25; }},
+    {"Default", "LogoSetLeft", "0.5", [](M& s) { s.LogoSetLeft = 0.5; }},
+    {"Default", "LogoSizeOption", "2", [](M& s) { s.LogoSizeOption = 2; }},
+    {"Default", "LogoSetHeight", "0.75", [](M& s) { s.LogoSetHeight = 0.75; }},
+    {"Default", "LogoSetWidth", "2.5", [](M& s) { s.LogoSetWidth = 2.5; }},
+    {"Default", "LogoTaglineOption", "1", [](M& s) { s.LogoTaglineOption = 1; }},
+    {"Default", "LogoTransparency", "40", [](M& s) { s.LogoTransparency = 40; }},
+    {"Default", "RetCatFilterOn", "True", [](M& s) { s.RetCatFilterOn = true; }},
+    {"Default", "MailCatFilterOn", "True", [](M& s) { s.MailCatFilterOn = true; }},
+    {"Default", "RetCatFilter", "AB", [](M& s) { s.RetCatFilter = "AB"; }},
+    {"Default", "MailCatFilter", "C", [](M& s) { s.MailCatFilter = "C"; }},
+    {"Default", "NoCategoryReminder", "True", [](M& s) { s.NoCategoryReminder = true; }},
+    {"Default", "NoDrake", "True", [](M& s) { s.NoDrake = true; }},
+    {"Default", "DrakePFDir", "D:\\DRAKE#\\PF", [](M& s) { s.DrakePFDir = "D:\\DRAKE#\\PF"; }},
+    {"Default", "DrakeFTDir", "E:\\DRAKE#\\FT", [](M& s) { s.DrakeFTDir = "E:\\DRAKE#\\FT"; }},
+    {"Default", "DrakeYear", "2023", [](M& s) { s.DrakeYear = "2023"; }},
+    {"Default", "DrakeRetList", "4", [](M& s) { s.DrakeRetList = 4; }},
+    {"Default", "DrakeMailList", "5", [](M& s) { s.DrakeMailList = 5; }},
+    {"Default", "DrakeIgnoreTest", "True", [](M& s) { s.DrakeIgnoreTest = true; }},
+    {"Default", "DrakePFAge", "45", [](M& s) { s.DrakePFAge = 45; }},
+    {"Default", "DrakeFAFilter", "Anytown", [](M& s) { s.DrakeFAFilter = "Anytown"; }},
+    {"Default", "DrakeCase", "6", [](M& s) { s.DrakeCase = 6; }},
+    {"Default", "EnvFilterOn", "True", [](M& s) { s.EnvFilterOn = true; }},
+    {"Default", "EnvFilterList", ",HP,Brother,", [](M& s) { s.EnvFilterList = ",HP,Brother,"; }},
+    {"Default", "ListFontSize", "13", [](M& s) { s.ListFontSize = 13; }},
+    {"Default", "StampImage", "/srv/office/stamp.png", [](M& s) { s.StampImage = "/srv/office/stamp.png"; }},
+    {"Default", "AskPrinter", "Brother HL", [](M& s) { s.AskPrinter = "Brother HL"; }},
+    {"Update", "AutoUpdate", "1", [](M& s) { s.AutoUpdateSetting = 1; }},
+    {"Font1", "Name", "Liberation Serif", [](M& s) { s.Fonts[0].name = "Liberation Serif"; }},
+    {"Font1", "Size", "10", [](M& s) { s.Fonts[0].size = 10; }},
+    {"Font1", "Bold", "True", [](M& s) { s.Fonts[0].bold = true; }},
+    {"Font1", "Italics", "True", [](M& s) { s.Fonts[0].italic = true; }},
+    {"Font1", "Underlined", "True", [](M& s) { s.Fonts[0].underline = true; }},
+    {"Font1", "Color", "255", [](M& s) { s.Fonts[0].color = 0x0000FF; }},
+    {"Font2", "Name", "DejaVu Sans", [](M& s) { s.Fonts[1].name = "DejaVu Sans"; }},
+    {"Font2", "Size", "16", [](M& s) { s.Fonts[1].size = 16; }},
+    {"Font2", "Bold", "True", [](M& s) { s.Fonts[1].bold = true; }},
+    {"Font2", "Italics", "True", [](M& s) { s.Fonts[1].italic = true; }},
+    {"Font2", "Underlined", "True", [](M& s) { s.Fonts[1].underline = true; }},
+    {"Font2", "Color", "65280", [](M& s) { s.Fonts[1].color = 0x00FF00; }},
+    {"Font3", "Name", "Courier New", [](M& s) { s.Fonts[2].name = "Courier New"; }},
+    {"Font3", "Size", "9", [](M& s) { s.Fonts[2].size = 9; }},
+    {"Font3", "Bold", "True", [](M& s) { s.Fonts[2].bold = true; }},
+    {"Font3", "Italics", "False", [](M& s) { s.Fonts[2].italic = false; }},
+    {"Font3", "Underlined", "True", [](M& s) { s.Fonts[2].underline = true; }},
+    {"Font3", "Color", "16711680", [](M& s) { s.Fonts[2].color = 0xFF0000; }},
+};
+
+} // namespace
 
 // What each key reads as when it is missing from the store.
 TEST(MainSettings, DefaultsOfAnEmptyStore) {
@@ -27,7 +144,12 @@ TEST(MainSettings, DefaultsOfAnEmptyStore) {
     EXPECT_EQ(s.ListFontSize, 9);
     EXPECT_EQ(s.AutoUpdateSetting, 0);
     EXPECT_EQ(s.LastUpdateCheck, QDate(2000, 1, 1));
-    EXPECT_EQ(s.Fonts[0], DefaultFont(1));
+    EXPECT_EQ(s.Fonts[0].name, "Arial");
+    EXPECT_EQ(s.Fonts[0].size, 12);
+    EXPECT_FALSE(s.Fonts[0].bold);
+    EXPECT_FALSE(s.Fonts[0].italic);
+    EXPECT_FALSE(s.Fonts[0].underline);
+    EXPECT_EQ(s.Fonts[0].color, 0u);
     EXPECT_EQ(s.Fonts[1].size, 14);
     EXPECT_TRUE(s.Fonts[2].italic);
     EXPECT_EQ(s.Fonts[2].name, "Arial");
@@ -132,6 +254,51 @@ TEST(MainSettings, RoundTripAndOlderKeysRemoved) {
     EXPECT_TRUE(reloaded.DrakeShowPF);
     reloaded.DrakeShowPF = s.DrakeShowPF;
     EXPECT_EQ(reloaded, s);
+}
+
+// Every member changed at once: exactly the expected keys are written, with
+// the expected texts, and reading them back gives the same settings.
+TEST(MainSettings, EveryKeyWrittenAndReadBack) {
+    MemorySettingsStore empty;
+    MainSettings s = settings::LoadMainSettings(empty, kContext);
+    RecordingStore::Keys expected;
+    for (const auto& c : kKeyCases) {
+        c.set(s);
+        expected[{c.section, c.key}] = c.text;
+    }
+    s.DrakeShowPF = false;                 // only read, never written
+    s.LastUpdateCheck = QDate(2026, 3, 2); // written by the update check only
+    RecordingStore store;
+    settings::SaveMainSettings(store, s);
+    EXPECT_EQ(Differences(expected, store.written), "");
+
+    MainSettings reloaded = settings::LoadMainSettings(store, kContext);
+    EXPECT_TRUE(reloaded.DrakeShowPF);
+    EXPECT_EQ(reloaded.LastUpdateCheck, QDate(2000, 1, 1));
+    reloaded.DrakeShowPF = s.DrakeShowPF;
+    reloaded.LastUpdateCheck = s.LastUpdateCheck;
+    EXPECT_EQ(reloaded, s);
+}
+
+// One member changed at a time: only its own key changes. This catches two
+// keys that share a member or have their members swapped, which equal values
+// would hide above.
+TEST(MainSettings, EachMemberHasItsOwnKey) {
+    MemorySettingsStore empty;
+    const MainSettings defaults = settings::LoadMainSettings(empty, kContext);
+    RecordingStore unchanged;
+    settings::SaveMainSettings(unchanged, defaults);
+    for (const auto& c : kKeyCases) {
+        MainSettings s = defaults;
+        c.set(s);
+        ASSERT_NE(s, defaults) << c.key;
+        RecordingStore store;
+        settings::SaveMainSettings(store, s);
+        RecordingStore::Keys expected = unchanged.written;
+        expected[{c.section, c.key}] = c.text;
+        EXPECT_EQ(Differences(expected, store.written), "") << "changed " << c.section << "/" << c.key;
+        EXPECT_EQ(settings::LoadMainSettings(store, kContext), s) << c.section << "/" << c.key;
+    }
 }
 
 TEST(MainSettings, AutoEraseEmptiesOnlyTheEnvelopeFields) {

@@ -3,6 +3,7 @@
 #include "app/frmFolderError.h"
 #include "envelope/frmAbout.h"
 #include "envelope/frmMain.h"
+#include "support/ModalScreen.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
@@ -11,21 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// Runs `act` on the modal screen once it is shown.
-void WhenModalShown(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal) act(modal);
-    });
-}
-
-} // namespace
 
 TEST(frmFolderError, ShowsTheFolderAndStartsOnExit) {
     TestServices t;
@@ -85,8 +73,8 @@ TEST(frmFolderError, EscapeActsAsOk) {
 TEST(Startup, UnknownDriveAndExitEndsWithoutWritingSettings) {
     TestServices t;
     t.settings->WriteSetting("Default", "DBFolder", "Q:");
-    WhenModalShown([](QWidget* modal) {
-        EXPECT_EQ(modal->objectName(), "frmFolderError");
+    ModalScreen folderError([](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "frmFolderError");
         QTest::mouseClick(modal->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
     StartedProgram program = RunStartup(t.services, {"tolvane"});
@@ -131,9 +119,11 @@ TEST(Startup, ShowVersionOpensAboutOnceTheWindowIsShown) {
     TestServices t;
     QString caption;
     bool mainVisible = false;
-    WhenModalShown([&](QWidget* modal) {
+    ModalScreen about([&](QWidget* modal) {
         caption = modal->windowTitle();
-        mainVisible = QApplication::topLevelWidgets().size() > 1;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "frmMain") mainVisible = w->isVisible();
+        ASSERT_EQ(modal->objectName(), "frmAbout");
         modal->findChild<QPushButton*>("cmdExit")->click();
     });
     StartedProgram program = RunStartup(t.services, {"tolvane", "/ShowVer"});

@@ -1,12 +1,17 @@
 #include "database/Database.h"
 #include "database/DatabasePrompts.h"
+#include "database/frmEditConflict.h"
+#include "support/ModalScreen.h"
 #include "support/Probe.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
@@ -247,6 +252,41 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
     }
 }
 
+// The same conflict answered on the real dialog, by its buttons.
+TEST_F(DatabaseTest, CompareBeforeWriteAsksOnTheConflictDialog) {
+    Write(Bytes({Rec("A"), Rec("B")}));
+    ASSERT_TRUE(store.LoadAllRecords());
+    const AddressRecord before = store.LoadedRecords()[2];
+    AddressRecord mine = before, theirs = before;
+    mine.SetField(RecordField::EnvelopeTagline, "mine");
+    theirs.SetField(RecordField::EnvelopeTagline, "theirs");
+    const struct {
+        int button;
+        WriteOutcome outcome;
+        AddressRecord inFile;
+        AddressRecord loaded;
+    } cases[] = {{0, WriteOutcome::Written, mine, before}, {1, WriteOutcome::KeptOther, theirs, theirs}};
+    for (const auto& c : cases) {
+        Write(Bytes({Rec("A"), theirs}));
+        store.LoadedRecords()[2] = before;
+        const int helpClosed = t.help.closeAllCalls;
+        ModalScreen dialog([&](QWidget* modal) {
+            ASSERT_EQ(modal->objectName(), "frmEditConflict");
+            EXPECT_EQ(modal->findChild<QLineEdit*>("txtYours3")->text().trimmed(), "mine");
+            EXPECT_EQ(modal->findChild<QLineEdit*>("txtOther3")->text().trimmed(), "theirs");
+            QTest::keyClick(modal, Qt::Key_Escape);
+            EXPECT_TRUE(modal->isVisible()) << "only the two buttons close it";
+            modal->findChild<QPushButton*>(QString("cmdKeep%1").arg(c.button))->click();
+        });
+        DialogConflictChooser chooser(t.services);
+        EXPECT_EQ(store.WriteRecordChecked(2, before, mine, chooser), c.outcome) << "button " << c.button;
+        EXPECT_TRUE(dialog.acted());
+        EXPECT_GT(t.help.closeAllCalls, helpClosed) << "help windows closed before the dialog";
+        EXPECT_EQ(Read().mid(322), Bytes({c.inFile})) << "button " << c.button;
+        EXPECT_EQ(store.LoadedRecords()[2], c.loaded) << "button " << c.button;
+    }
+}
+
 TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     std::vector<AddressRecord> records;
     for (int i = 0; i < 10; ++i)
@@ -257,6 +297,7 @@ TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     ASSERT_EQ(kept.size(), 6u);
     Write(Bytes(records));
     store.LoadAllRecords();
+    t.messages.Answer(MsgAnswer::Ok);
     CompactWithMessages(store, t.services);
     EXPECT_EQ(Read(), Bytes(kept));
     EXPECT_EQ(store.LoadedRecords().size(), 1u);
@@ -266,22 +307,6 @@ TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
                                           "Original File Size: 3,220 bytes  (10 records)\r\n\r\n"
                                           "Compacted File Size: 1,932 bytes  (6 records)\r\n\r\n"
                                           "1,288 bytes recovered  (4 empty records removed)");
-    EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
-}
-
-TEST_F(DatabaseTest, CompactionThatRunsOutOfDiskKeepsTheOldFile) {
-    std::vector<AddressRecord> records;
-    for (int i = 0; i < 10; ++i)
-        records.push_back(i % 3 == 1 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
-    Write(Bytes(records));
-    t.messages.Answer(MsgAnswer::Cancel);
-    {
-        const FileSizeLimit fullDisk(1000);
-        CompactWithMessages(store, t.services);
-    }
-    EXPECT_EQ(Read(), Bytes(records));
-    ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0].buttons, platform::MsgButtons::RetryCancel);
     EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
 }
 
@@ -309,12 +334,28 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
         QFile::remove(path());
         if (c.content) Write(*c.content);
         t.messages.clear();
+        t.messages.Answer(MsgAnswer::Ok);
         CompactWithMessages(store, t.services);
         EXPECT_EQ(Read(), c.after) << c.what;
         ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
         EXPECT_EQ(t.messages.shown()[0].title, c.title) << c.what;
         EXPECT_EQ(t.messages.shown()[0].text, c.text) << c.what;
     }
+}
+
+TEST_F(DatabaseTest, CompactionOnAFullDiskKeepsTheOldFile) {
+    const QByteArray old = Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C"), Rec("D")});
+    const QByteArray compacted = Bytes({Rec("A"), Rec("C"), Rec("D")});
+    Write(old);
+    t.messages.Answer(MsgAnswer::Cancel);
+    {
+        FileSizeLimit full(compacted.size() - AddressRecord::kSize / 2);
+        CompactWithMessages(store, t.services);
+    }
+    EXPECT_EQ(Read(), old);
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "Database Sharing Conflict");
+    EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
 }
 
 TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
@@ -341,6 +382,7 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
         if (shown.title == "Database Sharing Conflict") screen.reset();
     };
     t.messages.Answer(MsgAnswer::Retry);
+    t.messages.Answer(MsgAnswer::Ok);
     CompactWithMessages(store, t.services);
     EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("C")}));
     EXPECT_EQ(t.messages.shown().back().title, "Operation Successful");
@@ -381,14 +423,38 @@ TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
 TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
     std::vector<AddressRecord> records, kept;
     for (int i = 0; i < 20000; ++i) {
-        const AddressRecord r = i % 2 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i));
-        records.push_back(r);
-        if (!r.StartsDeleted()) kept.push_back(r);
+        records.push_back(i % 2 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
+        if (i % 2 == 0) kept.push_back(records.back());
     }
     const QByteArray old = Bytes(records), compacted = Bytes(kept);
+    const auto describe = [&](const QByteArray& now) {
+        return now == old         ? std::string("the old file")
+               : now == compacted ? std::string("the compacted file")
+                                  : std::to_string(now.size()) + " bytes of neither";
+    };
+
+    // Killed by its first write, half-way through and by its last byte: the
+    // old file is still there, whole.
+    for (qint64 limit : {qint64(0), compacted.size() / 2, compacted.size() - 1}) {
+        Write(old);
+        auto p = StartProbe({"compact", t.dir(), "limit", QString::number(limit)});
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << "killed after " << limit << " bytes";
+        EXPECT_EQ(describe(Read()), "the old file") << "killed after " << limit << " bytes";
+    }
+
+    // Killed once it reports the compaction done: the compacted file is there.
+    Write(old);
+    auto done = StartProbe({"compact", t.dir(), "hold", "x"});
+    ASSERT_TRUE(done->waitForReadyRead(120000));
+    EXPECT_EQ(done->readLine().trimmed(), "compacted");
+    ::kill(pid_t(done->processId()), SIGKILL);
+    done->waitForFinished(10000);
+    EXPECT_EQ(describe(Read()), "the compacted file");
+
+    // Killed at arbitrary moments: one or the other, never a mixture.
     std::mt19937 random(7);
     std::uniform_int_distribution<int> delayMs(0, 60);
-    int sawOld = 0, sawCompacted = 0;
     for (int round = 0; round < 40; ++round) {
         Write(old);
         auto p = StartProbe({"compact", t.dir(), "x", "x"});
@@ -396,9 +462,6 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
         ::kill(pid_t(p->processId()), SIGKILL);
         p->waitForFinished(10000);
         const QByteArray now = Read();
-        ASSERT_TRUE(now == old || now == compacted) << "round " << round << ": " << now.size() << " bytes";
-        (now == old ? sawOld : sawCompacted)++;
+        ASSERT_TRUE(now == old || now == compacted) << "round " << round << ": " << describe(now);
     }
-    RecordProperty("killed_before_replace", sawOld);
-    RecordProperty("killed_after_replace", sawCompacted);
 }

@@ -199,15 +199,32 @@ TEST(Envelopes, SaveWhileAnotherWorkstationReadsReplacesTheFileWhole) {
         << "no temporary file left";
 }
 
-TEST(Envelopes, SaveIntoAnUnwritableFolderKeepsTheOldFile) {
+TEST(Envelopes, FailedSaveKeepsTheOldFile) {
     QTemporaryDir dir;
-    const QString path = dir.path() + "/missing-folder/Envelope.def";
     EnvelopeDefinitions list;
     list.Append(Sample("A"));
-    EXPECT_FALSE(list.SaveDefinitions(path));
+    EXPECT_FALSE(list.SaveDefinitions(dir.path() + "/missing-folder/Envelope.def"));
+
+    // The disk fills up while the new file is written: the old file stays,
+    // not a part of the new one.
+    const QString path = dir.path() + "/Envelope.def";
+    const QByteArray old = Records({Sample("A"), Sample("B")});
+    WriteFile(path, old);
+    list.LoadDefinitions(path);
+    list.Entry(1).Name = "A2";
+    list.Append(Sample("C"));
+    {
+        FileSizeLimit full(old.size() + EnvelopeDefinition::kRecordSize / 2);
+        EXPECT_FALSE(list.SaveDefinitions(path));
+    }
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"Envelope.def"})
+        << "no temporary file left";
+    ASSERT_TRUE(list.SaveDefinitions(path)) << "room again";
+    EXPECT_EQ(ReadFile(path).size(), 3 * EnvelopeDefinition::kRecordSize);
 }
 
-TEST(Envelopes, SaveThatRunsOutOfDiskKeepsTheOldFile) {
+TEST(Envelopes, LockedSaveThatRunsOutOfDiskKeepsTheOldFileAndTheLock) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Envelope.def";
     const QByteArray old = Records({Sample("A")});
@@ -219,7 +236,6 @@ TEST(Envelopes, SaveThatRunsOutOfDiskKeepsTheOldFile) {
     ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
     {
         const FileSizeLimit fullDisk(EnvelopeDefinition::kRecordSize + 10);
-        EXPECT_FALSE(list.SaveDefinitions(path));
         EXPECT_FALSE(lock.SaveDefinitions(list, path));
     }
     EXPECT_EQ(ReadFile(path), old);

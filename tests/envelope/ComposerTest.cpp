@@ -192,8 +192,10 @@ TEST_F(ComposerTest, TaglineKeptWhenTheUserSaysNo) {
     t.messages.Answer(MsgAnswer::No);
     PickForMail({1, 2});
     EXPECT_EQ(tagline->text(), "Override");
+    t.messages.Answer(MsgAnswer::No);
     PickForMail({1, 3}); // picking again leaves the state first, then asks again
     EXPECT_EQ(t.messages.shown().size(), 2u);
+    EXPECT_EQ(tagline->text(), "Override");
 }
 
 TEST_F(ComposerTest, NoTaglineNoQuestionAndDoubleClickClears) {
@@ -428,6 +430,7 @@ TEST_F(ComposerTest, ChangeStampImage) {
     EXPECT_NEAR(preview->Geometry().stamp.width(), 3 * preview->Geometry().stamp.height(), 1e-6);
     EXPECT_EQ(w->settings().StampImage, wide);
 
+    t.messages.Answer(MsgAnswer::Ok);
     w->findChild<QAction*>("mnuChangeStamp")->trigger();
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Image File");

@@ -1,10 +1,13 @@
 #include "app/MainSettings.h"
 #include "definitions/Envelopes.h"
 #include "envelope/EnvelopeLayout.h"
+#include "envelope/PainterSurface.h"
 #include "envelope/PreviewGeometry.h"
 #include "envelope/basPostNet.h"
 #include "support/RecordingSurface.h"
 #include "support/TestDefinitions.h"
+
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +44,22 @@ QImage Logo(int w, int h) {
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::black);
     return image;
+}
+
+FontSpec Font(const char* name, double size, bool bold, bool italic, quint32 color) {
+    FontSpec f;
+    f.name = name;
+    f.size = size;
+    f.bold = bold;
+    f.italic = italic;
+    f.color = color;
+    return f;
+}
+
+// Three fonts that differ in every property the layout could mix up.
+FontSet DistinctFonts() {
+    return {Font("Liberation Serif", 10, false, false, 0x0000FF),
+            Font("DejaVu Sans", 16, true, false, 0x00FF00), Font("Courier New", 9, false, true, 0xFF0000)};
 }
 
 } // namespace
@@ -82,7 +101,7 @@ TEST(Layout, BlocksWithoutALogo) {
     EXPECT_EQ(first->at, QPointF(0.25, 0.25));
     EXPECT_NEAR(d.page.Find("Anytown, ST 12345")->at.y(), 0.25 + 2 * kRetLine, 1e-9);
     EXPECT_EQ(d.page.Find("Jane Doe")->at, QPointF(4.0, 2.0));
-    EXPECT_EQ(d.page.Find("Jane Doe")->font, "Arial");
+    EXPECT_EQ(d.page.Find("Jane Doe")->font.name, "Arial");
     EXPECT_TRUE(d.page.panels.empty()) << "no logo, no white panel";
     // Barcode below: 0.125 under the last mailing line.
     ASSERT_EQ(d.page.rects.size(), 32u);
@@ -197,18 +216,147 @@ TEST(Layout, LogoPlacements) {
     }
 }
 
-TEST(Layout, OneInchLogoMovesTheReturnAddress) {
+// Logo left of the return address (placement 0) under each sizing rule, with
+// the tagline kept with the text (0) or at the margin below the logo (1). The
+// picture is square.
+TEST(Layout, LogoSizingRulesAndTheTaglineBelowIt) {
     const QImage logo = Logo(100, 100);
+    EnvelopeContent content = Content();
+    content.tagline = "Thanks";
+    const double retH = 3 * kRetLine, autoH = retH + 0.125 + kTagLine;
+    const struct {
+        const char* what;
+        int size;
+        double setHeight, setWidth;
+        int tagline;
+        double logoSide; // width and height
+        QPointF tag;
+    } cases[] = {
+        {"set height 1", 1, 1.0, 0, 0, 1.0, QPointF(0.25 + 1.125, 0.25 + retH + 0.125)},
+        {"set height 0: automatic", 1, 0, 0, 0, autoH, QPointF(0.25 + autoH + 0.125, 0.25 + retH + 0.125)},
+        {"set width 0.5", 2, 0, 0.5, 0, 0.5, QPointF(0.25 + 0.625, 0.25 + retH + 0.125)},
+        {"set width 0: automatic", 2, 0, 0, 0, autoH, QPointF(0.25 + autoH + 0.125, 0.25 + retH + 0.125)},
+        {"automatic, tagline below", 0, 0, 0, 1, retH, QPointF(0.25, 0.25 + retH + 0.125)},
+        // Below the taller of text and logo.
+        {"logo taller than the text", 1, 1.0, 0, 1, 1.0, QPointF(0.25, 0.25 + 1.0 + 0.125)},
+        {"logo shorter than the text", 1, 0.25, 0, 1, 0.25, QPointF(0.25, 0.25 + retH + 0.125)},
+    };
+    for (const auto& c : cases) {
+        EnvelopeStyle style;
+        style.logo.on = true;
+        style.logo.size = c.size;
+        style.logo.setHeight = c.setHeight;
+        style.logo.setWidth = c.setWidth;
+        style.logo.tagline = c.tagline;
+        const Drawn d = Print(PreviewPositions(Com10(), {}), content, style, &logo);
+        ASSERT_EQ(d.page.pictures.size(), 1u) << c.what;
+        EXPECT_NEAR(d.page.pictures[0].rect.left(), 0.25, 1e-9) << c.what;
+        EXPECT_NEAR(d.page.pictures[0].rect.top(), 0.25, 1e-9) << c.what;
+        EXPECT_NEAR(d.page.pictures[0].rect.width(), c.logoSide, 1e-9) << c.what;
+        EXPECT_NEAR(d.page.pictures[0].rect.height(), c.logoSide, 1e-9) << c.what;
+        EXPECT_NEAR(d.page.Find("Acme Tax")->at.x(), 0.25 + c.logoSide + 0.125, 1e-9) << c.what;
+        EXPECT_NEAR(d.page.Find("Acme Tax")->at.y(), 0.25, 1e-9) << c.what;
+        EXPECT_NEAR(d.page.Find("Thanks")->at.x(), c.tag.x(), 1e-9) << c.what;
+        EXPECT_NEAR(d.page.Find("Thanks")->at.y(), c.tag.y(), 1e-9) << c.what;
+    }
+}
+
+// Each block in its own font: sizes decide the heights, the logo's automatic
+// height included, and every line carries its block's font.
+TEST(Layout, EachBlockInItsOwnFont) {
+    const QImage logo = Logo(100, 100);
+    EnvelopeContent content = Content();
+    content.tagline = "Thanks";
     EnvelopeStyle style;
+    style.fonts = DistinctFonts();
     style.logo.on = true;
-    style.logo.size = 1;
-    style.logo.setHeight = 1.0;
-    const Drawn d = Print(PreviewPositions(Com10(), {}), Content(), style, &logo);
-    EXPECT_NEAR(d.page.Find("Acme Tax")->at.x(), 0.25 + 1.125, 1e-9);
-    style.logo.size = 2;
-    style.logo.setWidth = 0.5;
-    const Drawn wide = Print(PreviewPositions(Com10(), {}), Content(), style, &logo);
-    EXPECT_NEAR(wide.page.pictures[0].rect.height(), 0.5, 1e-9);
+    const Drawn d = Print(PreviewPositions(Com10(), {}), content, style, &logo);
+    const double retLine = 1.2 * 10 / 72, mailLine = 1.2 * 16 / 72, tagLine = 1.2 * 9 / 72;
+    const double logoH = 3 * retLine + 0.125 + tagLine;
+    ASSERT_EQ(d.page.pictures.size(), 1u);
+    EXPECT_NEAR(d.page.pictures[0].rect.height(), logoH, 1e-9);
+    const struct {
+        const char* line;
+        int font;
+        QPointF at;
+    } cases[] = {
+        {"Acme Tax", 0, QPointF(0.25 + logoH + 0.125, 0.25)},
+        {"Anytown, ST 12345", 0, QPointF(0.25 + logoH + 0.125, 0.25 + 2 * retLine)},
+        {"Thanks", 2, QPointF(0.25 + logoH + 0.125, 0.25 + 3 * retLine + 0.125)},
+        {"Jane Doe", 1, QPointF(4.0, 2.0)},
+        {"Springfield, IL 62704", 1, QPointF(4.0, 2.0 + 2 * mailLine)},
+    };
+    for (const auto& c : cases) {
+        const auto* text = d.page.Find(c.line);
+        ASSERT_NE(text, nullptr) << c.line;
+        EXPECT_EQ(text->font, style.fonts[size_t(c.font)]) << c.line << " in font " << c.font + 1;
+        EXPECT_NEAR(text->at.x(), c.at.x(), 1e-9) << c.line;
+        EXPECT_NEAR(text->at.y(), c.at.y(), 1e-9) << c.line;
+    }
+    ASSERT_FALSE(d.page.rects.empty());
+    EXPECT_NEAR(d.page.rects.front().rect.top(), (2.0 + 3 * mailLine + 0.125) * kPpi, 1e-6)
+        << "the barcode below the mailing lines of font 2";
+}
+
+// Font colours are 0x00BBGGRR. Each block alone on a white page: every
+// pixel it inks is its colour blended with white, so the colour's full
+// channel stays at 255 and the two empty channels stay equal.
+TEST(Layout, FontColoursAreBlueGreenRed) {
+    const struct {
+        const char* what;
+        QString EnvelopeContent::*block;
+        const char* text;
+        QRgb ink;
+    } cases[] = {
+        {"return address, font 1 0x0000FF", &EnvelopeContent::returnText, "Acme Tax\r\n1 Main St",
+         qRgb(255, 0, 0)},
+        {"mailing address, font 2 0x00FF00", &EnvelopeContent::mailText, "Jane Doe\r\n2 Oak Ave",
+         qRgb(0, 255, 0)},
+        {"tagline, font 3 0xFF0000", &EnvelopeContent::tagline, "Thanks", qRgb(0, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        EnvelopeContent content;
+        content.*c.block = c.text;
+        QImage page(912, 396, QImage::Format_RGB32); // 9.5 x 4.125 inches at 96 pixels an inch
+        page.fill(Qt::white);
+        {
+            QPainter painter(&page);
+            PainterSurface surface(painter, 96, 96, 1);
+            EnvelopeStyle style;
+            style.fonts = DistinctFonts();
+            DrawEnvelope(surface, EnvelopeTarget::Printer, 1, PreviewPositions(Com10(), {}), content, style,
+                         nullptr);
+        }
+        int inked = 0, other = 0, strongest = 255;
+        QColor otherColour;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QRgb p = page.pixel(x, y);
+                if (p == qRgb(255, 255, 255)) continue;
+                const int channels[3] = {qRed(p), qGreen(p), qBlue(p)};
+                const int full[3] = {qRed(c.ink), qGreen(c.ink), qBlue(c.ink)};
+                int empty = -1;
+                bool tint = true;
+                for (int n = 0; n < 3; ++n) {
+                    if (full[n] == 255)
+                        tint = tint && channels[n] == 255;
+                    else if (empty < 0)
+                        empty = channels[n];
+                    else
+                        tint = tint && channels[n] == empty;
+                }
+                if (tint) {
+                    ++inked;
+                    strongest = std::min(strongest, empty);
+                } else if (other++ == 0) {
+                    otherColour = QColor(p);
+                }
+            }
+        EXPECT_GT(inked, 20) << c.what;
+        EXPECT_LT(strongest, 64) << c.what << ": some pixels in the full colour";
+        EXPECT_EQ(other, 0) << c.what << ": pixels of another colour, such as "
+                            << otherColour.name().toStdString();
+    }
 }
 
 TEST(Layout, SettingsNormalisation) {

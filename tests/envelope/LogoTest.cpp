@@ -38,7 +38,8 @@ TEST(Blend, TableAndPixels) {
     EXPECT_EQ(t50[255][255], 255);
     EXPECT_EQ(MakeBlendTable(99)[0][255], 252);
     EXPECT_EQ(MakeBlendTable(0)[17][255], 17);
-    EXPECT_EQ(MakeBlendTable(30)[100][200], (70 * 100 + 30 * 200) / 100);
+    EXPECT_EQ(MakeBlendTable(30)[100][200], 130);
+    EXPECT_EQ(MakeBlendTable(30)[101][200], 130) << "130.7: the remainder is dropped";
 
     QImage white(40, 20, QImage::Format_RGB32);
     white.fill(Qt::white);
@@ -300,6 +301,7 @@ TEST_F(LogoSetupTest, NegativeSizeBecomesZeroWhenLeft) {
 
 TEST_F(LogoSetupTest, InvalidFileAndCancel) {
     settings.LogoFile = "/nowhere/logo.bmp";
+    t.messages.Answer(platform::MsgAnswer::Ok);
     frmGraphic dialog(settings, t.services, t.dir());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");

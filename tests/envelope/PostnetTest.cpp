@@ -88,8 +88,8 @@ TEST(Postnet, BarSizes) {
         PostnetBars expected;
     } cases[] = {
         {96, 1, {2, 3, 12, 5}},     {600, 1, {12, 16, 75, 30}}, {96, 0.4, {1, 1, 5, 2}},
-        {300, 1, {6, 8, 38, 15}},   {10, 1, {1, 1, 2, 1}}, // lower bounds: full bar at least 2
-        {600, 0.5, {6, 8, 38, 15}},
+        {300, 1, {6, 8, 38, 15}},   {10, 1, {1, 1, 2, 1}},   // lower bounds: full bar at least 2
+        {600, 0.5, {6, 8, 38, 15}}, {96, 0.5, {1, 2, 6, 2}}, // half bar 5 x 0.5 = 2.5 rounds to the even 2
     };
     for (const auto& c : cases)
         EXPECT_EQ(PostnetBarSizes(c.ppi, c.ppi, c.scale), c.expected) << c.ppi << " x" << c.scale;

@@ -130,6 +130,7 @@ TEST_F(MainWindowTest, RefreshAfterTheSizeWasDeletedElsewhere) {
     SaveDefinitions(
         {TestDefinition("COM-10", "HP"), TestDefinition("C5", "[Ask Each Time]")}); // another workstation
     EXPECT_EQ(w->definitions().Count(), 3) << "the window keeps its own list until it reloads";
+    t.messages.Answer(platform::MsgAnswer::Ok);
     Child<QAction>(w.get(), "mnuRefresh")->trigger();
     ASSERT_EQ(t.messages.shown().size(), 1u);
     const auto& m = t.messages.shown()[0];
@@ -223,6 +224,7 @@ TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
     };
     for (const auto& [act, what] : cases) {
         t.messages.clear();
+        t.messages.Answer(platform::MsgAnswer::Ok);
         act();
         ASSERT_EQ(t.messages.shown().size(), 1u) << what.toStdString();
         EXPECT_EQ(t.messages.shown()[0].title, "Not Available Yet");

@@ -87,6 +87,7 @@ TEST(DesktopShell, SaysSoWhenNoProgramTakesTheAddress) {
     for (const auto& c : cases) {
         for (const bool taken : {true, false}) {
             t.messages.clear();
+            if (!taken) t.messages.Answer(platform::MsgAnswer::Ok);
             QStringList handed;
             platform::DesktopShell shell(&t.messages, [&](const QUrl& url) {
                 handed << url.toString(QUrl::FullyEncoded);

@@ -21,7 +21,7 @@ public:
 
     void SetFont(const FontSpec& font, double scale) override {
         m_pointUnits = font.size * scale / 72.0 * m_unitsPerInch;
-        fontName = font.name;
+        m_font = font;
     }
     double LineHeight() const { return 1.2 * m_pointUnits; }
     double TextHeight(const QString& text) override {
@@ -33,7 +33,7 @@ public:
         return double(widest) * 0.5 * m_pointUnits;
     }
     void DrawTextLine(const QString& line) override {
-        texts.push_back({line, current, fontName});
+        texts.push_back({line, current, m_font});
         current.ry() += LineHeight();
     }
     void DrawPicture(const QImage& picture, const QRectF& units) override {
@@ -48,7 +48,7 @@ public:
     struct Text {
         QString line;
         QPointF at;
-        QString font;
+        FontSpec font; // as set, before scaling
     };
     struct Picture {
         QSize size;
@@ -58,7 +58,6 @@ public:
     std::vector<Filled> panels; // filled rectangles, in units
     std::vector<Text> texts;
     std::vector<Picture> pictures;
-    QString fontName;
 
     const Text* Find(const QString& line) const {
         for (const auto& t : texts)
@@ -69,4 +68,5 @@ public:
 private:
     double m_ppiX, m_ppiY, m_unitsPerInch;
     double m_pointUnits = 0;
+    FontSpec m_font;
 };

@@ -9,8 +9,13 @@
 
 class ScriptedMessageBoxes : public platform::MessageBoxes {
 public:
-    // The next message gets this answer; with no answer queued, a message is
-    // answered with the first button of its set.
+    // A test failure when answers are left over: a message the test expected
+    // was never shown.
+    ~ScriptedMessageBoxes() override;
+
+    // The next message gets this answer. A message without a queued answer is
+    // a test failure naming its text; it is then answered with the button
+    // that ends the prompt (Cancel, No, Abort), so that the test cannot hang.
     void Answer(platform::MsgAnswer answer) { m_answers.push_back(answer); }
     platform::MsgAnswer Show(const platform::Message& message) override;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Whole-file reads and writes for test fixtures.
+// Whole-file reads and writes for test fixtures, and a disk that fills up.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -18,21 +18,24 @@ inline QByteArray ReadBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// While it lives, writes past `bytes` into any file fail with EFBIG, as they
-// would on a full disk.
+// While alive, writing any file beyond `bytes` fails as on a full disk.
 class FileSizeLimit {
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
+    explicit FileSizeLimit(qint64 bytes) {
+        m_signal = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
+        getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit lower = m_limit;
+        lower.rlim_cur = rlim_t(bytes);
+        setrlimit(RLIMIT_FSIZE, &lower);
     }
-    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_signal);
+    }
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
 private:
-    rlimit m_old{};
+    rlimit m_limit{};
+    void (*m_signal)(int);
 };

@@ -5,15 +5,19 @@
 //   probe append PATH TAG COUNT SIZE   -> appends COUNT records of SIZE bytes under the append guard
 //   probe dbappend FOLDER TAG COUNT    -> appends COUNT address records to FOLDER/Envelope.dat
 //   probe compact FOLDER x x           -> compacts FOLDER/Envelope.dat
+//   probe compact FOLDER limit BYTES   -> compacts, killed (SIGKILL) by the write that passes BYTES
+//   probe compact FOLDER hold x        -> compacts, prints "compacted" once done and waits to be killed
 #include "app/DataFiles.h"
 #include "database/Database.h"
 #include "platform/SharedFile.h"
 
 #include <QString>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -36,6 +40,18 @@ public:
         std::exit(4);
     }
 };
+
+// A write past the file size limit raises SIGXFSZ; the process then dies
+// the hardest way, in the middle of that write.
+void KillSelf(int) { kill(getpid(), SIGKILL); }
+
+void KillAtFileSize(rlim_t bytes) {
+    std::signal(SIGXFSZ, KillSelf);
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
 
 int main(int argc, char** argv) {
     if (argc < 5) return 3;
@@ -68,8 +84,17 @@ int main(int argc, char** argv) {
     }
     if (mode == "compact") {
         files.SetFolder(path);
+        if (std::string(argv[3]) == "limit") KillAtFileSize(rlim_t(std::atoll(argv[4])));
         const auto result = store.CompactDatabase([] { return false; });
-        return result.outcome == CompactionResult::Compacted ? 0 : 2;
+        if (result.outcome != CompactionResult::Compacted) return 2;
+        if (std::string(argv[3]) == "hold") {
+            std::printf("compacted\n");
+            std::fflush(stdout);
+            char c;
+            while (read(0, &c, 1) > 0) {
+            }
+        }
+        return 0;
     }
     if (mode == "append" && argc >= 6) {
         const int count = std::atoi(argv[4]);
