@@ -29,10 +29,6 @@ struct ComposerSeams {
     std::function<QString(const QString& label)> defineEnvelopes;
     std::function<void()> filterSizes;
     std::function<void()> fileLocations;
-    std::function<void()> addFavorite;
-    std::function<void()> editFavorites;
-    std::function<void(int number)> recallFavorite;
-    std::function<void()> rebuildFavoritesMenu;
     std::function<void(bool withMessages)> checkForUpdate;
     std::function<void()> print;
 };

@@ -10,7 +10,10 @@
 #include "envelope/EnvelopePreview.h"
 #include "envelope/basPostNet.h"
 #include "envelope/frmAbout.h"
+#include "envelope/frmFavAdd.h"
+#include "envelope/frmFavEdit.h"
 #include "envelope/frmFonts.h"
+#include "platform/NumberText.h"
 #include "envelope/frmGraphic.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pictures.h"
@@ -440,14 +443,15 @@ void frmMain::BuildMenus() {
 
     QMenu* favorites = menuBar()->addMenu("F&avorites");
     favorites->setObjectName("mnuFavorites");
-    connect(Entry(favorites, "mnuFavAdd", "&Add to Favorites"), &QAction::triggered, this, [this] {
-        m_services.CloseHelpWindows();
-        if (Available(bool(seams.addFavorite), "Favorites")) seams.addFavorite();
-    });
-    connect(Entry(favorites, "mnuFavEdit", "&Edit Favorites"), &QAction::triggered, this, [this] {
-        m_services.CloseHelpWindows();
-        if (Available(bool(seams.editFavorites), "Favorites")) seams.editFavorites();
-    });
+    connect(Entry(favorites, "mnuFavAdd", "&Add to Favorites"), &QAction::triggered, this,
+            &frmMain::AddToFavourites);
+    mnuFavEdit = Entry(favorites, "mnuFavEdit", "&Edit Favorites");
+    connect(mnuFavEdit, &QAction::triggered, this, &frmMain::EditFavourites);
+    favorites->addSeparator();
+    for (int n = 1; n <= 10; ++n) {
+        mnuFav[size_t(n - 1)] = Entry(favorites, QString("mnuFav%1").arg(n), "-");
+        connect(mnuFav[size_t(n - 1)], &QAction::triggered, this, [this, n] { RecallFavourite(n); });
+    }
 
     QMenu* help = menuBar()->addMenu("&Help");
     help->setObjectName("mnuHelp");
@@ -506,7 +510,7 @@ void frmMain::BuildShortcuts() {
              {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::KeypadModifier}) {
             auto* s = new QShortcut(QKeyCombination(modifiers, Qt::Key(key)), this);
             connect(s, &QShortcut::activated, this, [this, n] {
-                if (Available(bool(seams.recallFavorite), "Favorites")) seams.recallFavorite(n);
+                RecallFavourite(n);
             });
         }
     }
@@ -535,8 +539,9 @@ void frmMain::Load(bool showAbout) {
     ApplySettings();
     LoadStamp();
     ReloadDefinitions();
+    m_favourites = LoadFavourites(*m_services.settings);
     FillSizeList(m_settings.EnvSize);
-    if (seams.rebuildFavoritesMenu) seams.rebuildFavoritesMenu();
+    RebuildFavouritesMenu();
     SizeWindow();
     show();
     if (update::IsUpdateCheckDue(m_settings.AutoUpdateSetting, m_settings.LastUpdateCheck,
@@ -631,6 +636,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         ShowComposer();
     }
     settings::SaveMainSettings(*m_services.settings, m_settings);
+    SaveFavourites(*m_services.settings, m_favourites);
     event->accept();
     emit Closed();
 }
@@ -739,7 +745,7 @@ void frmMain::SizeSelected() {
 }
 
 void frmMain::Refresh() {
-    if (seams.rebuildFavoritesMenu) seams.rebuildFavoritesMenu();
+    RebuildFavouritesMenu();
     ReloadDefinitions();
     FillSizeList();
     RedrawPreview(true);
@@ -1079,6 +1085,104 @@ void frmMain::Print() {
     ShowNotice("Printing...");
     seams.print();
     HideNotice();
+}
+
+void frmMain::RebuildFavouritesMenu() {
+    bool any = false;
+    for (int n = 1; n <= 10; ++n) {
+        const Favourite& f = m_favourites[size_t(n - 1)];
+        mnuFav[size_t(n - 1)]->setText(FavouriteMenuCaption(n, f));
+        mnuFav[size_t(n - 1)]->setEnabled(f.IsUsed());
+        any = any || f.IsUsed();
+    }
+    mnuFavEdit->setEnabled(any);
+}
+
+Favourite frmMain::CurrentFavourite() const {
+    Favourite f;
+    f.retAddr = m_composer.AddressText(0);
+    f.mailAddr = m_composer.AddressText(1);
+    f.postNet = m_composer.Barcode();
+    f.barCodePos = QString::number(m_composer.BarcodePos());
+    f.envTagline = m_composer.Tagline();
+    f.envSize = cboSize->currentText();
+    f.copies = txtCopies->text();
+    f.printLogo = m_composer.LogoOn() ? 1 : 0;
+    if (m_composer.LogoOn()) {
+        f.logoFile = m_settings.LogoFile;
+        f.logoPosOption = m_settings.LogoPosOption;
+        f.logoSetTop = m_settings.LogoSetTop;
+        f.logoSetLeft = m_settings.LogoSetLeft;
+        f.logoSizeOption = m_settings.LogoSizeOption;
+        f.logoSetHeight = m_settings.LogoSetHeight;
+        f.logoSetWidth = m_settings.LogoSetWidth;
+        f.logoTaglineOption = m_settings.LogoTaglineOption;
+        f.logoTransparency = m_settings.LogoTransparency;
+    }
+    f.fonts = m_settings.Fonts;
+    return f;
+}
+
+void frmMain::AddToFavourites() {
+    m_services.CloseHelpWindows();
+    const bool ret = m_composer.IsLocked(0), mail = m_composer.IsLocked(1);
+    if (ret || mail) {
+        platform::Message m;
+        m.title = "Cannot Add to Favorites";
+        m.text = CannotAddText(ret, mail);
+        m.icon = platform::MsgIcon::Exclamation;
+        m_services.messages->Show(m);
+        return;
+    }
+    frmFavAdd screen(m_favourites, [this] { return CurrentFavourite(); }, m_stamp, m_services, this);
+    screen.exec();
+    RebuildFavouritesMenu();
+}
+
+void frmMain::EditFavourites() {
+    m_services.CloseHelpWindows();
+    frmFavEdit screen(m_favourites, m_stamp, m_services, this);
+    screen.exec();
+    RebuildFavouritesMenu();
+}
+
+void frmMain::RecallFavourite(int position) {
+    const Favourite& f = m_favourites[size_t(position - 1)];
+    if (!f.IsUsed()) return;
+    if (f.Restores(FavouriteItem::ReturnAddress)) {
+        m_composer.Unlock(0);
+        m_composer.SetAddressText(0, f.retAddr);
+    }
+    if (f.Restores(FavouriteItem::MailingAddress)) {
+        m_composer.Unlock(1);
+        m_composer.SetAddressText(1, f.mailAddr);
+        m_composer.TypeBarcode(f.postNet);
+    }
+    ShowComposer();
+    const int barcode = f.barCodePos.trimmed().toInt();
+    if (f.Restores(FavouriteItem::BarcodePosition) && barcode >= 1 && barcode <= 3) SetBarcodePos(barcode);
+    if (f.Restores(FavouriteItem::Tagline)) m_composer.SetTagline(f.envTagline);
+    if (f.Restores(FavouriteItem::Logo)) {
+        m_settings.LogoFile = f.logoFile;
+        m_settings.LogoPosOption = f.logoPosOption;
+        m_settings.LogoSetTop = f.logoSetTop;
+        m_settings.LogoSetLeft = f.logoSetLeft;
+        m_settings.LogoSizeOption = f.logoSizeOption;
+        m_settings.LogoSetHeight = f.logoSetHeight;
+        m_settings.LogoSetWidth = f.logoSetWidth;
+        m_settings.LogoTaglineOption = f.logoTaglineOption;
+        m_settings.LogoTransparency = f.logoTransparency;
+        chkLogo->setChecked(f.printLogo != 0);
+    }
+    if (f.Restores(FavouriteItem::Size)) FillSizeList(f.envSize);
+    const int copies = int(std::floor(platform::LeadingNumber(f.copies).value_or(0)));
+    if (f.Restores(FavouriteItem::Copies) && copies >= 1 && copies <= 99) SetCopies(copies);
+    const FavouriteItem fonts[3] = {FavouriteItem::ReturnFont, FavouriteItem::MailingFont,
+                                    FavouriteItem::TaglineFont};
+    for (int k = 0; k < 3; ++k)
+        if (f.Restores(fonts[k])) m_settings.Fonts[size_t(k)] = f.fonts[size_t(k)];
+    ShowComposer();
+    RedrawPreview(true);
 }
 
 bool frmMain::Available(bool built, const QString& what) {

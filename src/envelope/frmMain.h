@@ -7,6 +7,7 @@
 #include "envelope/Composer.h"
 #include "envelope/ComposerSeams.h"
 #include "envelope/EnvelopeLayout.h"
+#include "envelope/Favourites.h"
 #include "envelope/LogoPicture.h"
 #include "envelope/SizeList.h"
 
@@ -84,6 +85,10 @@ public:
     void Swap();
     void Erase();
     void Define(bool printerSetup = false);
+    void RecallFavourite(int position);
+    void AddToFavourites();
+    void EditFavourites();
+    const Favourites& favourites() const { return m_favourites; }
     void Print();
 
     // The large centred notice shown while a command takes a while; the
@@ -91,6 +96,9 @@ public:
     void ShowNotice(const QString& text);
     // A command whose screen is not built yet says so; true when it is built.
     bool Available(bool built, const QString& what);
+    void RebuildFavouritesMenu();
+    // The envelope as a favourite that restores everything.
+    Favourite CurrentFavourite() const;
     void HideNotice();
 
 signals:
@@ -141,6 +149,7 @@ private:
     bool m_loading = false; // the program fills an address box (no Save button)
     bool m_showing = false; // the controls are being set from the composer
     LogoCache m_logo;
+    Favourites m_favourites;
     QImage m_stamp;
     int m_windowState = 0;
     QSize m_normalSize;
@@ -180,5 +189,7 @@ private:
     QAction* mnuSuppressPopup = nullptr;
     QAction* mnuFilter = nullptr;
     QAction* mnuPrint = nullptr;
+    QAction* mnuFavEdit = nullptr;
+    std::array<QAction*, 10> mnuFav{};
     std::array<QAction*, 4> mnuAutoUpdate{};
 };

@@ -392,12 +392,17 @@ TEST_F(ComposerTest, LogoForceCapsAndBarcodePosition) {
     EXPECT_FALSE(Child<QAction>(w.get(), "mnuBarPos2")->isChecked());
 }
 
-TEST_F(ComposerTest, FavouriteHotkeysReachTheirSeam) {
-    std::vector<int> recalled;
-    w->seams.recallFavorite = [&](int n) { recalled.push_back(n); };
+TEST_F(ComposerTest, FavouriteHotkeysRecallTheirPositions) {
+    t.settings->WriteSetting("Fav1", "FavName", "One");
+    t.settings->WriteSetting("Fav1", "RetAddr", "From One");
+    t.settings->WriteSetting("Fav10", "FavName", "Ten");
+    t.settings->WriteSetting("Fav10", "RetAddr", "From Ten");
+    w = Open();
+    ret = Child<QPlainTextEdit>(w.get(), "txtAddr1");
     QTest::keyClick(w.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(ret->toPlainText(), "From One");
     QTest::keyClick(w.get(), Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(recalled, (std::vector<int>{1, 10}));
+    EXPECT_EQ(ret->toPlainText(), "From Ten");
 }
 
 TEST_F(ComposerTest, DoubleClickOnTheStampErases) {

@@ -73,7 +73,8 @@ TEST_F(MainWindowTest, AutoEraseEmptiesTheEnvelopeAndKeepsTheRest) {
     t.settings->WriteSetting("Default", "AutoClear", "True");
     t.settings->WriteSetting("Default", "LogoFile", "/logos/acme.png");
     t.settings->WriteSetting("Font1", "Name", "Courier");
-    t.settings->WriteSetting("Fav2", "Name", "Client letters");
+    t.settings->WriteSetting("Fav2", "FavName", "Client letters");
+    t.settings->WriteSetting("Fav2", "RetAddr", "Acme\fAnytown, ST 12345");
     {
         auto w = Open();
         QTest::keyClicks(Child<QPlainTextEdit>(w.get(), "txtAddr2"), "Jane Doe");
@@ -86,7 +87,8 @@ TEST_F(MainWindowTest, AutoEraseEmptiesTheEnvelopeAndKeepsTheRest) {
         EXPECT_EQ(t.settings->ReadSetting("Default", key, "missing"), "") << key;
     EXPECT_EQ(t.settings->ReadSetting("Default", "LogoFile"), "/logos/acme.png");
     EXPECT_EQ(t.settings->ReadSetting("Font1", "Name"), "Courier");
-    EXPECT_EQ(t.settings->ReadSetting("Fav2", "Name"), "Client letters");
+    EXPECT_EQ(t.settings->ReadSetting("Fav2", "FavName"), "Client letters");
+    EXPECT_EQ(t.settings->ReadSetting("Fav2", "RetAddr"), "Acme\fAnytown, ST 12345") << "favourites keep theirs";
 }
 
 TEST_F(MainWindowTest, TypedAddressShowsSave) {
