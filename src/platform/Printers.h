@@ -53,11 +53,28 @@ struct PrintQueueDetails {
 
 enum class Orientation { Portrait = 1, Landscape = 2 };
 
+// One PDF document sent to a queue as one job.
+struct PdfJob {
+    QString title;
+    QString paper;  // the queue's paper keyword; empty keeps the queue's own
+    QString source; // the queue's source keyword; empty keeps the queue's own
+    int copies = 1;
+    QByteArray pdf;
+};
+
+struct SubmittedJob {
+    int id = 0;    // the server's job number; 0 when nothing was queued
+    QString error; // empty when the queue took the whole document
+};
+
 class Printers {
 public:
     virtual ~Printers() = default;
     virtual PrintQueueList Queues() const = 0;
     virtual PrintQueueDetails Details(const QString& queue) const = 0;
+    // Sends the document with its paper, source and copies. A job the queue
+    // refuses midway is cancelled, so no part of it prints.
+    virtual SubmittedJob SubmitPdfJob(const QString& queue, const PdfJob& job) const = 0;
 
     // The page of the named paper of a queue, in twips, as it is fed in the
     // given orientation; nothing when the queue does not offer that paper.

@@ -4,7 +4,15 @@
 #include "platform/linux/CupsPrinters.h"
 #include "definitions/PaperNumbers.h"
 
+#include <QBuffer>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QMargins>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QThread>
+
+#include <cups/cups.h>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +118,99 @@ TEST_F(CupsPrintersTest, UnknownQueueGivesAnError) {
     EXPECT_EQ(printers.PageSize("No Such Queue", "Env10", Orientation::Portrait), std::nullopt);
 }
 
+// One page of the given size, in points.
+QByteArray OnePagePdf(QSizeF points) {
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(points, QPageSize::Point));
+    writer.setPageMargins(QMarginsF());
+    QPainter painter(&writer);
+    painter.drawText(QPointF(100, 100), "JOHN TAXPAYER");
+    painter.end();
+    return pdf;
+}
+
+struct JobAttributes {
+    int state = 0;
+    QString dump; // every attribute, for failure messages
+    QString Value(const char* name) const {
+        for (const QString& line : dump.split('\n'))
+            if (line.startsWith(QLatin1String(name) + '=')) return line.mid(int(strlen(name)) + 1);
+        return {};
+    }
+};
+
+// The job's state and the attributes it was given, each named: CUPS keeps
+// the queue's own options (InputSlot) beside the IPP ones.
+JobAttributes ReadJob(int id) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri =
+        QString("ipp://%1/jobs/%2").arg(qEnvironmentVariable("CUPS_SERVER")).arg(id).toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    const char* names[] = {"job-state", "job-name",     "copies",   "media",
+                           "media-col", "media-source", "InputSlot"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(names)),
+                  nullptr, names);
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    JobAttributes job;
+    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
+        if (!ippGetName(a) || ippGetGroupTag(a) != IPP_TAG_JOB) continue;
+        char value[1024];
+        ippAttributeString(a, value, sizeof value);
+        job.dump += QString("%1=%2\n").arg(ippGetName(a), QString::fromUtf8(value));
+        if (QLatin1String(ippGetName(a)) == QLatin1String("job-state")) job.state = ippGetInteger(a, 0);
+    }
+    ippDelete(response);
+    return job;
+}
+
+JobAttributes WaitForJob(int id) {
+    QDeadlineTimer deadline(20000);
+    JobAttributes job = ReadJob(id);
+    while (job.state < IPP_JSTATE_CANCELED && !deadline.hasExpired()) {
+        QThread::msleep(50);
+        job = ReadJob(id);
+    }
+    return job;
+}
+
+TEST_F(CupsPrintersTest, SubmitsOnePdfAsOneJobWithPaperSourceAndCopies) {
+    const QString output = qEnvironmentVariable("TOLVANE_TEST_CUPS_OUT") + "/envelopes.pdf";
+    QFile::remove(output);
+    platform::PdfJob job;
+    job.title = "Envelopes for 2 clients";
+    job.paper = "EnvDL";
+    job.source = "ManualFeed";
+    job.copies = 2;
+    job.pdf = OnePagePdf(QSizeF(623.62, 311.81));
+
+    const auto submitted = printers.SubmitPdfJob("Envelopes", job);
+    ASSERT_TRUE(submitted.error.isEmpty()) << submitted.error.toStdString();
+    ASSERT_GT(submitted.id, 0);
+    const JobAttributes done = WaitForJob(submitted.id);
+    ASSERT_EQ(done.state, IPP_JSTATE_COMPLETED) << done.dump.toStdString();
+    EXPECT_EQ(done.Value("job-name"), job.title) << done.dump.toStdString();
+    EXPECT_EQ(done.Value("copies"), "2");
+    EXPECT_EQ(done.Value("media"), "EnvDL") << done.dump.toStdString();
+    EXPECT_EQ(done.Value("InputSlot"), "ManualFeed") << done.dump.toStdString();
+
+    QFile written(output);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << output.toStdString();
+    EXPECT_TRUE(written.readAll().startsWith(job.pdf)) << "the queue's file is not the document sent";
+}
+
+TEST_F(CupsPrintersTest, JobForAnUnknownQueueIsNotQueued) {
+    platform::PdfJob job;
+    job.title = "Refused";
+    job.pdf = OnePagePdf(QSizeF(612, 792));
+    const auto missing = printers.SubmitPdfJob("No Such Queue", job);
+    EXPECT_EQ(missing.id, 0);
+    EXPECT_TRUE(missing.error.contains("No Such Queue")) << missing.error.toStdString();
+}
+
 // Needs no server: one that is not there.
 TEST(CupsPrintersUnreachableTest, GivesNoQueuesAndSaysWhy) {
     CupsPrinters printers("/nonexistent/tolvane/cups.sock");
@@ -119,6 +220,9 @@ TEST(CupsPrintersUnreachableTest, GivesNoQueuesAndSaysWhy) {
     const auto details = printers.Details("Envelopes");
     EXPECT_TRUE(details.sizes.empty());
     EXPECT_FALSE(details.error.isEmpty());
+    const auto job = printers.SubmitPdfJob("Envelopes", platform::PdfJob{"Envelope", {}, {}, 1, "%PDF-1.4"});
+    EXPECT_EQ(job.id, 0);
+    EXPECT_FALSE(job.error.isEmpty());
 }
 
 } // namespace

@@ -78,4 +78,47 @@ PrintQueueDetails CupsPrinters::Details(const QString& queue) const {
     return details;
 }
 
+SubmittedJob CupsPrinters::SubmitPdfJob(const QString& queue, const PdfJob& job) const {
+    SubmittedJob submitted;
+    CupsConnection http = ConnectToCups(m_server, submitted.error);
+    if (!http) return submitted;
+    const QByteArray name = queue.toUtf8();
+    std::unique_ptr<cups_dest_t, DestFree> dest(cupsGetNamedDest(http.get(), name.constData(), nullptr));
+    if (!dest) {
+        submitted.error = QString("There is no print queue named %1.").arg(queue);
+        return submitted;
+    }
+    std::unique_ptr<cups_dinfo_t, DestInfoFree> info(cupsCopyDestInfo(http.get(), dest.get()));
+
+    cups_option_t* options = nullptr;
+    int count = 0;
+    if (!job.paper.isEmpty()) count = cupsAddOption("media", job.paper.toUtf8().constData(), count, &options);
+    if (!job.source.isEmpty())
+        count = cupsAddOption("InputSlot", job.source.toUtf8().constData(), count, &options);
+    if (job.copies > 1) count = cupsAddIntegerOption("copies", job.copies, count, &options);
+    const QByteArray title = job.title.toUtf8();
+    const ipp_status_t created = cupsCreateDestJob(http.get(), dest.get(), info.get(), &submitted.id,
+                                                   title.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (created > IPP_STATUS_OK_EVENTS_COMPLETE || submitted.id == 0) {
+        submitted.id = 0;
+        submitted.error = QString("%1 did not take the job: %2").arg(queue, LastCupsError());
+        return submitted;
+    }
+
+    bool sent = cupsStartDestDocument(http.get(), dest.get(), info.get(), submitted.id, title.constData(),
+                                      CUPS_FORMAT_PDF, 0, nullptr, 1) == HTTP_STATUS_CONTINUE;
+    sent = sent && cupsWriteRequestData(http.get(), job.pdf.constData(), size_t(job.pdf.size())) ==
+                       HTTP_STATUS_CONTINUE;
+    // Finishing reads the server's answer, which is also how a failed start
+    // or write comes to light.
+    const ipp_status_t finished = cupsFinishDestDocument(http.get(), dest.get(), info.get());
+    if (!sent || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        submitted.error = QString("%1 did not take the document: %2").arg(queue, LastCupsError());
+        cupsCancelDestJob(http.get(), dest.get(), submitted.id);
+        submitted.id = 0;
+    }
+    return submitted;
+}
+
 } // namespace platform

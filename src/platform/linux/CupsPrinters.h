@@ -13,6 +13,7 @@ public:
 
     PrintQueueList Queues() const override;
     PrintQueueDetails Details(const QString& queue) const override;
+    SubmittedJob SubmitPdfJob(const QString& queue, const PdfJob& job) const override;
 
 private:
     QString m_server;
