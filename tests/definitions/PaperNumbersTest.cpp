@@ -1,6 +1,10 @@
 #include "definitions/PaperNumbers.h"
 #include "support/FakePrinters.h"
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,11 +29,19 @@ std::vector<int> Numbers(const std::vector<NumberedSource>& sources) {
     return numbers;
 }
 
+// A test name made of the case's words.
+std::string CaseName(const char* words) {
+    std::string name;
+    for (const char* c = words; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 struct SizeCase {
     const char* what;
     double width, height; // inches
     int number;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.what << ": " << c.width << " x " << c.height; }
 
 class StandardSizeTest : public testing::TestWithParam<SizeCase> {};
 
@@ -54,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SizeCase{"#10 just outside the tolerance", 4.125 + 0.011, 9.5, 256},
                     SizeCase{"A4 just outside on its height", 8.2677, 11.6929 + 0.011, 256},
                     SizeCase{"no standard size", 6, 9, 256}),
-    [](const testing::TestParamInfo<SizeCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<SizeCase>& info) { return CaseName(info.param.what); });
 
 TEST(PaperNumbersTest, SameSizedPapersTakeTheNextFreeStandardNumberThenCustomOnes) {
     // Three Letter-sized papers: Letter, Letter Small, Note; a fourth has none left.
@@ -77,6 +89,7 @@ struct SourceCase {
     const char* name;
     int number;
 };
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.keyword << " / " << c.name; }
 
 class StandardSourceTest : public testing::TestWithParam<SourceCase> {};
 
@@ -97,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                     SourceCase{"LargeCapacity", "LCT", 11}, SourceCase{"Cassette", "Cassette", 14},
                     SourceCase{"Tray4", "Manual Feed", 4}, SourceCase{"Tray1", "Tray 1", 256},
                     SourceCase{"PhotoTray", "Photo", 256}),
-    [](const testing::TestParamInfo<SourceCase>& info) { return "case" + std::to_string(info.index); });
+    [](const testing::TestParamInfo<SourceCase>& info) {
+        return CaseName(info.param.keyword) + "_" + CaseName(info.param.name);
+    });
 
 TEST(PaperNumbersTest, OtherSourcesAreNumberedFrom256InOrderAndAStandardNumberIsUsedOnce) {
     const std::vector<PaperSource> queue{{"Tray1", "Tray 1"},
