@@ -1,0 +1,24 @@
+#include "platform/Printers.h"
+
+#include <algorithm>
+
+namespace platform {
+
+QString PrintQueueList::DefaultQueue() const {
+    auto found = std::find_if(queues.begin(), queues.end(), [](const PrintQueue& q) { return q.isDefault; });
+    return found == queues.end() ? QString() : found->name;
+}
+
+QSize PageSize(const PaperSize& paper, Orientation orientation) {
+    return orientation == Orientation::Landscape ? paper.twips.transposed() : paper.twips;
+}
+
+std::optional<QSize> Printers::PageSize(const QString& queue, const QString& paper,
+                                        Orientation orientation) const {
+    const PrintQueueDetails details = Details(queue);
+    for (const PaperSize& size : details.sizes)
+        if (size.keyword == paper) return platform::PageSize(size, orientation);
+    return std::nullopt;
+}
+
+} // namespace platform
