@@ -725,7 +725,7 @@ void frmMain::SizeSelected() {
     }
     m_composer.SetSizeEntry(cboSize->itemData(index).toInt());
     const EnvelopeDefinition& d = m_definitions.Entry(m_composer.SizeEntry());
-    const bool bad = d.EnvWidth == 0 || d.EnvHeight == 0;
+    const bool bad = !d.HasUsableGeometry();
     if (bad) {
         for (QAction* a : mnuPreview->actions())
             if (a->data().isValid()) a->setChecked(false);
@@ -781,7 +781,9 @@ void frmMain::SizePreview() {
         std::max(2520.0, (m_column->minimumSizeHint().width() + Twips(105, Qt::Horizontal)) * twipsX);
     const double roomWidth = central->width() * twipsX - column - 240;
     const double roomHeight = central->height() * twipsY - (previewTop + 120);
-    picPreview->SetGeometry(::SizePreview(d.EnvWidth, d.EnvHeight, roomWidth, roomHeight, m_stamp.size()));
+    const bool usable = d.HasUsableGeometry();
+    picPreview->SetGeometry(::SizePreview(usable ? d.EnvWidth : 0, usable ? d.EnvHeight : 0, roomWidth,
+                                          roomHeight, m_stamp.size()));
     picPreview->SetStamp(m_stamp);
     RedrawPreview();
 }

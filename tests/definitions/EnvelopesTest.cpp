@@ -8,7 +8,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -286,4 +291,46 @@ TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {
     ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// Values read from a damaged or hand-edited file that no preview or page can
+// be made of.
+TEST(Envelopes, SizesAndPositionsOutOfRangeMakeTheDefinitionUnusable) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float denormal = std::numeric_limits<float>::denorm_min();
+    const struct {
+        const char* what;
+        float EnvelopeDefinition::*field;
+        float value;
+        bool usable;
+    } cases[] = {
+        {"width 9.5", &EnvelopeDefinition::EnvWidth, 9.5f, true},
+        {"width 100", &EnvelopeDefinition::EnvWidth, 100.0f, true},
+        {"width 0", &EnvelopeDefinition::EnvWidth, 0.0f, false},
+        {"width NaN", &EnvelopeDefinition::EnvWidth, nan, false},
+        {"width infinite", &EnvelopeDefinition::EnvWidth, inf, false},
+        {"width negative", &EnvelopeDefinition::EnvWidth, -9.5f, false},
+        {"width denormal", &EnvelopeDefinition::EnvWidth, denormal, false},
+        {"width tiny", &EnvelopeDefinition::EnvWidth, 1e-30f, false},
+        {"width 101", &EnvelopeDefinition::EnvWidth, 101.0f, false},
+        {"height NaN", &EnvelopeDefinition::EnvHeight, nan, false},
+        {"height -infinite", &EnvelopeDefinition::EnvHeight, -inf, false},
+        {"negative adjustment", &EnvelopeDefinition::HorzAdj, -0.5f, true},
+        {"adjustment NaN", &EnvelopeDefinition::VertAdj, nan, false},
+        {"return X infinite", &EnvelopeDefinition::RetX, inf, false},
+        {"mailing Y 1e30", &EnvelopeDefinition::MailY, 1e30f, false},
+    };
+    for (const auto& c : cases) {
+        EnvelopeDefinition d = Sample("COM-10");
+        d.*c.field = c.value;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Envelope.def";
+        WriteFile(path, Records({d}));
+        EnvelopeDefinitions list;
+        list.LoadDefinitions(path);
+        ASSERT_EQ(list.Count(), 1) << c.what;
+        EXPECT_EQ(list.Entry(1).HasUsableGeometry(), c.usable) << c.what;
+    }
+    EXPECT_TRUE(EnvelopeDefinitions::Placeholder().HasUsableGeometry());
 }
