@@ -589,11 +589,14 @@ QSize frmMain::MinimumWindowSize() const {
 void frmMain::SizeWindow() {
     setMinimumSize(MinimumWindowSize());
     m_windowState = m_settings.WindowState == 2 ? 2 : 0;
-    const QSize size = QSize(Twips(m_settings.Width, Qt::Horizontal), Twips(m_settings.Height, Qt::Vertical))
-                           .expandedTo(minimumSize());
+    QSize size = QSize(Twips(m_settings.Width, Qt::Horizontal), Twips(m_settings.Height, Qt::Vertical));
+    const QScreen* screen = this->screen();
+    // A size remembered on a larger screen still opens the window on this one.
+    if (screen) size = size.boundedTo(screen->availableGeometry().size());
+    size = size.expandedTo(minimumSize());
     resize(size);
     m_normalSize = size; // what the window really got, remembered at exit
-    if (const QScreen* screen = this->screen()) {
+    if (screen) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
