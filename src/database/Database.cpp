@@ -115,7 +115,8 @@ bool AddressStore::ReadRecord(int n, AddressRecord& record) {
     return Step(file, [&] { return file.readAt((n - 1) * kSize, record.bytes.data(), kSize); });
 }
 
-bool AddressStore::WriteRecord(int n, const AddressRecord& record) {
+bool AddressStore::WriteRecord(const DatabaseGuard& guard, int n, const AddressRecord& record) {
+    if (!guard.Guards(*this)) return false;
     if (n < 1) return true;
     SharedFile file;
     if (!OpenForStep(file, FileAccess::Write)) return false;
@@ -151,8 +152,9 @@ bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase)
     return text(a) == text(b);
 }
 
-WriteOutcome AddressStore::WriteRecordChecked(int n, const AddressRecord& before, const AddressRecord& mine,
-                                              ConflictChooser& chooser) {
+WriteOutcome AddressStore::WriteRecordChecked(const DatabaseGuard& guard, int n, const AddressRecord& before,
+                                              const AddressRecord& mine, ConflictChooser& chooser) {
+    if (!guard.Guards(*this)) return WriteOutcome::Cancelled;
     AddressRecord inFile;
     if (!ReadRecord(n, inFile)) return WriteOutcome::Cancelled;
     if (!SameRecord(inFile, before, false)) {
@@ -162,7 +164,7 @@ WriteOutcome AddressStore::WriteRecordChecked(int n, const AddressRecord& before
             return WriteOutcome::KeptOther;
         }
     }
-    return WriteRecord(n, mine) ? WriteOutcome::Written : WriteOutcome::Cancelled;
+    return WriteRecord(guard, n, mine) ? WriteOutcome::Written : WriteOutcome::Cancelled;
 }
 
 CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retryWhileShared) {
@@ -206,4 +208,13 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
     result.originalBytes = l1;
     result.compactedBytes = l2;
     return result;
+}
+
+bool DatabaseGuard::Open(AddressStore& store) {
+    m_path = store.AddressFilePath();
+    return store.OpenForStep(m_file, platform::FileAccess::ReadWrite);
+}
+
+bool DatabaseGuard::Guards(const AddressStore& store) const {
+    return m_file.isOpen() && m_path == store.AddressFilePath();
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 class DataFiles;
+class DatabaseGuard;
 
 // How the store's user settles what the store cannot.
 class AddressStoreReactions {
@@ -62,7 +63,11 @@ public:
     // failed step.
     bool LoadAllRecords();
     bool ReadRecord(int n, AddressRecord& record);
-    bool WriteRecord(int n, const AddressRecord& record);
+    // Writes by record number need the database screen's guard open on this
+    // store's file: without it a compaction elsewhere may renumber the
+    // records between reading and writing, and the write lands on another
+    // record. With no such guard nothing is written and the result is false.
+    bool WriteRecord(const DatabaseGuard& guard, int n, const AddressRecord& record);
     // Appends and returns the new record number (0 after giving up). Appends
     // from several workstations at once each get their own slot.
     int AppendRecord(const QString& displayName, const QString& fullAddress, const QString& postnetBarcode,
@@ -71,8 +76,9 @@ public:
     // Compare before write: re-reads record n and writes `mine` only when the
     // file still holds `before`, or when the user keeps their version after a
     // conflict. Keeping the other version puts it into the loaded table.
-    WriteOutcome WriteRecordChecked(int n, const AddressRecord& before, const AddressRecord& mine,
-                                    ConflictChooser& chooser);
+    // Needs the guard as WriteRecord does; Cancelled without it.
+    WriteOutcome WriteRecordChecked(const DatabaseGuard& guard, int n, const AddressRecord& before,
+                                    const AddressRecord& mine, ConflictChooser& chooser);
 
     // Drops deleted records, renumbering the rest. The compacted file replaces
     // the old one in one step, so an interruption leaves one or the other
@@ -102,10 +108,13 @@ bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase)
 class DatabaseGuard {
 public:
     // False after giving up on a failed open.
-    bool Open(AddressStore& store) { return store.OpenForStep(m_file, platform::FileAccess::ReadWrite); }
+    bool Open(AddressStore& store);
     void Close() { m_file.close(); }
     bool IsOpen() const { return m_file.isOpen(); }
+    // Open on the address file the store now uses.
+    bool Guards(const AddressStore& store) const;
 
 private:
     platform::SharedFile m_file;
+    QString m_path;
 };

@@ -39,6 +39,7 @@ protected:
     TestServices t;
     PromptingStoreReactions reactions{t.services};
     AddressStore store{t.files, reactions};
+    DatabaseGuard guard; // the database screen's
 };
 
 class ScriptedChooser : public ConflictChooser {
@@ -132,7 +133,8 @@ TEST_F(DatabaseTest, AppendOverwritesAPartialRecord) {
 
 TEST_F(DatabaseTest, WritingPastTheEndFillsWithDeletedRecords) {
     Write(Bytes({Rec("A"), Rec("B")}));
-    ASSERT_TRUE(store.WriteRecord(5, Rec("E")));
+    ASSERT_TRUE(guard.Open(store));
+    ASSERT_TRUE(store.WriteRecord(guard, 5, Rec("E")));
     EXPECT_EQ(Read(),
               Bytes({Rec("A"), Rec("B"), AddressRecord::Deleted(), AddressRecord::Deleted(), Rec("E")}));
     ASSERT_TRUE(store.LoadAllRecords());
@@ -155,8 +157,43 @@ TEST_F(DatabaseTest, ReadingPastTheEndGivesABlankRecord) {
 
 TEST_F(DatabaseTest, DeletingKeepsTheFileLength) {
     Write(Bytes({Rec("A"), Rec("B"), Rec("C")}));
-    ASSERT_TRUE(store.WriteRecord(2, AddressRecord::Deleted()));
+    ASSERT_TRUE(guard.Open(store));
+    ASSERT_TRUE(store.WriteRecord(guard, 2, AddressRecord::Deleted()));
     EXPECT_EQ(Read(), Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")}));
+}
+
+// Writing by record number without the database screen's guard lets a
+// compaction elsewhere renumber the records in between: the write then lands
+// on another client's record. Such a call does not compile, and a guard that
+// is closed or open on another folder's file writes nothing.
+template <class Store>
+concept WritesWithoutAGuard = requires(Store& s, const AddressRecord& r, ConflictChooser& c) {
+    s.WriteRecord(2, r);
+}
+|| requires(Store& s, const AddressRecord& r, ConflictChooser& c) { s.WriteRecordChecked(2, r, r, c); };
+static_assert(!WritesWithoutAGuard<AddressStore>);
+
+TEST_F(DatabaseTest, WritesByNumberNeedTheScreensGuard) {
+    const QByteArray old = Bytes({Rec("A"), Rec("B")});
+    Write(old);
+    ASSERT_TRUE(store.LoadAllRecords());
+    TestServices elsewhere;
+    elsewhere.SetDatabaseFolder(elsewhere.dir());
+    AddressStore otherStore{elsewhere.files, reactions};
+    DatabaseGuard otherFolder;
+    ASSERT_TRUE(otherFolder.Open(otherStore));
+    ScriptedChooser chooser(ConflictChooser::KeepMine);
+    for (const DatabaseGuard* wrong : {&guard, &otherFolder}) {
+        EXPECT_FALSE(store.WriteRecord(*wrong, 2, Rec("X")));
+        EXPECT_EQ(store.WriteRecordChecked(*wrong, 2, Rec("B"), Rec("X"), chooser), WriteOutcome::Cancelled);
+        EXPECT_EQ(Read(), old);
+    }
+    ASSERT_TRUE(guard.Open(store));
+    EXPECT_TRUE(store.WriteRecord(guard, 2, Rec("X")));
+    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("X")}));
+    guard.Close();
+    EXPECT_FALSE(store.WriteRecord(guard, 1, Rec("Y"))) << "a guard closed again";
+    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("X")}));
 }
 
 TEST_F(DatabaseTest, DeletedRecordDetection) {
@@ -212,13 +249,14 @@ TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
 TEST_F(DatabaseTest, CompareBeforeWrite) {
     Write(Bytes({Rec("A"), Rec("B")}));
     ASSERT_TRUE(store.LoadAllRecords());
+    ASSERT_TRUE(guard.Open(store));
     const AddressRecord before = store.LoadedRecords()[2];
     AddressRecord mine = before;
     mine.SetField(RecordField::EnvelopeTagline, "mine");
 
     // Nobody else changed it: written without a question.
     ScriptedChooser never(ConflictChooser::KeepMine);
-    EXPECT_EQ(store.WriteRecordChecked(2, before, mine, never), WriteOutcome::Written);
+    EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, never), WriteOutcome::Written);
     EXPECT_TRUE(never.mine.empty());
     EXPECT_EQ(Read().mid(322), Bytes({mine}));
 
@@ -237,7 +275,7 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
         store.LoadedRecords()[2] = before;
         const int beeps = t.shell.beeps;
         ScriptedChooser chooser(c.choice);
-        EXPECT_EQ(store.WriteRecordChecked(2, before, mine, chooser), c.outcome);
+        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome);
         ASSERT_EQ(chooser.mine.size(), 1u);
         EXPECT_EQ(chooser.mine[0], mine);
         EXPECT_EQ(chooser.other[0], theirs);
@@ -348,7 +386,6 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
 
 TEST_F(DatabaseTest, OwnGuardHandleBlocksCompactionToo) {
     Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
-    DatabaseGuard guard;
     ASSERT_TRUE(guard.Open(store));
     t.messages.Answer(MsgAnswer::Cancel);
     CompactWithMessages(store, t.services);
@@ -402,3 +439,4 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
     RecordProperty("killed_before_replace", sawOld);
     RecordProperty("killed_after_replace", sawCompacted);
 }
+
