@@ -42,6 +42,7 @@ QString DatabaseFolder() {
 class NoRetry : public AddressStoreReactions {
 public:
     bool RetryFileStep(int, const QString&) override { return false; }
+    void DatabaseTooLarge(const QString&, qint64) override {}
 };
 
 double PeakRssMegabytes() {

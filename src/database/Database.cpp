@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <new>
 
 using platform::FileAccess;
 using platform::OpenResult;
@@ -87,15 +88,31 @@ bool AddressStore::WriteOn(SharedFile& file, int n, const AddressRecord& record)
     return Step(file, [&] { return file.writeAt((n - 1) * kSize, record.bytes.data(), kSize); });
 }
 
+bool AddressStore::Loadable(qint64 bytes, qint64 adding) {
+    if (bytes + adding <= kMaxFileBytes) return true;
+    m_reactions.DatabaseTooLarge(AddressFilePath(), bytes);
+    return false;
+}
+
 bool AddressStore::LoadAllRecords() {
     SharedFile file;
     if (!OpenForStep(file, FileAccess::Read)) return false;
     qint64 length = 0;
     if (!Step(file, [&] { return (length = file.size()) >= 0; })) return false;
+    if (!Loadable(length)) {
+        ClearLoadedRecords();
+        return false;
+    }
     const qint64 count = length / kSize;
     m_records.clear();
     m_records.shrink_to_fit();
-    m_records.resize(size_t(count) + 1);
+    try {
+        m_records.resize(size_t(count) + 1);
+    } catch (const std::bad_alloc&) {
+        ClearLoadedRecords();
+        m_reactions.DatabaseTooLarge(AddressFilePath(), length);
+        return false;
+    }
     if (count > 0 && !Step(file, [&] { return file.readAt(0, m_records[1].bytes.data(), count * kSize); })) {
         ClearLoadedRecords();
         return false;
@@ -140,6 +157,7 @@ int AddressStore::AppendRecord(const QString& displayName, const QString& fullAd
     SharedFile::AppendGuard guard(file);
     qint64 length = 0;
     if (!Step(file, [&] { return (length = file.size()) >= 0; })) return 0;
+    if (!Loadable(length, kSize)) return 0;
     const int n = int(length / kSize) + 1;
     return WriteOn(file, n, record) ? n : 0;
 }
@@ -182,22 +200,25 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
         return result;
     qint64 l1 = 0;
     if (!step([&] { return (l1 = file.size()) >= 0; })) return result;
+    if (!Loadable(l1)) return result;
     qint64 l2 = l1;
     if (l1 >= kSize) {
-        std::vector<AddressRecord> all(size_t(l1 / kSize));
+        std::vector<AddressRecord> all;
+        try {
+            all.resize(size_t(l1 / kSize));
+        } catch (const std::bad_alloc&) {
+            m_reactions.DatabaseTooLarge(path, l1);
+            return result;
+        }
         if (!step([&] { return file.readAt(0, all.front().bytes.data(), qint64(all.size()) * kSize); }))
             return result;
-        std::vector<AddressRecord> kept;
-        kept.reserve(all.size());
-        for (const auto& r : all)
-            if (!r.StartsDeleted()) kept.push_back(r);
-        all = {};
+        std::erase_if(all, [](const AddressRecord& r) { return r.StartsDeleted(); });
         // The compacted records go to a new file that replaces the old one
         // only once it is complete; the old file stays locked meanwhile.
         if (!step([&] {
-                const qint64 bytes = qint64(kept.size()) * kSize;
+                const qint64 bytes = qint64(all.size()) * kSize;
                 return platform::ReplaceFile(
-                    path, QByteArray::fromRawData(reinterpret_cast<const char*>(kept.data()), bytes));
+                    path, QByteArray::fromRawData(reinterpret_cast<const char*>(all.data()), bytes));
             }))
             return result;
         l2 = FileLength();

@@ -24,6 +24,9 @@ public:
     virtual bool RetryFileStep(int errorNumber, const QString& description) = 0;
     // Another workstation changed a record the user was changing.
     virtual void ConflictFound() {}
+    // The address file is larger than the store can hold: nothing was
+    // loaded, compacted or written.
+    virtual void DatabaseTooLarge(const QString& path, qint64 bytes) = 0;
 };
 
 // Which version the user keeps when another workstation changed a record
@@ -45,6 +48,12 @@ struct CompactionResult {
 
 class AddressStore {
 public:
+    // The largest address file the store takes on. Record numbers and offsets
+    // of the file have always been 32-bit signed numbers, so a larger file is
+    // damaged (or sparse) rather than a database; within it the loaded table
+    // stays at most 2 GB, 6.6 million records, which a workstation can hold.
+    static constexpr qint64 kMaxFileBytes = 0x7FFFFFFF;
+
     AddressStore(const DataFiles& files, AddressStoreReactions& reactions);
 
     // The local path of the address file of the current database folder.
@@ -60,7 +69,8 @@ public:
     void ClearLoadedRecords();
 
     // Each operation returns false only when the reactions gave up on a
-    // failed step.
+    // failed step, or when the file is larger than kMaxFileBytes (or than
+    // the memory left for it), which is reported to the reactions.
     bool LoadAllRecords();
     bool ReadRecord(int n, AddressRecord& record);
     // Writes by record number need the database screen's guard open on this
@@ -68,8 +78,9 @@ public:
     // records between reading and writing, and the write lands on another
     // record. With no such guard nothing is written and the result is false.
     bool WriteRecord(const DatabaseGuard& guard, int n, const AddressRecord& record);
-    // Appends and returns the new record number (0 after giving up). Appends
-    // from several workstations at once each get their own slot.
+    // Appends and returns the new record number (0 after giving up, or when
+    // the file is too large). Appends from several workstations at once each
+    // get their own slot.
     int AppendRecord(const QString& displayName, const QString& fullAddress, const QString& postnetBarcode,
                      const QString& envelopeTagline, const QString& categories);
 
@@ -83,7 +94,8 @@ public:
     // Drops deleted records, renumbering the rest. The compacted file replaces
     // the old one in one step, so an interruption leaves one or the other
     // whole. Needs the file alone: while another handle is open, asks
-    // `retryWhileShared` whether to try again. Clears the loaded table.
+    // `retryWhileShared` whether to try again. Clears the loaded table. A file
+    // too large to load is reported and left as it is (Cancelled).
     CompactionResult CompactDatabase(const std::function<bool()>& retryWhileShared);
 
     // Opens `file` on the address file for a record step, asking the
@@ -93,6 +105,9 @@ public:
 private:
     bool Step(platform::SharedFile& file, const std::function<bool()>& step);
     bool WriteOn(platform::SharedFile& file, int n, const AddressRecord& record);
+    // False, after telling the reactions, when the file (grown by `adding`
+    // bytes) is too large.
+    bool Loadable(qint64 bytes, qint64 adding = 0);
     qint64 FileLength() const;
 
     const DataFiles& m_files;

@@ -29,6 +29,19 @@ bool PromptingStoreReactions::RetryFileStep(int errorNumber, const QString& desc
 
 void PromptingStoreReactions::ConflictFound() { m_services.Beep(); }
 
+void PromptingStoreReactions::DatabaseTooLarge(const QString& path, qint64 bytes) {
+    platform::Message m;
+    m.title = "Address Database Too Large";
+    m.text = "The address database file is too large to be loaded:\r\n\r\n" + path + "\r\n\r\n" +
+             QString("File Size: %1 bytes\r\n").arg(GroupedNumber(bytes)) +
+             QString("Largest Size Tolvane Can Load: %1 bytes\r\n\r\n")
+                 .arg(GroupedNumber(AddressStore::kMaxFileBytes)) +
+             "The file is probably damaged. Nothing has been changed in it.\r\n\r\n"
+             "Please restore the address database from a backup.";
+    m.icon = platform::MsgIcon::Exclamation;
+    m_services.messages->Show(m);
+}
+
 void CompactWithMessages(AddressStore& store, const platform::Services& services) {
     auto& messages = *services.messages;
     const CompactionResult result = store.CompactDatabase([&] {

@@ -1,7 +1,7 @@
 #pragma once
 // What the screens show for the address store: the Retry/Cancel prompt of a
-// failed file step (Cancel ends the program), the beep of a conflict, and the
-// messages of compaction.
+// failed file step (Cancel ends the program), the beep of a conflict, the
+// notice of a file too large to load, and the messages of compaction.
 #include "database/Database.h"
 
 namespace platform {
@@ -15,6 +15,7 @@ public:
     // ShutDown and gives false.
     bool RetryFileStep(int errorNumber, const QString& description) override;
     void ConflictFound() override;
+    void DatabaseTooLarge(const QString& path, qint64 bytes) override;
 
 private:
     const platform::Services& m_services;

@@ -440,3 +440,39 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
     RecordProperty("killed_after_replace", sawCompacted);
 }
 
+// A 40 GB file, sparse on disk: a damaged or mistaken file, not a database.
+TEST_F(DatabaseTest, AFileTooLargeToLoadIsReportedAndLeftAlone) {
+    const qint64 huge = qint64(40) << 30;
+    Write(Bytes({Rec("A")}));
+    ASSERT_TRUE(QFile(path()).resize(huge));
+    const auto expectUntouched = [&](const char* after) {
+        QFile file(path());
+        EXPECT_EQ(file.size(), huge) << after;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(AddressRecord::kSize), Bytes({Rec("A")})) << after;
+    };
+    const auto expectReported = [&](const char* after) {
+        ASSERT_EQ(t.messages.shown().size(), 1u) << after;
+        const auto& m = t.messages.shown()[0];
+        EXPECT_EQ(m.title, "Address Database Too Large") << after;
+        EXPECT_TRUE(m.text.contains(path())) << after;
+        EXPECT_TRUE(m.text.contains("File Size: 42,949,672,960 bytes")) << after;
+        EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation) << after;
+        EXPECT_FALSE(t.lifecycle.Ended()) << after;
+        t.messages.clear();
+    };
+
+    EXPECT_FALSE(store.LoadAllRecords());
+    EXPECT_EQ(store.LoadedRecords().size(), 1u);
+    expectReported("loading");
+    expectUntouched("loading");
+
+    EXPECT_EQ(store.AppendRecord("B", "addr", "", "", "*"), 0);
+    expectReported("appending");
+    expectUntouched("appending");
+
+    CompactWithMessages(store, t.services);
+    expectReported("compacting");
+    expectUntouched("compacting");
+}
+

@@ -35,6 +35,10 @@ public:
         std::fprintf(stderr, "Error %d (%s)\n", errorNumber, description.toLocal8Bit().constData());
         std::exit(4);
     }
+    void DatabaseTooLarge(const QString&, qint64 bytes) override {
+        std::fprintf(stderr, "Database too large (%lld bytes)\n", static_cast<long long>(bytes));
+        std::exit(4);
+    }
 };
 
 int main(int argc, char** argv) {
