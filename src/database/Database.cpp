@@ -16,6 +16,9 @@ using platform::ShareMode;
 namespace {
 
 constexpr qint64 kSize = AddressRecord::kSize;
+// A compaction's new file not written to for this long was left by a
+// compaction that no longer runs.
+constexpr qint64 kLeftoverMinAgeSeconds = 10 * 60;
 
 // The familiar numbers for file errors.
 int ErrorNumberOf(int err) {
@@ -198,6 +201,10 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
             return file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive) == OpenResult::Opened;
         }))
         return result;
+    // Alone on the file, no other compaction can be writing its new file, so
+    // one left by a compaction that was killed goes now. The age spares a new
+    // file still being written where locks do not reach every workstation.
+    platform::RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
     qint64 l1 = 0;
     if (!step([&] { return (l1 = file.size()) >= 0; })) return result;
     if (!Loadable(l1)) return result;

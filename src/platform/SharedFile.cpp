@@ -2,8 +2,11 @@
 
 #include <QFile>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,10 +218,25 @@ bool SharedFile::sync() {
 
 namespace {
 
+// The new file of a replacement is the old file's name, a dot and six
+// characters that mkostemp picks from letters and digits.
+constexpr const char* kReplacementSuffix = ".XXXXXX";
+constexpr int kReplacementRandom = 6;
+
+bool IsReplacementOf(const QByteArray& base, const char* entry) {
+    const size_t length = std::strlen(entry);
+    if (length != size_t(base.size()) + 1 + kReplacementRandom ||
+        std::strncmp(entry, base.constData(), size_t(base.size())) != 0 || entry[base.size()] != '.')
+        return false;
+    for (const char* c = entry + base.size() + 1; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+    return true;
+}
+
 // A new empty file beside `name`, with the old file's permission bits and
 // group where the system allows; -1 and errno on failure.
 int CreateBeside(const QByteArray& name, QByteArray& tempName) {
-    tempName = name + ".XXXXXX";
+    tempName = name + kReplacementSuffix;
     const int fd = mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat old {};
@@ -264,6 +282,28 @@ bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumb
     if (!ok && fd >= 0) ::unlink(temp.constData());
     if (errorNumber) *errorNumber = err;
     return ok;
+}
+
+int RemoveLeftoverReplacements(const QString& path, qint64 minAgeSeconds) {
+    const QByteArray name = QFile::encodeName(path);
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+    const QByteArray base = name.mid(slash + 1);
+    DIR* dir = opendir(folder.constData());
+    if (!dir) return 0;
+    const time_t latest = time(nullptr) - time_t(minAgeSeconds);
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsReplacementOf(base, entry->d_name)) continue;
+        struct stat st {};
+        // A link or folder of that name is nobody's replacement.
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_mtime > latest)
+            continue;
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool SharedFile::replaceContents(const QString& path, const QByteArray& contents) {

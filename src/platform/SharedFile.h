@@ -91,4 +91,11 @@ private:
 // the errno) on failure.
 bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber = nullptr);
 
+// Removes the new files a replacement of `path` left behind when it was
+// killed before its rename: regular files beside it named exactly as
+// ReplaceFile names them, last written at least minAgeSeconds ago, so that a
+// replacement still being written is left alone. Call it only while holding
+// `path` exclusively. Returns how many were removed.
+int RemoveLeftoverReplacements(const QString& path, qint64 minAgeSeconds);
+
 } // namespace platform

@@ -4,10 +4,15 @@
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <random>
@@ -474,5 +479,47 @@ TEST_F(DatabaseTest, AFileTooLargeToLoadIsReportedAndLeftAlone) {
     CompactWithMessages(store, t.services);
     expectReported("compacting");
     expectUntouched("compacting");
+}
+
+// A compaction killed before its rename leaves its new file beside the
+// database; the next compaction removes it, and only such files.
+TEST_F(DatabaseTest, CompactionRemovesTheNewFilesOfKilledCompactions) {
+    Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
+    const QDir dir(t.dir());
+    const auto make = [&](const QString& name, qint64 ageSeconds) {
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(WriteBytes(file, "half a database"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFile::FileModificationTime));
+    };
+    const qint64 hour = 3600;
+    make("Envelope.dat.Ab12Cd", hour);     // left by a killed compaction
+    make("Envelope.dat.xY9zQ0", 2 * hour); // another one
+    const QStringList kept = {
+        "Envelope.dat.Zz9Yy8", // written a moment ago: a compaction may still be writing it
+        "Envelope.dat.Ab12C",  // not the pattern: five characters
+        "Envelope.dat.Ab12Cde", "Envelope.dat.ab-cde", "Envelope.dat.bak",
+        "Envelope.cat.Ab12Cd",  "Envelope.def.Ab12Cd",
+    };
+    make(kept[0], 0);
+    for (const QString& name : kept.mid(1)) make(name, hour);
+    ASSERT_TRUE(QFile::link(dir.filePath("Envelope.cat.Ab12Cd"), dir.filePath("Envelope.dat.Link00")));
+    ASSERT_TRUE(dir.mkdir("Envelope.dat.Fold00"));
+
+    // While a database screen keeps the file open nothing is removed.
+    ASSERT_TRUE(guard.Open(store));
+    t.messages.Answer(MsgAnswer::Cancel);
+    CompactWithMessages(store, t.services);
+    EXPECT_TRUE(dir.exists("Envelope.dat.Ab12Cd"));
+    guard.Close();
+
+    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Read(), Bytes({Rec("A")}));
+    EXPECT_FALSE(dir.exists("Envelope.dat.Ab12Cd"));
+    EXPECT_FALSE(dir.exists("Envelope.dat.xY9zQ0"));
+    for (const QString& name : kept + QStringList{"Envelope.dat.Link00", "Envelope.dat.Fold00"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink() || dir.exists(name)) << name.toStdString();
 }
 
