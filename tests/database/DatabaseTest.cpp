@@ -523,3 +523,18 @@ TEST_F(DatabaseTest, CompactionRemovesTheNewFilesOfKilledCompactions) {
         EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink() || dir.exists(name)) << name.toStdString();
 }
 
+// A compaction's new file takes the old file's group and permission bits, so
+// the other workstations' users keep their access (needs root to give the
+// file a group the test user is not in).
+TEST_F(DatabaseTest, CompactionKeepsTheGroupAndPermissions) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to change the file's group";
+    Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
+    ASSERT_EQ(chown(QFile::encodeName(path()).constData(), uid_t(-1), gid_t(12345)), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path()).constData(), 0664), 0);
+    CompactWithMessages(store, t.services);
+    ASSERT_EQ(Read(), Bytes({Rec("A")})) << "the file was replaced";
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, gid_t(12345));
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}

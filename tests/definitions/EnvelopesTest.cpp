@@ -284,6 +284,42 @@ TEST(Envelopes, EditorLockHoldsAcrossItsOwnSaves) {
     EXPECT_FALSE(lock.SaveDefinitions(list, path)) << "saving needs the lock";
 }
 
+// Both ways of saving replace the file with a new one, which takes the old
+// file's group and permission bits: the office's shared group keeps its
+// access (needs root to give the file a group the test user is not in).
+TEST(Envelopes, SavesKeepTheGroupAndPermissions) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to change the file's group";
+    const struct {
+        const char* what;
+        std::function<bool(const EnvelopeDefinitions&, const QString&)> save;
+    } cases[] = {
+        {"save",
+         [](const EnvelopeDefinitions& list, const QString& path) { return list.SaveDefinitions(path); }},
+        {"save under the editor lock",
+         [](const EnvelopeDefinitions& list, const QString& path) {
+             DefinitionsLock lock;
+             return lock.AcquireDefinitionsLock(path) && lock.SaveDefinitions(list, path);
+         }},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Envelope.def";
+        const QByteArray name = QFile::encodeName(path);
+        WriteFile(path, Records({Sample("A")}));
+        ASSERT_EQ(chown(name.constData(), uid_t(-1), gid_t(12345)), 0);
+        ASSERT_EQ(chmod(name.constData(), 0664), 0);
+        EnvelopeDefinitions list;
+        list.LoadDefinitions(path);
+        list.Append(Sample("B"));
+        ASSERT_TRUE(c.save(list, path)) << c.what;
+        ASSERT_EQ(ReadFile(path), Records({Sample("A"), Sample("B")})) << c.what;
+        struct stat st {};
+        ASSERT_EQ(stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, gid_t(12345)) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << c.what;
+    }
+}
+
 TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Envelope.def";
