@@ -15,6 +15,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,6 +75,35 @@ TEST(Pictures, EveryFormatLoads) {
     junk.write("not a picture");
     junk.close();
     EXPECT_TRUE(platform::MetafilePictureReader().LoadPicture(junk.fileName()).isNull());
+}
+
+// Paths that name no regular file, or one beyond the size limit: opening a
+// FIFO would wait for a writer for ever, /dev/zero never ends.
+TEST(Pictures, OnlyRegularFilesWithinTheSizeLimitLoad) {
+    QTemporaryDir dir;
+    const QString png = dir.path() + "/logo.png";
+    ASSERT_TRUE(HalfBlack().save(png));
+    const QString fifo = dir.path() + "/fifo.png";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.path() + "/link.png";
+    ASSERT_TRUE(QFile::link(png, link));
+    // A real PNG followed by zeros up to one byte beyond the limit, sparse on disk.
+    const QString huge = dir.path() + "/huge.png";
+    ASSERT_TRUE(QFile::copy(png, huge));
+    ASSERT_TRUE(QFile(huge).resize(platform::kMaxPictureBytes + 1));
+    const QString atLimit = dir.path() + "/at-limit.png";
+    ASSERT_TRUE(QFile::copy(png, atLimit));
+    ASSERT_TRUE(QFile(atLimit).resize(platform::kMaxPictureBytes));
+    const struct {
+        QString path;
+        bool loads;
+    } cases[] = {
+        {png, true},          {link, true},        {atLimit, true}, {fifo, false},
+        {"/dev/zero", false}, {dir.path(), false}, {huge, false},
+    };
+    const platform::MetafilePictureReader reader;
+    for (const auto& c : cases)
+        EXPECT_EQ(reader.LoadPicture(c.path).isNull(), !c.loads) << c.path.toStdString();
 }
 
 TEST(LogoCache, RebuildsOnlyWhenFileOrTransparencyChange) {
@@ -308,6 +339,20 @@ TEST_F(LogoSetupTest, InvalidFileAndCancel) {
     EXPECT_EQ(dialog.LogoFile(), "");
     Child<QPushButton>(dialog, "cmdCancel")->click();
     EXPECT_EQ(settings.LogoFile, "/nowhere/logo.bmp") << "Cancel changes nothing";
+}
+
+TEST_F(LogoSetupTest, AFileThatIsNoRegularFileIsNotValid) {
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/logo.bmp";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QString("/dev/zero")}) {
+        t.messages.clear();
+        settings.LogoFile = file;
+        frmGraphic dialog(settings, t.services, t.dir());
+        ASSERT_EQ(t.messages.shown().size(), 1u) << file.toStdString();
+        EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
+        EXPECT_EQ(dialog.LogoFile(), "");
+    }
 }
 
 TEST_F(LogoSetupTest, BrowseAndClear) {

@@ -1,5 +1,7 @@
 #include "MetafilePictureReader.h"
 
+#include "RegularFile.h"
+
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
@@ -95,9 +97,8 @@ QImage RenderSvg(const QByteArray& svg) {
 
 QImage MetafilePictureReader::LoadPicture(const QString& path, QSize bound, QSize* nativeSize) const {
     if (nativeSize) *nativeSize = QSize();
-    if (path.isEmpty()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    if (!OpenRegularFile(path, kMaxPictureBytes, file)) return {};
     const auto fits = [&](QSize size) {
         return !bound.isValid() || (size.width() <= bound.width() && size.height() <= bound.height());
     };
@@ -109,8 +110,7 @@ QImage MetafilePictureReader::LoadPicture(const QString& path, QSize bound, QSiz
         image = RenderSvg(IsEmf(data) ? EmfToSvg(data) : WmfToSvg(data));
         native = image.size();
     } else {
-        file.close();
-        QImageReader reader(path);
+        QImageReader reader(&file);
         reader.setDecideFormatFromContent(true);
         native = reader.size();
         if (native.isValid() && !fits(native))
