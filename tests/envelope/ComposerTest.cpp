@@ -507,3 +507,17 @@ TEST_F(MainWindowTest, StampAndLogoThatAreNoRegularFilesFallBack) {
     }
 }
 
+// A logo or stamp that hangs the metafile converter: the window still opens,
+// with the built-in stamp and without the logo.
+TEST_F(MainWindowTest, AMetafileThatHangsTheConverterFallsBack) {
+    t.pictures = TestPictureReader({.timeoutMs = 1000});
+    const QString file = QString(TOLVANE_TEST_DATA) + "/envelope/data/stretchdib-zero-header.wmf";
+    t.settings->WriteSetting("Default", "StampImage", file);
+    t.settings->WriteSetting("Default", "LogoFile", file);
+    t.settings->WriteSetting("Default", "PrintLogo", "1");
+    auto w = Open();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Child<EnvelopePreview>(w.get(), "picPreview")->Stamp().size(),
+              QImage(":/images/stamp.svg").size());
+    EXPECT_EQ(w->PreparedLogo(), nullptr);
+}
