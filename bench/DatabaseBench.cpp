@@ -43,6 +43,7 @@ class NoRetry : public AddressStoreReactions {
 public:
     bool RetryFileStep(int, const QString&) override { return false; }
     void DatabaseTooLarge(const QString&, qint64) override {}
+    void LocksRefused(const QString&) override {}
 };
 
 double PeakRssMegabytes() {

@@ -62,11 +62,19 @@ bool AddressStore::Step(SharedFile& file, const std::function<bool()>& step) {
 }
 
 bool AddressStore::OpenForStep(SharedFile& file, FileAccess access, bool create) {
-    return Step(file, [&] {
+    const bool opened = Step(file, [&] {
         SharedFile::Options options;
         options.create = create;
         return file.open(AddressFilePath(), access, ShareMode::DenyNone, options) == OpenResult::Opened;
     });
+    if (opened) NoteLocks(file);
+    return opened;
+}
+
+void AddressStore::NoteLocks(const SharedFile& file) {
+    if (!file.locksRefused() || m_toldLocksRefused) return;
+    m_toldLocksRefused = true;
+    m_reactions.LocksRefused(m_files.folder());
 }
 
 qint64 AddressStore::FileLength() const {
@@ -201,6 +209,7 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
             return file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive) == OpenResult::Opened;
         }))
         return result;
+    NoteLocks(file);
     // Alone on the file, no other compaction can be writing its new file, so
     // one left by a compaction that was killed goes now. The age spares a new
     // file still being written where locks do not reach every workstation.

@@ -27,6 +27,10 @@ public:
     // The address file is larger than the store can hold: nothing was
     // loaded, compacted or written.
     virtual void DatabaseTooLarge(const QString& path, qint64 bytes) = 0;
+    // The file system of the database folder refuses locks: the files can be
+    // read and written, but nothing keeps two workstations from writing at
+    // once. Told once per store; the operation goes on.
+    virtual void LocksRefused(const QString& folder) = 0;
 };
 
 // Which version the user keeps when another workstation changed a record
@@ -108,11 +112,14 @@ private:
     // False, after telling the reactions, when the file (grown by `adding`
     // bytes) is too large.
     bool Loadable(qint64 bytes, qint64 adding = 0);
+    // Tells the reactions, the first time, when the open file has no locks.
+    void NoteLocks(const platform::SharedFile& file);
     qint64 FileLength() const;
 
     const DataFiles& m_files;
     AddressStoreReactions& m_reactions;
     std::vector<AddressRecord> m_records{AddressRecord::BlankLines()};
+    bool m_toldLocksRefused = false;
 };
 
 // Compares all five fields at full width, optionally without regard to case.

@@ -42,6 +42,18 @@ void PromptingStoreReactions::DatabaseTooLarge(const QString& path, qint64 bytes
     m_services.messages->Show(m);
 }
 
+void PromptingStoreReactions::LocksRefused(const QString& folder) {
+    platform::Message m;
+    m.title = "Database Folder Without File Locking";
+    m.text = "The database folder does not support file locking:\r\n\r\n" + folder + "\r\n\r\n" +
+             "Tolvane can read and save its data files there, but it cannot protect them when two "
+             "workstations change them at the same moment.\r\n\r\n"
+             "Please change addresses from one workstation at a time, or move the database to a "
+             "folder on a server that supports file locking.";
+    m.icon = platform::MsgIcon::Exclamation;
+    m_services.messages->Show(m);
+}
+
 void CompactWithMessages(AddressStore& store, const platform::Services& services) {
     auto& messages = *services.messages;
     const CompactionResult result = store.CompactDatabase([&] {

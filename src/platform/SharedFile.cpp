@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -23,7 +24,13 @@ constexpr off_t kDeniesRead = kGuardBase + 3;
 constexpr off_t kDeniesWrite = kGuardBase + 4;
 constexpr off_t kAppend = kGuardBase + 5;
 
+std::atomic<int> g_simulatedRefusal{0};
+
 bool Lock(int fd, off_t at, short type, bool wait) {
+    if (const int refusal = g_simulatedRefusal.load()) {
+        errno = refusal;
+        return false;
+    }
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
@@ -53,11 +60,18 @@ bool DeniesWrite(ShareMode s) { return s != ShareMode::DenyNone; }
 
 } // namespace
 
+bool LockRefusedError(int errorNumber) {
+    return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS ||
+           errorNumber == EINVAL;
+}
+
+void SimulateRefusedLocks(int errorNumber) { g_simulatedRefusal = errorNumber; }
+
 SharedFile::~SharedFile() { close(); }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : m_fd(other.m_fd), m_access(other.m_access), m_share(other.m_share), m_errno(other.m_errno),
-      m_error(other.m_error) {
+    : m_fd(other.m_fd), m_locksRefused(other.m_locksRefused), m_access(other.m_access),
+      m_share(other.m_share), m_errno(other.m_errno), m_error(other.m_error) {
     other.m_fd = -1;
 }
 
@@ -65,6 +79,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     if (this != &other) {
         close();
         m_fd = other.m_fd;
+        m_locksRefused = other.m_locksRefused;
         m_access = other.m_access;
         m_share = other.m_share;
         m_errno = other.m_errno;
@@ -118,6 +133,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
     // Read-only handles cannot take write locks; they check under a shared
     // mutex lock, which still excludes every writer-side check.
     if (!Lock(fd, kMutex, readOnly ? F_RDLCK : F_WRLCK, true)) {
+        if (LockRefusedError(errno)) return adoptWithoutLocks(fd, access, share, options);
         setError(errno);
         ::close(fd);
         return OpenResult::Failed;
@@ -139,6 +155,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
     unlock.l_len = 1;
     fcntl(fd, F_OFD_SETLK, &unlock);
 
+    if (!ok && !conflict && LockRefusedError(lockErr)) return adoptWithoutLocks(fd, access, share, options);
     if (!ok) {
         ::close(fd);
         if (conflict) {
@@ -149,6 +166,17 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
         setError(lockErr);
         return OpenResult::Failed;
     }
+    return adopt(fd, access, share, options);
+}
+
+OpenResult SharedFile::adoptWithoutLocks(int fd, FileAccess access, ShareMode share, Options options) {
+    // Reading and writing do not depend on the locks; the caller learns that
+    // the share modes are not enforced and says so.
+    m_locksRefused = true;
+    return adopt(fd, access, share, options);
+}
+
+OpenResult SharedFile::adopt(int fd, FileAccess access, ShareMode share, Options options) {
     m_fd = fd;
     m_access = access;
     m_share = share;
@@ -163,6 +191,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
 void SharedFile::close() {
     if (m_fd >= 0) ::close(m_fd); // releases every lock of this handle
     m_fd = -1;
+    m_locksRefused = false;
 }
 
 qint64 SharedFile::size() const {

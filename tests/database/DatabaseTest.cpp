@@ -1,6 +1,8 @@
 #include "database/Database.h"
+#include "database/Categories.h"
 #include "database/DatabasePrompts.h"
 #include "support/Probe.h"
+#include "support/RefusedLocks.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
@@ -537,4 +539,34 @@ TEST_F(DatabaseTest, CompactionKeepsTheGroupAndPermissions) {
     ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &st), 0);
     EXPECT_EQ(st.st_gid, gid_t(12345));
     EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A folder whose file system refuses locks: the address operations and the
+// other data files go on, and the user is told once that this folder cannot
+// keep two workstations from writing at the same moment.
+TEST_F(DatabaseTest, AddressOperationsGoOnWhereTheFolderRefusesLocks) {
+    Write(Bytes({Rec("A"), Rec("B")}));
+    ASSERT_TRUE(WriteBytes(t.dir() + "/Envelope.cat", "Clients\r\nVendors\r\n"));
+    const RefusedLocks refused(EOPNOTSUPP);
+    t.messages.Answer(MsgAnswer::Cancel); // a file error prompt would end the program here
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_EQ(store.LoadedRecords().size(), 3u);
+    EXPECT_EQ(store.AppendRecord("C", "C addr", "", "", "*"), 3);
+    ASSERT_TRUE(guard.Open(store));
+    EXPECT_TRUE(store.WriteRecord(guard, 1, Rec("X")));
+    AddressRecord read;
+    ASSERT_TRUE(store.ReadRecord(1, read));
+    EXPECT_EQ(read, Rec("X"));
+    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Read().size(), 3 * AddressRecord::kSize);
+    categories::CategoryTable table;
+    table.LoadCategories(t.dir() + "/Envelope.cat");
+    EXPECT_EQ(table.Descriptions()[1], "Vendors");
+
+    ASSERT_EQ(t.messages.shown().size(), 2u) << "no file error, the notice once and the compaction's result";
+    const auto& m = t.messages.shown()[0];
+    EXPECT_EQ(m.title, "Database Folder Without File Locking");
+    EXPECT_TRUE(m.text.contains(t.dir()));
+    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(t.messages.shown()[1].title, "Operation Successful");
 }

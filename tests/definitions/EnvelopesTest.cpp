@@ -1,5 +1,6 @@
 #include "definitions/Envelopes.h"
 #include "support/Probe.h"
+#include "support/RefusedLocks.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -318,6 +319,16 @@ TEST(Envelopes, SavesKeepTheGroupAndPermissions) {
         EXPECT_EQ(st.st_gid, gid_t(12345)) << c.what;
         EXPECT_EQ(st.st_mode & 07777, 0664u) << c.what;
     }
+}
+
+TEST(Envelopes, LoadWhereTheFolderRefusesLocks) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    WriteFile(path, Records({Sample("A"), Sample("B")}));
+    const RefusedLocks refused;
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    EXPECT_EQ(list.Count(), 2);
 }
 
 TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {
