@@ -41,6 +41,8 @@ QString DatabaseFolder() {
 class NoRetry : public AddressStoreReactions {
 public:
     bool RetryFileStep(int, const QString&) override { return false; }
+    void DatabaseTooLarge(const QString&, qint64) override {}
+    void LocksRefused(const QString&) override {}
 };
 
 } // namespace

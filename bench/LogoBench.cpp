@@ -45,7 +45,7 @@ QString LargeJpeg() {
 // The main window after Logo Setup closed with a new file or transparency.
 static void BM_LargeLogoPrepared(benchmark::State& state) {
     const QString file = LargeJpeg();
-    const platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader{platform::MetafileConverter(TOLVANE_METAFILE_CONVERTER)};
     LogoCache cache(reader);
     QSize size;
     for (auto _ : state) size = cache.Get(file, 40, true)->size();
@@ -58,7 +58,7 @@ BENCHMARK(BM_LargeLogoPrepared)->Unit(benchmark::kMillisecond);
 // 2.5-inch preview (240 pixels at 96 dpi).
 static void BM_LargeLogoChosenInLogoSetup(benchmark::State& state) {
     const QString file = LargeJpeg();
-    const platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader{platform::MetafileConverter(TOLVANE_METAFILE_CONVERTER)};
     for (auto _ : state) {
         PictureFile picture(reader, QSize(240, 240));
         benchmark::DoNotOptimize(picture.Get(file).size());
@@ -71,7 +71,7 @@ BENCHMARK(BM_LargeLogoChosenInLogoSetup)->Unit(benchmark::kMillisecond);
 // picture loaded when the file was chosen.
 static void BM_LargeLogoTransparencyKeystroke(benchmark::State& state) {
     const QString file = LargeJpeg();
-    const platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader{platform::MetafileConverter(TOLVANE_METAFILE_CONVERTER)};
     PictureFile picture(reader, QSize(240, 240));
     picture.Get(file);
     int t = 1;

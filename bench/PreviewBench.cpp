@@ -53,7 +53,7 @@ void Redraw(QImage& target, const QImage* logo) {
 
 static void BM_PreviewRedrawCachedLogo(benchmark::State& state) {
     QImage target(600, 260, QImage::Format_RGB32);
-    const platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader{platform::MetafileConverter(TOLVANE_METAFILE_CONVERTER)};
     LogoCache cache(reader);
     cache.Get(LogoFile(), 40);
     for (auto _ : state) Redraw(target, cache.Get(LogoFile(), 40));
@@ -62,7 +62,7 @@ BENCHMARK(BM_PreviewRedrawCachedLogo)->Unit(benchmark::kMillisecond);
 
 static void BM_PreviewRedrawLogoRebuilt(benchmark::State& state) {
     QImage target(600, 260, QImage::Format_RGB32);
-    const platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader{platform::MetafileConverter(TOLVANE_METAFILE_CONVERTER)};
     LogoCache cache(reader);
     for (auto _ : state) Redraw(target, cache.Get(LogoFile(), 40, true));
 }

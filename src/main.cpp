@@ -23,7 +23,8 @@ int main(int argc, char* argv[]) {
     platform::DesktopShell shell(&messages);
     platform::ApplicationLifecycle lifecycle;
     platform::QtFileDialogs files;
-    platform::MetafilePictureReader pictures;
+    platform::MetafilePictureReader pictures{
+        platform::MetafileConverter(platform::MetafileConverter::BesideProgram())};
     platform::Services services;
     services.settings = &settings;
     services.drives = &drives;

@@ -3,6 +3,9 @@
 #include "SettingsValues.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
+#include <limits>
+#include <optional>
 #include <variant>
 
 namespace settings {
@@ -15,12 +18,27 @@ using Member = std::variant<QString MainSettings::*, bool MainSettings::*, int M
                             double MainSettings::*, QDate MainSettings::*>;
 using DefaultRule = QString (*)(const MainSettings&, const SettingsContext&);
 
+// The values a number may take. A stored value outside them keeps the
+// default, or is moved to the nearer bound; a rule of its own replaces both.
+struct Range {
+    enum Outside { KeepDefault, NearerBound };
+    double min = -std::numeric_limits<double>::max();
+    double max = std::numeric_limits<double>::max();
+    Outside outside = KeepDefault;
+    int (*rule)(int) = nullptr;
+};
+constexpr Range OneOf(int first, int last) { return {double(first), double(last)}; }
+constexpr Range Between(double min, double max) { return {min, max}; }
+constexpr Range Limited(double min, double max) { return {min, max, Range::NearerBound}; }
+constexpr Range Rule(int (*rule)(int)) { return {.rule = rule}; }
+
 struct Key {
     const char* section;
     const char* name;
     Format format;
     Member member;
     const char* fixedDefault;
+    Range range = {};
     DefaultRule rule = nullptr; // a default made of other values
     Write write = Write::Always;
 };
@@ -44,30 +62,30 @@ using M = MainSettings;
 
 // Order matters where a default is made of an earlier value.
 const Key kKeys[] = {
-    {D, "DBFolder", Format::Text, &M::DBFolder, "", ProgramFolderDefault, Write::WhenNotEmpty},
-    {D, "WindowState", Format::Int, &M::WindowState, "0"},
-    {D, "Height", Format::Real, &M::Height, "5775"},
-    {D, "Width", Format::Real, &M::Width, "7065"},
+    {D, "DBFolder", Format::Text, &M::DBFolder, "", {}, ProgramFolderDefault, Write::WhenNotEmpty},
+    {D, "WindowState", Format::Int, &M::WindowState, "0", OneOf(0, 2)},
+    {D, "Height", Format::Real, &M::Height, "5775", Limited(kMinHeight, kMaxHeight)},
+    {D, "Width", Format::Real, &M::Width, "7065", Limited(kMinWidth, kMaxWidth)},
     {D, "ForceCaps", Format::Bool, &M::ForceCaps, "False"},
     {D, "ForceCopies", Format::Bool, &M::ForceCopies, "False"},
     {D, "NoPtrWarnings", Format::Bool, &M::NoPtrWarnings, "False"},
-    {D, "BarCodePos", Format::Int, &M::BarCodePos, "2"},
+    {D, "BarCodePos", Format::Int, &M::BarCodePos, "2", OneOf(1, 3)},
     {D, "EnvSize", Format::Text, &M::EnvSize, ""},
     {D, "AutoClear", Format::Bool, &M::AutoClear, "False"},
     {D, "RetAddr", Format::Lines, &M::RetAddr, ""},
     {D, "MailAddr", Format::Lines, &M::MailAddr, ""},
     {D, "PostNet", Format::Text, &M::PostNet, ""},
     {D, "EnvTagline", Format::Text, &M::EnvTagline, ""},
-    {D, "PrintLogo", Format::Int, &M::PrintLogo, "0"},
+    {D, "PrintLogo", Format::Int, &M::PrintLogo, "0", OneOf(0, 1)},
     {D, "LogoFile", Format::Text, &M::LogoFile, ""},
-    {D, "LogoPosOption", Format::Int, &M::LogoPosOption, "0"},
-    {D, "LogoSetTop", Format::Real, &M::LogoSetTop, "0"},
-    {D, "LogoSetLeft", Format::Real, &M::LogoSetLeft, "0"},
-    {D, "LogoSizeOption", Format::Int, &M::LogoSizeOption, "0"},
-    {D, "LogoSetHeight", Format::Real, &M::LogoSetHeight, "0"},
-    {D, "LogoSetWidth", Format::Real, &M::LogoSetWidth, "0"},
-    {D, "LogoTaglineOption", Format::Int, &M::LogoTaglineOption, "0"},
-    {D, "LogoTransparency", Format::Int, &M::LogoTransparency, "0"},
+    {D, "LogoPosOption", Format::Int, &M::LogoPosOption, "0", OneOf(0, 3)},
+    {D, "LogoSetTop", Format::Real, &M::LogoSetTop, "0", Between(-kMaxInches, kMaxInches)},
+    {D, "LogoSetLeft", Format::Real, &M::LogoSetLeft, "0", Between(-kMaxInches, kMaxInches)},
+    {D, "LogoSizeOption", Format::Int, &M::LogoSizeOption, "0", OneOf(0, 2)},
+    {D, "LogoSetHeight", Format::Real, &M::LogoSetHeight, "0", Between(0, kMaxInches)},
+    {D, "LogoSetWidth", Format::Real, &M::LogoSetWidth, "0", Between(0, kMaxInches)},
+    {D, "LogoTaglineOption", Format::Int, &M::LogoTaglineOption, "0", OneOf(0, 1)},
+    {D, "LogoTransparency", Format::Int, &M::LogoTransparency, "0", OneOf(0, 99)},
     {D, "RetCatFilterOn", Format::Bool, &M::RetCatFilterOn, "False"},
     {D, "MailCatFilterOn", Format::Bool, &M::MailCatFilterOn, "False"},
     {D, "RetCatFilter", Format::Text, &M::RetCatFilter, ""},
@@ -75,23 +93,31 @@ const Key kKeys[] = {
     {D, "NoCategoryReminder", Format::Bool, &M::NoCategoryReminder, "False"},
     {D, "NoDrake", Format::Bool, &M::NoDrake, "False"},
     {D, "DrakePFDir", Format::Text, &M::DrakePFDir, "C:\\DRAKE#\\PF"},
-    {D, "DrakeFTDir", Format::Text, &M::DrakeFTDir, "", FtFromPfDefault},
-    {D, "DrakeYear", Format::Text, &M::DrakeYear, "", MajorVersionDefault},
-    {D, "DrakeShowPF", Format::Bool, &M::DrakeShowPF, "True", nullptr, Write::Never},
-    {D, "DrakeRetList", Format::Int, &M::DrakeRetList, "", ListSourceDefault},
-    {D, "DrakeMailList", Format::Int, &M::DrakeMailList, "", ListSourceDefault},
+    {D, "DrakeFTDir", Format::Text, &M::DrakeFTDir, "", {}, FtFromPfDefault},
+    {D, "DrakeYear", Format::Text, &M::DrakeYear, "", {}, MajorVersionDefault},
+    {D, "DrakeShowPF", Format::Bool, &M::DrakeShowPF, "True", {}, nullptr, Write::Never},
+    {D, "DrakeRetList", Format::Int, &M::DrakeRetList, "", OneOf(0, 2), ListSourceDefault},
+    {D, "DrakeMailList", Format::Int, &M::DrakeMailList, "", OneOf(0, 2), ListSourceDefault},
     {D, "DrakeIgnoreTest", Format::Bool, &M::DrakeIgnoreTest, "False"},
-    {D, "DrakePFAge", Format::Int, &M::DrakePFAge, "0"},
+    {D, "DrakePFAge", Format::Int, &M::DrakePFAge, "0", OneOf(0, kLastAgeChoice)},
     {D, "DrakeFAFilter", Format::Text, &M::DrakeFAFilter, ""},
-    {D, "DrakeCase", Format::Int, &M::DrakeCase, "0"},
+    {D, "DrakeCase", Format::Int, &M::DrakeCase, "0", OneOf(0, 2)},
     {D, "EnvFilterOn", Format::Bool, &M::EnvFilterOn, "False"},
     {D, "EnvFilterList", Format::Text, &M::EnvFilterList, ""},
-    {D, "ListFontSize", Format::Int, &M::ListFontSize, "9"},
+    {D, "ListFontSize", Format::Int, &M::ListFontSize, "9", Rule(NormaliseListFontSize)},
     {D, "StampImage", Format::Text, &M::StampImage, ""},
     {D, "AskPrinter", Format::Text, &M::AskPrinter, ""},
-    {"Update", "AutoUpdate", Format::Int, &M::AutoUpdateSetting, "0"},
-    {"Update", "LastUpdateCheck", Format::Date, &M::LastUpdateCheck, "01/01/2000", nullptr, Write::Never},
+    {"Update", "AutoUpdate", Format::Int, &M::AutoUpdateSetting, "0", OneOf(0, 3)},
+    {"Update", "LastUpdateCheck", Format::Date, &M::LastUpdateCheck, "01/01/2000", {}, nullptr, Write::Never},
 };
+
+// The value as its range allows it; nothing when it keeps the default.
+std::optional<double> InRange(const Range& range, double value) {
+    if (range.rule) return range.rule(int(value));
+    if (value >= range.min && value <= range.max) return value;
+    if (range.outside == Range::KeepDefault) return std::nullopt;
+    return std::clamp(value, range.min, range.max);
+}
 
 // Converts stored text into the member; false when the text cannot be read,
 // so that the member keeps its default.
@@ -106,11 +132,15 @@ bool Assign(MainSettings& s, const Key& key, const QString& text) {
             } else if constexpr (std::is_same_v<T, int>) {
                 const auto value = LeadingInteger(text);
                 if (!value) return false;
-                s.*member = *value;
+                const auto ranged = InRange(key.range, *value);
+                if (!ranged) return false;
+                s.*member = int(*ranged);
             } else if constexpr (std::is_same_v<T, double>) {
                 const auto value = LeadingNumber(text);
                 if (!value) return false;
-                s.*member = double(float(*value));
+                const auto ranged = InRange(key.range, *value);
+                if (!ranged) return false;
+                s.*member = double(float(*ranged));
             } else {
                 const auto value = TextToDate(text);
                 if (!value) return false;
@@ -148,8 +178,6 @@ int NormaliseListFontSize(int size) {
     return size;
 }
 
-int NormaliseAutoUpdate(int value) { return value >= 0 && value <= 3 ? value : 0; }
-
 MainSettings LoadMainSettings(const platform::SettingsStore& store, const SettingsContext& context) {
     MainSettings s;
     for (const Key& key : kKeys) {
@@ -157,11 +185,6 @@ MainSettings LoadMainSettings(const platform::SettingsStore& store, const Settin
         Assign(s, key, def);
         Assign(s, key, store.ReadSetting(key.section, key.name, def));
     }
-    if (s.Height < kMinHeight) s.Height = kMinHeight;
-    if (s.Width < kMinWidth) s.Width = kMinWidth;
-    if (s.BarCodePos < 1 || s.BarCodePos > 3) s.BarCodePos = 2;
-    s.ListFontSize = NormaliseListFontSize(s.ListFontSize);
-    s.AutoUpdateSetting = NormaliseAutoUpdate(s.AutoUpdateSetting);
     s.Fonts = LoadFonts(store);
     return s;
 }
@@ -192,7 +215,8 @@ FontSet LoadFonts(const platform::SettingsStore& store) {
         const QString section = QStringLiteral("Font%1").arg(n);
         const auto read = [&](const char* key) { return store.ReadSetting(section, key); };
         if (const QString name = read("Name"); !name.isEmpty()) f.name = name;
-        if (const auto size = LeadingNumber(read("Size")); size && *size != 0) f.size = *size;
+        if (const auto size = LeadingNumber(read("Size")); size && *size != 0)
+            f.size = std::clamp(*size, kMinFontSize, kMaxFontSize);
         if (const QString v = read("Bold"); !v.isEmpty()) f.bold = TextToBool(v.toUpper());
         if (const QString v = read("Italics"); !v.isEmpty()) f.italic = TextToBool(v.toUpper());
         if (const QString v = read("Underlined"); !v.isEmpty()) f.underline = TextToBool(v.toUpper());

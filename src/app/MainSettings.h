@@ -73,10 +73,22 @@ struct SettingsContext {
 
 namespace settings {
 
+// The main window in its normal state, in twips: never smaller than it was
+// designed, and never larger than 100 inches, beyond any screen.
 constexpr double kMinHeight = 5775;
 constexpr double kMinWidth = 7065;
+constexpr double kMaxHeight = 144000;
+constexpr double kMaxWidth = 144000;
+// A logo position or size, in inches: no envelope is larger.
+constexpr double kMaxInches = 100;
+// The font dialog's sizes, in points.
+constexpr double kMinFontSize = 1;
+constexpr double kMaxFontSize = 120;
+// The Drake screen's age choices: anytime, today only, 1 to 7, 14 and 30 days.
+constexpr int kLastAgeChoice = 10;
 
-// Reads every key; a value that cannot be read keeps its default.
+// Reads every key; a value that cannot be read keeps its default, and a
+// number outside its valid range keeps its default or is moved into it.
 MainSettings LoadMainSettings(const platform::SettingsStore& store, const SettingsContext& context);
 
 // Writes every key the main window writes at close (not the favourites, not
@@ -87,7 +99,6 @@ void SaveMainSettings(platform::SettingsStore& store, const MainSettings& settin
 void ApplyAutoErase(MainSettings& settings);
 
 int NormaliseListFontSize(int size);
-int NormaliseAutoUpdate(int value);
 
 FontSet LoadFonts(const platform::SettingsStore& store);
 void SaveFonts(platform::SettingsStore& store, const FontSet& fonts);

@@ -100,8 +100,8 @@ QString ChangedCategories(const QString& entry, const QString& text, CategorizeM
     return text;
 }
 
-bool CategorizeEntries(AddressStore& store, const std::vector<int>& recordNumbers, const QString& text,
-                       CategorizeMode mode, ConflictChooser& chooser) {
+bool CategorizeEntries(AddressStore& store, const DatabaseGuard& guard, const std::vector<int>& recordNumbers,
+                       const QString& text, CategorizeMode mode, ConflictChooser& chooser) {
     if (text.isEmpty()) return true;
     auto& records = store.LoadedRecords();
     for (int n : recordNumbers) {
@@ -111,7 +111,8 @@ bool CategorizeEntries(AddressStore& store, const std::vector<int>& recordNumber
         changed.SetField(RecordField::Categories, ChangedCategories(before.Categories(), text, mode));
         records[size_t(n)] = changed;
         if (changed == before) continue;
-        if (store.WriteRecordChecked(n, before, changed, chooser) == WriteOutcome::Cancelled) return false;
+        if (store.WriteRecordChecked(guard, n, before, changed, chooser) == WriteOutcome::Cancelled)
+            return false;
     }
     return true;
 }

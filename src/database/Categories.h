@@ -9,6 +9,7 @@
 
 class AddressStore;
 class ConflictChooser;
+class DatabaseGuard;
 
 namespace categories {
 
@@ -53,7 +54,7 @@ QString ChangedCategories(const QString& entry, const QString& text, CategorizeM
 // Applies the text to each loaded record (entry 0 is skipped), writing
 // changed ones with the compare-before-write rule. False when the user gave up
 // at a file-error prompt (the program is ending).
-bool CategorizeEntries(AddressStore& store, const std::vector<int>& recordNumbers, const QString& text,
-                       CategorizeMode mode, ConflictChooser& chooser);
+bool CategorizeEntries(AddressStore& store, const DatabaseGuard& guard, const std::vector<int>& recordNumbers,
+                       const QString& text, CategorizeMode mode, ConflictChooser& chooser);
 
 } // namespace categories

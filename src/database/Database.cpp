@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <new>
 
 using platform::FileAccess;
 using platform::OpenResult;
@@ -15,6 +16,9 @@ using platform::ShareMode;
 namespace {
 
 constexpr qint64 kSize = AddressRecord::kSize;
+// A compaction's new file not written to for this long was left by a
+// compaction that no longer runs.
+constexpr qint64 kLeftoverMinAgeSeconds = 10 * 60;
 
 // The familiar numbers for file errors.
 int ErrorNumberOf(int err) {
@@ -58,11 +62,19 @@ bool AddressStore::Step(SharedFile& file, const std::function<bool()>& step) {
 }
 
 bool AddressStore::OpenForStep(SharedFile& file, FileAccess access, bool create) {
-    return Step(file, [&] {
+    const bool opened = Step(file, [&] {
         SharedFile::Options options;
         options.create = create;
         return file.open(AddressFilePath(), access, ShareMode::DenyNone, options) == OpenResult::Opened;
     });
+    if (opened) NoteLocks(file);
+    return opened;
+}
+
+void AddressStore::NoteLocks(const SharedFile& file) {
+    if (!file.locksRefused() || m_toldLocksRefused) return;
+    m_toldLocksRefused = true;
+    m_reactions.LocksRefused(m_files.folder());
 }
 
 qint64 AddressStore::FileLength() const {
@@ -87,15 +99,31 @@ bool AddressStore::WriteOn(SharedFile& file, int n, const AddressRecord& record)
     return Step(file, [&] { return file.writeAt((n - 1) * kSize, record.bytes.data(), kSize); });
 }
 
+bool AddressStore::Loadable(qint64 bytes, qint64 adding) {
+    if (bytes + adding <= kMaxFileBytes) return true;
+    m_reactions.DatabaseTooLarge(AddressFilePath(), bytes);
+    return false;
+}
+
 bool AddressStore::LoadAllRecords() {
     SharedFile file;
     if (!OpenForStep(file, FileAccess::Read)) return false;
     qint64 length = 0;
     if (!Step(file, [&] { return (length = file.size()) >= 0; })) return false;
+    if (!Loadable(length)) {
+        ClearLoadedRecords();
+        return false;
+    }
     const qint64 count = length / kSize;
     m_records.clear();
     m_records.shrink_to_fit();
-    m_records.resize(size_t(count) + 1);
+    try {
+        m_records.resize(size_t(count) + 1);
+    } catch (const std::bad_alloc&) {
+        ClearLoadedRecords();
+        m_reactions.DatabaseTooLarge(AddressFilePath(), length);
+        return false;
+    }
     if (count > 0 && !Step(file, [&] { return file.readAt(0, m_records[1].bytes.data(), count * kSize); })) {
         ClearLoadedRecords();
         return false;
@@ -115,7 +143,8 @@ bool AddressStore::ReadRecord(int n, AddressRecord& record) {
     return Step(file, [&] { return file.readAt((n - 1) * kSize, record.bytes.data(), kSize); });
 }
 
-bool AddressStore::WriteRecord(int n, const AddressRecord& record) {
+bool AddressStore::WriteRecord(const DatabaseGuard& guard, int n, const AddressRecord& record) {
+    if (!guard.Guards(*this)) return false;
     if (n < 1) return true;
     SharedFile file;
     if (!OpenForStep(file, FileAccess::Write)) return false;
@@ -139,6 +168,7 @@ int AddressStore::AppendRecord(const QString& displayName, const QString& fullAd
     SharedFile::AppendGuard guard(file);
     qint64 length = 0;
     if (!Step(file, [&] { return (length = file.size()) >= 0; })) return 0;
+    if (!Loadable(length, kSize)) return 0;
     const int n = int(length / kSize) + 1;
     return WriteOn(file, n, record) ? n : 0;
 }
@@ -151,8 +181,9 @@ bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase)
     return text(a) == text(b);
 }
 
-WriteOutcome AddressStore::WriteRecordChecked(int n, const AddressRecord& before, const AddressRecord& mine,
-                                              ConflictChooser& chooser) {
+WriteOutcome AddressStore::WriteRecordChecked(const DatabaseGuard& guard, int n, const AddressRecord& before,
+                                              const AddressRecord& mine, ConflictChooser& chooser) {
+    if (!guard.Guards(*this)) return WriteOutcome::Cancelled;
     AddressRecord inFile;
     if (!ReadRecord(n, inFile)) return WriteOutcome::Cancelled;
     if (!SameRecord(inFile, before, false)) {
@@ -162,7 +193,7 @@ WriteOutcome AddressStore::WriteRecordChecked(int n, const AddressRecord& before
             return WriteOutcome::KeptOther;
         }
     }
-    return WriteRecord(n, mine) ? WriteOutcome::Written : WriteOutcome::Cancelled;
+    return WriteRecord(guard, n, mine) ? WriteOutcome::Written : WriteOutcome::Cancelled;
 }
 
 CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retryWhileShared) {
@@ -178,24 +209,32 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
             return file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive) == OpenResult::Opened;
         }))
         return result;
+    NoteLocks(file);
+    // Alone on the file, no other compaction can be writing its new file, so
+    // one left by a compaction that was killed goes now. The age spares a new
+    // file still being written where locks do not reach every workstation.
+    platform::RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
     qint64 l1 = 0;
     if (!step([&] { return (l1 = file.size()) >= 0; })) return result;
+    if (!Loadable(l1)) return result;
     qint64 l2 = l1;
     if (l1 >= kSize) {
-        std::vector<AddressRecord> all(size_t(l1 / kSize));
+        std::vector<AddressRecord> all;
+        try {
+            all.resize(size_t(l1 / kSize));
+        } catch (const std::bad_alloc&) {
+            m_reactions.DatabaseTooLarge(path, l1);
+            return result;
+        }
         if (!step([&] { return file.readAt(0, all.front().bytes.data(), qint64(all.size()) * kSize); }))
             return result;
-        std::vector<AddressRecord> kept;
-        kept.reserve(all.size());
-        for (const auto& r : all)
-            if (!r.StartsDeleted()) kept.push_back(r);
-        all = {};
+        std::erase_if(all, [](const AddressRecord& r) { return r.StartsDeleted(); });
         // The compacted records go to a new file that replaces the old one
         // only once it is complete; the old file stays locked meanwhile.
         if (!step([&] {
-                const qint64 bytes = qint64(kept.size()) * kSize;
+                const qint64 bytes = qint64(all.size()) * kSize;
                 return platform::ReplaceFile(
-                    path, QByteArray::fromRawData(reinterpret_cast<const char*>(kept.data()), bytes));
+                    path, QByteArray::fromRawData(reinterpret_cast<const char*>(all.data()), bytes));
             }))
             return result;
         l2 = FileLength();
@@ -206,4 +245,13 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
     result.originalBytes = l1;
     result.compactedBytes = l2;
     return result;
+}
+
+bool DatabaseGuard::Open(AddressStore& store) {
+    m_path = store.AddressFilePath();
+    return store.OpenForStep(m_file, platform::FileAccess::ReadWrite);
+}
+
+bool DatabaseGuard::Guards(const AddressStore& store) const {
+    return m_file.isOpen() && m_path == store.AddressFilePath();
 }

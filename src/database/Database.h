@@ -13,6 +13,7 @@
 #include <vector>
 
 class DataFiles;
+class DatabaseGuard;
 
 // How the store's user settles what the store cannot.
 class AddressStoreReactions {
@@ -23,6 +24,13 @@ public:
     virtual bool RetryFileStep(int errorNumber, const QString& description) = 0;
     // Another workstation changed a record the user was changing.
     virtual void ConflictFound() {}
+    // The address file is larger than the store can hold: nothing was
+    // loaded, compacted or written.
+    virtual void DatabaseTooLarge(const QString& path, qint64 bytes) = 0;
+    // The file system of the database folder refuses locks: the files can be
+    // read and written, but nothing keeps two workstations from writing at
+    // once. Told once per store; the operation goes on.
+    virtual void LocksRefused(const QString& folder) = 0;
 };
 
 // Which version the user keeps when another workstation changed a record
@@ -44,6 +52,12 @@ struct CompactionResult {
 
 class AddressStore {
 public:
+    // The largest address file the store takes on. Record numbers and offsets
+    // of the file have always been 32-bit signed numbers, so a larger file is
+    // damaged (or sparse) rather than a database; within it the loaded table
+    // stays at most 2 GB, 6.6 million records, which a workstation can hold.
+    static constexpr qint64 kMaxFileBytes = 0x7FFFFFFF;
+
     AddressStore(const DataFiles& files, AddressStoreReactions& reactions);
 
     // The local path of the address file of the current database folder.
@@ -59,25 +73,33 @@ public:
     void ClearLoadedRecords();
 
     // Each operation returns false only when the reactions gave up on a
-    // failed step.
+    // failed step, or when the file is larger than kMaxFileBytes (or than
+    // the memory left for it), which is reported to the reactions.
     bool LoadAllRecords();
     bool ReadRecord(int n, AddressRecord& record);
-    bool WriteRecord(int n, const AddressRecord& record);
-    // Appends and returns the new record number (0 after giving up). Appends
-    // from several workstations at once each get their own slot.
+    // Writes by record number need the database screen's guard open on this
+    // store's file: without it a compaction elsewhere may renumber the
+    // records between reading and writing, and the write lands on another
+    // record. With no such guard nothing is written and the result is false.
+    bool WriteRecord(const DatabaseGuard& guard, int n, const AddressRecord& record);
+    // Appends and returns the new record number (0 after giving up, or when
+    // the file is too large). Appends from several workstations at once each
+    // get their own slot.
     int AppendRecord(const QString& displayName, const QString& fullAddress, const QString& postnetBarcode,
                      const QString& envelopeTagline, const QString& categories);
 
     // Compare before write: re-reads record n and writes `mine` only when the
     // file still holds `before`, or when the user keeps their version after a
     // conflict. Keeping the other version puts it into the loaded table.
-    WriteOutcome WriteRecordChecked(int n, const AddressRecord& before, const AddressRecord& mine,
-                                    ConflictChooser& chooser);
+    // Needs the guard as WriteRecord does; Cancelled without it.
+    WriteOutcome WriteRecordChecked(const DatabaseGuard& guard, int n, const AddressRecord& before,
+                                    const AddressRecord& mine, ConflictChooser& chooser);
 
     // Drops deleted records, renumbering the rest. The compacted file replaces
     // the old one in one step, so an interruption leaves one or the other
     // whole. Needs the file alone: while another handle is open, asks
-    // `retryWhileShared` whether to try again. Clears the loaded table.
+    // `retryWhileShared` whether to try again. Clears the loaded table. A file
+    // too large to load is reported and left as it is (Cancelled).
     CompactionResult CompactDatabase(const std::function<bool()>& retryWhileShared);
 
     // Opens `file` on the address file for a record step, asking the
@@ -87,11 +109,17 @@ public:
 private:
     bool Step(platform::SharedFile& file, const std::function<bool()>& step);
     bool WriteOn(platform::SharedFile& file, int n, const AddressRecord& record);
+    // False, after telling the reactions, when the file (grown by `adding`
+    // bytes) is too large.
+    bool Loadable(qint64 bytes, qint64 adding = 0);
+    // Tells the reactions, the first time, when the open file has no locks.
+    void NoteLocks(const platform::SharedFile& file);
     qint64 FileLength() const;
 
     const DataFiles& m_files;
     AddressStoreReactions& m_reactions;
     std::vector<AddressRecord> m_records{AddressRecord::BlankLines()};
+    bool m_toldLocksRefused = false;
 };
 
 // Compares all five fields at full width, optionally without regard to case.
@@ -102,10 +130,13 @@ bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase)
 class DatabaseGuard {
 public:
     // False after giving up on a failed open.
-    bool Open(AddressStore& store) { return store.OpenForStep(m_file, platform::FileAccess::ReadWrite); }
+    bool Open(AddressStore& store);
     void Close() { m_file.close(); }
     bool IsOpen() const { return m_file.isOpen(); }
+    // Open on the address file the store now uses.
+    bool Guards(const AddressStore& store) const;
 
 private:
     platform::SharedFile m_file;
+    QString m_path;
 };

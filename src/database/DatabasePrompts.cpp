@@ -29,6 +29,31 @@ bool PromptingStoreReactions::RetryFileStep(int errorNumber, const QString& desc
 
 void PromptingStoreReactions::ConflictFound() { m_services.Beep(); }
 
+void PromptingStoreReactions::DatabaseTooLarge(const QString& path, qint64 bytes) {
+    platform::Message m;
+    m.title = "Address Database Too Large";
+    m.text = "The address database file is too large to be loaded:\r\n\r\n" + path + "\r\n\r\n" +
+             QString("File Size: %1 bytes\r\n").arg(GroupedNumber(bytes)) +
+             QString("Largest Size Tolvane Can Load: %1 bytes\r\n\r\n")
+                 .arg(GroupedNumber(AddressStore::kMaxFileBytes)) +
+             "The file is probably damaged. Nothing has been changed in it.\r\n\r\n"
+             "Please restore the address database from a backup.";
+    m.icon = platform::MsgIcon::Exclamation;
+    m_services.messages->Show(m);
+}
+
+void PromptingStoreReactions::LocksRefused(const QString& folder) {
+    platform::Message m;
+    m.title = "Database Folder Without File Locking";
+    m.text = "The database folder does not support file locking:\r\n\r\n" + folder + "\r\n\r\n" +
+             "Tolvane can read and save its data files there, but it cannot protect them when two "
+             "workstations change them at the same moment.\r\n\r\n"
+             "Please change addresses from one workstation at a time, or move the database to a "
+             "folder on a server that supports file locking.";
+    m.icon = platform::MsgIcon::Exclamation;
+    m_services.messages->Show(m);
+}
+
 void CompactWithMessages(AddressStore& store, const platform::Services& services) {
     auto& messages = *services.messages;
     const CompactionResult result = store.CompactDatabase([&] {

@@ -1,6 +1,7 @@
 #pragma once
 // What the screens show for the address store: the Retry/Cancel prompt of a
-// failed file step (Cancel ends the program), the beep of a conflict, and the
+// failed file step (Cancel ends the program), the beep of a conflict, the
+// notices of a file too large to load and of a folder without locks, and the
 // messages of compaction.
 #include "database/Database.h"
 
@@ -15,6 +16,8 @@ public:
     // ShutDown and gives false.
     bool RetryFileStep(int errorNumber, const QString& description) override;
     void ConflictFound() override;
+    void DatabaseTooLarge(const QString& path, qint64 bytes) override;
+    void LocksRefused(const QString& folder) override;
 
 private:
     const platform::Services& m_services;

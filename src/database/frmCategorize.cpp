@@ -13,10 +13,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-frmCategorize::frmCategorize(AddressStore& store, const categories::CategoryTable& table,
-                             std::vector<int> highlighted, ConflictChooser& chooser, QWidget* parent)
+frmCategorize::frmCategorize(AddressStore& store, const DatabaseGuard& guard,
+                             const categories::CategoryTable& table, std::vector<int> highlighted,
+                             ConflictChooser& chooser, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store),
-      m_highlighted(std::move(highlighted)), m_chooser(chooser) {
+      m_guard(guard), m_highlighted(std::move(highlighted)), m_chooser(chooser) {
     setObjectName("frmCategorize");
     setWindowTitle("Categorize Entries");
     setModal(true);
@@ -120,7 +121,7 @@ void frmCategorize::accept() {
         const auto mode = m_optSet->isChecked()      ? categories::CategorizeMode::SetExact
                           : m_optRemove->isChecked() ? categories::CategorizeMode::Remove
                                                      : categories::CategorizeMode::Add;
-        m_completed = categories::CategorizeEntries(m_store, m_highlighted, text, mode, m_chooser);
+        m_completed = categories::CategorizeEntries(m_store, m_guard, m_highlighted, text, mode, m_chooser);
     }
     QDialog::accept();
 }

@@ -7,6 +7,7 @@
 
 class AddressStore;
 class ConflictChooser;
+class DatabaseGuard;
 namespace categories {
 class CategoryTable;
 }
@@ -17,9 +18,10 @@ class QRadioButton;
 class frmCategorize : public QDialog {
     Q_OBJECT
 public:
-    // Record numbers of the highlighted entries, in list order.
-    frmCategorize(AddressStore& store, const categories::CategoryTable& table, std::vector<int> highlighted,
-                  ConflictChooser& chooser, QWidget* parent = nullptr);
+    // Record numbers of the highlighted entries, in list order; the guard is
+    // the one the database screen holds while it is shown.
+    frmCategorize(AddressStore& store, const DatabaseGuard& guard, const categories::CategoryTable& table,
+                  std::vector<int> highlighted, ConflictChooser& chooser, QWidget* parent = nullptr);
 
     // False when the user cancelled at a file-error prompt while writing.
     bool Completed() const { return m_completed; }
@@ -35,6 +37,7 @@ private:
     void ToggleLine(int row);
 
     AddressStore& m_store;
+    const DatabaseGuard& m_guard;
     std::vector<int> m_highlighted;
     ConflictChooser& m_chooser;
     QLineEdit* m_text;

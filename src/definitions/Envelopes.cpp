@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,6 +23,14 @@ QString EnvelopeDefinition::Label() const {
     const QString name = Name.trimmed();
     const QString printer = Printer.trimmed();
     return printer.isEmpty() ? name : name + " on " + printer;
+}
+
+bool EnvelopeDefinition::HasUsableGeometry() const {
+    // Every comparison with NaN is false, so NaN is refused as well.
+    const auto size = [](float inches) { return inches >= kMinInches && inches <= kMaxInches; };
+    const auto offset = [](float inches) { return std::abs(inches) <= kMaxInches; };
+    return size(EnvWidth) && size(EnvHeight) && offset(HorzAdj) && offset(VertAdj) && offset(RetX) &&
+           offset(RetY) && offset(MailX) && offset(MailY);
 }
 
 EnvelopeDefinition EnvelopeDefinition::FromRecord(const char* r) {

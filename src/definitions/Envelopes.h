@@ -30,6 +30,13 @@ struct EnvelopeDefinition {
     float MailY = 0;
     bool MailCustom = false;
 
+    // Sizes beyond these are no envelope: a size outside them, or a position
+    // or adjustment that is not a finite number of inches within the largest
+    // size, makes the definition unusable for the preview.
+    static constexpr double kMinInches = 0.1;
+    static constexpr double kMaxInches = 100;
+    bool HasUsableGeometry() const;
+
     bool IsDeleted() const { return !Name.isEmpty() && Name[0] == QChar(0); }
     void MarkDeleted() { Name = QString(QChar(0)); }
     // Trimmed name, and " on " and the trimmed printer when there is one.

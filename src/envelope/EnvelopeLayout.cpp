@@ -8,11 +8,21 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kGap = 0.125;         // between stacked blocks
 constexpr double kBarcodeAbove = 0.25; // barcode top above the mailing position
 constexpr double kPanelMargin = 0.25;  // white panel beyond the mailing block
+
+// A stored position in inches that the drawing can convert to device units:
+// not a number counts as 0, and none lies beyond the largest envelope.
+double Inches(double value) {
+    constexpr double limit = EnvelopeDefinition::kMaxInches;
+    return std::isfinite(value) ? std::clamp(value, -limit, limit) : 0.0;
+}
 
 // Draws a block line by line from the current position.
 void DrawLines(DrawingSurface& surface, const QString& text, bool trimLines) {
@@ -29,10 +39,10 @@ LogoSettings LogoSettingsOf(const MainSettings& s) {
     logo.position = s.LogoPosOption;
     logo.size = s.LogoSizeOption;
     logo.tagline = s.LogoTaglineOption;
-    logo.setTop = s.LogoSetTop;
-    logo.setLeft = s.LogoSetLeft;
-    logo.setHeight = s.LogoSetHeight;
-    logo.setWidth = s.LogoSetWidth;
+    logo.setTop = Inches(s.LogoSetTop);
+    logo.setLeft = Inches(s.LogoSetLeft);
+    logo.setHeight = Inches(s.LogoSetHeight);
+    logo.setWidth = Inches(s.LogoSetWidth);
     return logo;
 }
 
@@ -45,17 +55,21 @@ void NormaliseLogoSettings(MainSettings& s) {
 EnvelopePositions PrinterPositions(const EnvelopeDefinition& d, const LogoSettings& logo, double offX,
                                    double offY) {
     EnvelopePositions p;
-    p.retX = std::max(0.0, double(d.RetX) - offX) + d.HorzAdj;
-    p.retY = std::max(0.0, double(d.RetY) - offY) + d.VertAdj;
-    p.mailX = std::max(0.0, double(d.MailX) - offX) + d.HorzAdj;
-    p.mailY = std::max(0.0, double(d.MailY) - offY) + d.VertAdj;
-    p.logoLeft = logo.setLeft - offX + d.HorzAdj;
-    p.logoTop = logo.setTop - offY + d.VertAdj;
+    offX = Inches(offX);
+    offY = Inches(offY);
+    const double horzAdj = Inches(d.HorzAdj), vertAdj = Inches(d.VertAdj);
+    p.retX = std::max(0.0, Inches(d.RetX) - offX) + horzAdj;
+    p.retY = std::max(0.0, Inches(d.RetY) - offY) + vertAdj;
+    p.mailX = std::max(0.0, Inches(d.MailX) - offX) + horzAdj;
+    p.mailY = std::max(0.0, Inches(d.MailY) - offY) + vertAdj;
+    p.logoLeft = Inches(logo.setLeft) - offX + horzAdj;
+    p.logoTop = Inches(logo.setTop) - offY + vertAdj;
     return p;
 }
 
 EnvelopePositions PreviewPositions(const EnvelopeDefinition& d, const LogoSettings& logo) {
-    return {d.RetX, d.RetY, d.MailX, d.MailY, logo.setLeft, logo.setTop};
+    return {Inches(d.RetX),  Inches(d.RetY),       Inches(d.MailX),
+            Inches(d.MailY), Inches(logo.setLeft), Inches(logo.setTop)};
 }
 
 void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, const EnvelopePositions& at,

@@ -1,15 +1,22 @@
 #include "PreviewGeometry.h"
 
+#include "definitions/Envelopes.h"
+
 #include <algorithm>
+#include <cmath>
 
 PreviewGeometry SizePreview(double envWidth, double envHeight, double roomWidth, double roomHeight,
                             QSize stampPicture) {
     PreviewGeometry g;
-    if (envWidth != 0 && envHeight != 0) {
+    const auto usable = [](double inches) {
+        return inches >= EnvelopeDefinition::kMinInches && inches <= EnvelopeDefinition::kMaxInches;
+    };
+    if (usable(envWidth) && usable(envHeight)) {
         g.envWidth = envWidth;
         g.envHeight = envHeight;
     }
-    g.scale = std::max(0.0, std::min(roomWidth / 1440 / g.envWidth, roomHeight / 1440 / g.envHeight));
+    const double scale = std::min(roomWidth / 1440 / g.envWidth, roomHeight / 1440 / g.envHeight);
+    g.scale = std::isfinite(scale) ? std::max(0.0, scale) : 0.0;
     g.size = QSizeF(g.envWidth * 1440 * g.scale, g.envHeight * 1440 * g.scale);
     // The stamp fits a square of one inch, keeping its proportions, a quarter
     // inch from the top and right edges.

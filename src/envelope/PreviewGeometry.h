@@ -10,7 +10,8 @@ struct PreviewGeometry {
     QRectF stamp;                       // within the preview, twips
 };
 
-// envWidth/envHeight of the selected definition (0 for none or a bad one);
+// envWidth/envHeight of the selected definition (0 for none; a size out of
+// range counts as none);
 // the room the main window leaves, in twips; the stamp picture's pixel size.
 PreviewGeometry SizePreview(double envWidth, double envHeight, double roomWidth, double roomHeight,
                             QSize stampPicture);

@@ -2,6 +2,7 @@
 
 #include "DrawingSurface.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -10,7 +11,12 @@ namespace {
 constexpr const char* kDigitBars[10] = {"11000", "00011", "00101", "00110", "01001",
                                         "01010", "01100", "10001", "10010", "10100"};
 
-int RoundEven(double value) { return int(std::nearbyint(value)); }
+// Bars never come near a million pixels; the bound keeps a runaway scale from
+// overflowing the conversion.
+int RoundEven(double value) {
+    constexpr double limit = 1e6;
+    return std::isfinite(value) ? int(std::nearbyint(std::clamp(value, -limit, limit))) : 0;
+}
 
 // The sizes are single-precision constants worked in double precision.
 int Dimension(double ppi, float inches, int lowerBound, double scale) {

@@ -595,11 +595,14 @@ QSize frmMain::MinimumWindowSize() const {
 void frmMain::SizeWindow() {
     setMinimumSize(MinimumWindowSize());
     m_windowState = m_settings.WindowState == 2 ? 2 : 0;
-    const QSize size = QSize(Twips(m_settings.Width, Qt::Horizontal), Twips(m_settings.Height, Qt::Vertical))
-                           .expandedTo(minimumSize());
+    QSize size = QSize(Twips(m_settings.Width, Qt::Horizontal), Twips(m_settings.Height, Qt::Vertical));
+    const QScreen* screen = this->screen();
+    // A size remembered on a larger screen still opens the window on this one.
+    if (screen) size = size.boundedTo(screen->availableGeometry().size());
+    size = size.expandedTo(minimumSize());
     resize(size);
     m_normalSize = size; // what the window really got, remembered at exit
-    if (const QScreen* screen = this->screen()) {
+    if (screen) {
         const QRect area = screen->availableGeometry();
         move(area.center() - QPoint(size.width() / 2, size.height() / 2));
     }
@@ -732,7 +735,7 @@ void frmMain::SizeSelected() {
     }
     m_composer.SetSizeEntry(cboSize->itemData(index).toInt());
     const EnvelopeDefinition& d = m_definitions.Entry(m_composer.SizeEntry());
-    const bool bad = d.EnvWidth == 0 || d.EnvHeight == 0;
+    const bool bad = !d.HasUsableGeometry();
     if (bad) {
         for (QAction* a : mnuPreview->actions())
             if (a->data().isValid()) a->setChecked(false);
@@ -788,7 +791,9 @@ void frmMain::SizePreview() {
         std::max(2520.0, (m_column->minimumSizeHint().width() + Twips(105, Qt::Horizontal)) * twipsX);
     const double roomWidth = central->width() * twipsX - column - 240;
     const double roomHeight = central->height() * twipsY - (previewTop + 120);
-    picPreview->SetGeometry(::SizePreview(d.EnvWidth, d.EnvHeight, roomWidth, roomHeight, m_stamp.size()));
+    const bool usable = d.HasUsableGeometry();
+    picPreview->SetGeometry(::SizePreview(usable ? d.EnvWidth : 0, usable ? d.EnvHeight : 0, roomWidth,
+                                          roomHeight, m_stamp.size()));
     picPreview->SetStamp(m_stamp);
     RedrawPreview();
 }

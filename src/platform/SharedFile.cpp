@@ -2,8 +2,12 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +24,13 @@ constexpr off_t kDeniesRead = kGuardBase + 3;
 constexpr off_t kDeniesWrite = kGuardBase + 4;
 constexpr off_t kAppend = kGuardBase + 5;
 
+std::atomic<int> g_simulatedRefusal{0};
+
 bool Lock(int fd, off_t at, short type, bool wait) {
+    if (const int refusal = g_simulatedRefusal.load()) {
+        errno = refusal;
+        return false;
+    }
     struct flock fl {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
@@ -50,11 +60,18 @@ bool DeniesWrite(ShareMode s) { return s != ShareMode::DenyNone; }
 
 } // namespace
 
+bool LockRefusedError(int errorNumber) {
+    return errorNumber == ENOLCK || errorNumber == EOPNOTSUPP || errorNumber == ENOSYS ||
+           errorNumber == EINVAL;
+}
+
+void SimulateRefusedLocks(int errorNumber) { g_simulatedRefusal = errorNumber; }
+
 SharedFile::~SharedFile() { close(); }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : m_fd(other.m_fd), m_access(other.m_access), m_share(other.m_share), m_errno(other.m_errno),
-      m_error(other.m_error) {
+    : m_fd(other.m_fd), m_locksRefused(other.m_locksRefused), m_access(other.m_access),
+      m_share(other.m_share), m_errno(other.m_errno), m_error(other.m_error) {
     other.m_fd = -1;
 }
 
@@ -62,6 +79,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     if (this != &other) {
         close();
         m_fd = other.m_fd;
+        m_locksRefused = other.m_locksRefused;
         m_access = other.m_access;
         m_share = other.m_share;
         m_errno = other.m_errno;
@@ -115,6 +133,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
     // Read-only handles cannot take write locks; they check under a shared
     // mutex lock, which still excludes every writer-side check.
     if (!Lock(fd, kMutex, readOnly ? F_RDLCK : F_WRLCK, true)) {
+        if (LockRefusedError(errno)) return adoptWithoutLocks(fd, access, share, options);
         setError(errno);
         ::close(fd);
         return OpenResult::Failed;
@@ -136,6 +155,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
     unlock.l_len = 1;
     fcntl(fd, F_OFD_SETLK, &unlock);
 
+    if (!ok && !conflict && LockRefusedError(lockErr)) return adoptWithoutLocks(fd, access, share, options);
     if (!ok) {
         ::close(fd);
         if (conflict) {
@@ -146,6 +166,17 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
         setError(lockErr);
         return OpenResult::Failed;
     }
+    return adopt(fd, access, share, options);
+}
+
+OpenResult SharedFile::adoptWithoutLocks(int fd, FileAccess access, ShareMode share, Options options) {
+    // Reading and writing do not depend on the locks; the caller learns that
+    // the share modes are not enforced and says so.
+    m_locksRefused = true;
+    return adopt(fd, access, share, options);
+}
+
+OpenResult SharedFile::adopt(int fd, FileAccess access, ShareMode share, Options options) {
     m_fd = fd;
     m_access = access;
     m_share = share;
@@ -160,6 +191,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
 void SharedFile::close() {
     if (m_fd >= 0) ::close(m_fd); // releases every lock of this handle
     m_fd = -1;
+    m_locksRefused = false;
 }
 
 qint64 SharedFile::size() const {
@@ -215,10 +247,25 @@ bool SharedFile::sync() {
 
 namespace {
 
+// The new file of a replacement is the old file's name, a dot and six
+// characters that mkostemp picks from letters and digits.
+constexpr const char* kReplacementSuffix = ".XXXXXX";
+constexpr int kReplacementRandom = 6;
+
+bool IsReplacementOf(const QByteArray& base, const char* entry) {
+    const size_t length = std::strlen(entry);
+    if (length != size_t(base.size()) + 1 + kReplacementRandom ||
+        std::strncmp(entry, base.constData(), size_t(base.size())) != 0 || entry[base.size()] != '.')
+        return false;
+    for (const char* c = entry + base.size() + 1; *c; ++c)
+        if (!std::isalnum(static_cast<unsigned char>(*c))) return false;
+    return true;
+}
+
 // A new empty file beside `name`, with the old file's permission bits and
 // group where the system allows; -1 and errno on failure.
 int CreateBeside(const QByteArray& name, QByteArray& tempName) {
-    tempName = name + ".XXXXXX";
+    tempName = name + kReplacementSuffix;
     const int fd = mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) return -1;
     struct stat old {};
@@ -264,6 +311,28 @@ bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumb
     if (!ok && fd >= 0) ::unlink(temp.constData());
     if (errorNumber) *errorNumber = err;
     return ok;
+}
+
+int RemoveLeftoverReplacements(const QString& path, qint64 minAgeSeconds) {
+    const QByteArray name = QFile::encodeName(path);
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+    const QByteArray base = name.mid(slash + 1);
+    DIR* dir = opendir(folder.constData());
+    if (!dir) return 0;
+    const time_t latest = time(nullptr) - time_t(minAgeSeconds);
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsReplacementOf(base, entry->d_name)) continue;
+        struct stat st {};
+        // A link or folder of that name is nobody's replacement.
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_mtime > latest)
+            continue;
+        if (unlinkat(dirfd(dir), entry->d_name, 0) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool SharedFile::replaceContents(const QString& path, const QByteArray& contents) {

@@ -6,7 +6,8 @@
 // the way of reading or writing the file itself. Every handle holds a shared
 // lock on the guard of each access it has and of each access it denies; a new
 // open first checks, under a short mutex lock, that nobody denies what it asks
-// for and that nobody holds what it wants to deny.
+// for and that nobody holds what it wants to deny. Where the file system
+// refuses locks altogether, files still open and the handle says so.
 #include <QString>
 
 #include <sys/types.h>
@@ -38,6 +39,10 @@ public:
     void close();
 
     bool isOpen() const { return m_fd >= 0; }
+    // The file system refused the locks (some network and FUSE mounts do):
+    // the file is open, but the share modes cannot be enforced, so nothing
+    // stops another workstation writing at the same moment.
+    bool locksRefused() const { return m_locksRefused; }
     // The system's text and errno for the last failure (open, read, write).
     QString errorString() const { return m_error; }
     int errorNumber() const { return m_errno; }
@@ -75,14 +80,27 @@ public:
 
 private:
     OpenResult openOnce(const QString& path, FileAccess access, ShareMode share, Options options);
+    // Makes the open descriptor this handle's, emptying the file when asked.
+    OpenResult adopt(int fd, FileAccess access, ShareMode share, Options options);
+    // The same where the file system refused the locks.
+    OpenResult adoptWithoutLocks(int fd, FileAccess access, ShareMode share, Options options);
     void setError(int err);
 
     int m_fd = -1;
+    bool m_locksRefused = false;
     FileAccess m_access = FileAccess::Read;
     ShareMode m_share = ShareMode::DenyNone;
     int m_errno = 0;
     QString m_error;
 };
+
+// True for the errors with which a file system refuses locks altogether, as
+// opposed to a lock held by someone else.
+bool LockRefusedError(int errorNumber);
+
+// For tests: while set to one of the refusal errors, every lock request fails
+// with it, as on a file system that refuses locks; 0 restores real locking.
+void SimulateRefusedLocks(int errorNumber);
 
 // Writes `contents` as a new file beside `path` and renames it over `path`
 // once it is whole on disk, so readers see the old file or the new one and a
@@ -90,5 +108,12 @@ private:
 // old one's permission bits and group where the system allows. False (with
 // the errno) on failure.
 bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber = nullptr);
+
+// Removes the new files a replacement of `path` left behind when it was
+// killed before its rename: regular files beside it named exactly as
+// ReplaceFile names them, last written at least minAgeSeconds ago, so that a
+// replacement still being written is left alone. Call it only while holding
+// `path` exclusively. Returns how many were removed.
+int RemoveLeftoverReplacements(const QString& path, qint64 minAgeSeconds);
 
 } // namespace platform

@@ -195,6 +195,27 @@ TEST(MainSettings, StoredValuesAndTheirNormalisation) {
         {"Font1", "Name", "", [](auto& s) { return s.Fonts[0].name == "Arial"; }},
         {"Font1", "Color", "255", [](auto& s) { return s.Fonts[0].color == 255u; }},
         {"Font1", "Color", "", [](auto& s) { return s.Fonts[0].color == 0u; }},
+        // Numbers outside their range: sizes move to the nearer bound, choices keep their default.
+        {"Default", "Height", "1e30", [](auto& s) { return s.Height == settings::kMaxHeight; }},
+        {"Default", "Width", "1e300", [](auto& s) { return s.Width == settings::kMaxWidth; }},
+        {"Default", "Width", "-1e300", [](auto& s) { return s.Width == 7065; }},
+        {"Default", "WindowState", "7", [](auto& s) { return s.WindowState == 0; }},
+        {"Default", "PrintLogo", "2", [](auto& s) { return s.PrintLogo == 0; }},
+        {"Default", "LogoPosOption", "-3", [](auto& s) { return s.LogoPosOption == 0; }},
+        {"Default", "LogoPosOption", "3", [](auto& s) { return s.LogoPosOption == 3; }},
+        {"Default", "LogoSizeOption", "3", [](auto& s) { return s.LogoSizeOption == 0; }},
+        {"Default", "LogoTaglineOption", "42", [](auto& s) { return s.LogoTaglineOption == 0; }},
+        {"Default", "LogoTransparency", "100", [](auto& s) { return s.LogoTransparency == 0; }},
+        {"Default", "LogoTransparency", "99", [](auto& s) { return s.LogoTransparency == 99; }},
+        {"Default", "LogoSetHeight", "1e30", [](auto& s) { return s.LogoSetHeight == 0; }},
+        {"Default", "LogoSetLeft", "-1e30", [](auto& s) { return s.LogoSetLeft == 0; }},
+        {"Default", "LogoSetLeft", "-0.5", [](auto& s) { return s.LogoSetLeft == -0.5; }},
+        {"Default", "DrakeCase", "3", [](auto& s) { return s.DrakeCase == 0; }},
+        {"Default", "DrakePFAge", "11", [](auto& s) { return s.DrakePFAge == 0; }},
+        {"Default", "DrakeMailList", "-1", [](auto& s) { return s.DrakeMailList == 0; }},
+        {"Default", "ListFontSize", "100000", [](auto& s) { return s.ListFontSize == 17; }},
+        {"Font2", "Size", "100000", [](auto& s) { return s.Fonts[1].size == 120; }},
+        {"Font2", "Size", "-5", [](auto& s) { return s.Fonts[1].size == 1; }},
     };
     for (const auto& c : cases) {
         MemorySettingsStore store;
@@ -202,6 +223,11 @@ TEST(MainSettings, StoredValuesAndTheirNormalisation) {
         EXPECT_TRUE(c.check(settings::LoadMainSettings(store, kContext)))
             << c.section << "/" << c.key << " = " << c.stored;
     }
+    MemorySettingsStore store;
+    store.WriteSetting("Default", "DrakeShowPF", "False");
+    store.WriteSetting("Default", "DrakeRetList", "9");
+    EXPECT_EQ(settings::LoadMainSettings(store, kContext).DrakeRetList, 1)
+        << "a list source out of range takes the default the older key chose";
 }
 
 TEST(MainSettings, WrittenFormats) {

@@ -44,6 +44,7 @@ protected:
         for (int i = 0; i < cats.size(); ++i)
             ASSERT_EQ(store.AppendRecord(QString("E%1").arg(i + 1), "addr", "", "", cats[i]), i + 1);
         ASSERT_TRUE(store.LoadAllRecords());
+        ASSERT_TRUE(guard.Open(store)) << "as the database screen does";
     }
     QString FileCategories(int n) {
         AddressRecord r;
@@ -54,6 +55,7 @@ protected:
     CategoryTable table;
     PromptingStoreReactions reactions{t.services};
     AddressStore store{t.files, reactions};
+    DatabaseGuard guard;
 };
 
 class KeepMine : public ConflictChooser {
@@ -170,7 +172,7 @@ TEST(Categories, ChangedCategories) {
 TEST_F(CategoriesTest, CategorizingWritesOnlyChangedEntries) {
     Entries({"AB", "C", "*AB"});
     KeepMine chooser;
-    ASSERT_TRUE(CategorizeEntries(store, {0, 1, 2, 3}, "C", CategorizeMode::Add, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, guard, {0, 1, 2, 3}, "C", CategorizeMode::Add, chooser));
     EXPECT_EQ(FileCategories(1), "ABC");
     EXPECT_EQ(FileCategories(2), "C");
     EXPECT_EQ(FileCategories(3), "*ABC");
@@ -179,18 +181,19 @@ TEST_F(CategoriesTest, CategorizingWritesOnlyChangedEntries) {
 
     // Nothing changes: nothing is read or written, so a vanished file stays vanished.
     QFile::remove(datPath());
-    ASSERT_TRUE(CategorizeEntries(store, {1, 2, 3}, "C", CategorizeMode::Add, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, guard, {1, 2, 3}, "C", CategorizeMode::Add, chooser));
     EXPECT_FALSE(QFile::exists(datPath()));
-    ASSERT_TRUE(CategorizeEntries(store, {1, 2}, "", CategorizeMode::SetExact, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, guard, {1, 2}, "", CategorizeMode::SetExact, chooser));
     EXPECT_FALSE(QFile::exists(datPath()));
 }
 
 TEST_F(CategoriesTest, CategorizingDetectsAnotherWorkstationsChange) {
     Entries({"A", "B"});
     // Another workstation edits entry 2 after our screen loaded it.
-    ASSERT_TRUE(store.WriteRecord(2, AddressRecord::FromFields("E2", "changed elsewhere", "", "", "B")));
+    ASSERT_TRUE(
+        store.WriteRecord(guard, 2, AddressRecord::FromFields("E2", "changed elsewhere", "", "", "B")));
     KeepMine chooser;
-    ASSERT_TRUE(CategorizeEntries(store, {1, 2}, "Z", CategorizeMode::Add, chooser));
+    ASSERT_TRUE(CategorizeEntries(store, guard, {1, 2}, "Z", CategorizeMode::Add, chooser));
     EXPECT_EQ(chooser.asked, 1);
     AddressRecord r;
     store.ReadRecord(2, r);
@@ -226,7 +229,7 @@ TEST_F(CategoriesTest, frmCategorizeForOneAndForSeveralEntries) {
     table.RebuildLegend();
     KeepMine chooser;
     {
-        frmCategorize one(store, table, {2}, chooser);
+        frmCategorize one(store, guard, table, {2}, chooser);
         EXPECT_EQ(one.windowTitle(), "Specify Categories for E2");
         EXPECT_FALSE(one.findChild<QRadioButton*>("optAdd")->isEnabled());
         EXPECT_FALSE(one.findChild<QRadioButton*>("optRemove")->isEnabled());
@@ -246,7 +249,7 @@ TEST_F(CategoriesTest, frmCategorizeForOneAndForSeveralEntries) {
     }
     EXPECT_EQ(FileCategories(2), "A");
     {
-        frmCategorize several(store, table, {1, 2, 3}, chooser);
+        frmCategorize several(store, guard, table, {1, 2, 3}, chooser);
         EXPECT_EQ(several.windowTitle(), "Categorize Multiple Entries");
         auto* box = several.findChild<QLineEdit*>("txtCategories");
         EXPECT_EQ(box->text(), "");
@@ -258,7 +261,7 @@ TEST_F(CategoriesTest, frmCategorizeForOneAndForSeveralEntries) {
     EXPECT_EQ(FileCategories(1), "A");
     EXPECT_EQ(FileCategories(3), "");
     {
-        frmCategorize cancelled(store, table, {1, 2, 3}, chooser);
+        frmCategorize cancelled(store, guard, table, {1, 2, 3}, chooser);
         QTest::keyClicks(cancelled.findChild<QLineEdit*>("txtCategories"), "Q");
         cancelled.findChild<QPushButton*>("cmdCancel")->click();
     }
@@ -286,9 +289,9 @@ TEST_F(CategoriesTest, frmEditConflictChoices) {
 
 TEST_F(CategoriesTest, FilteringTheLoadedTable) {
     Entries({"A", "BC", "*", "B", "", "A"});
-    ASSERT_TRUE(store.WriteRecord(6, AddressRecord::Deleted()));
-    ASSERT_TRUE(
-        store.WriteRecord(4, AddressRecord::FromFields("E4", "Jo\r\n123 MAIN ST\r\nAnytown", "", "", "B")));
+    ASSERT_TRUE(store.WriteRecord(guard, 6, AddressRecord::Deleted()));
+    ASSERT_TRUE(store.WriteRecord(
+        guard, 4, AddressRecord::FromFields("E4", "Jo\r\n123 MAIN ST\r\nAnytown", "", "", "B")));
     ASSERT_TRUE(store.LoadAllRecords());
     const struct {
         RecordFilter filter;

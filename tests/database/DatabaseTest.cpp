@@ -1,18 +1,25 @@
 #include "database/Database.h"
+#include "database/Categories.h"
 #include "database/DatabasePrompts.h"
 #include "database/frmEditConflict.h"
 #include "support/ModalScreen.h"
 #include "support/Probe.h"
+#include "support/RefusedLocks.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <random>
@@ -44,6 +51,7 @@ protected:
     TestServices t;
     PromptingStoreReactions reactions{t.services};
     AddressStore store{t.files, reactions};
+    DatabaseGuard guard; // the database screen's
 };
 
 class ScriptedChooser : public ConflictChooser {
@@ -137,7 +145,8 @@ TEST_F(DatabaseTest, AppendOverwritesAPartialRecord) {
 
 TEST_F(DatabaseTest, WritingPastTheEndFillsWithDeletedRecords) {
     Write(Bytes({Rec("A"), Rec("B")}));
-    ASSERT_TRUE(store.WriteRecord(5, Rec("E")));
+    ASSERT_TRUE(guard.Open(store));
+    ASSERT_TRUE(store.WriteRecord(guard, 5, Rec("E")));
     EXPECT_EQ(Read(),
               Bytes({Rec("A"), Rec("B"), AddressRecord::Deleted(), AddressRecord::Deleted(), Rec("E")}));
     ASSERT_TRUE(store.LoadAllRecords());
@@ -160,8 +169,43 @@ TEST_F(DatabaseTest, ReadingPastTheEndGivesABlankRecord) {
 
 TEST_F(DatabaseTest, DeletingKeepsTheFileLength) {
     Write(Bytes({Rec("A"), Rec("B"), Rec("C")}));
-    ASSERT_TRUE(store.WriteRecord(2, AddressRecord::Deleted()));
+    ASSERT_TRUE(guard.Open(store));
+    ASSERT_TRUE(store.WriteRecord(guard, 2, AddressRecord::Deleted()));
     EXPECT_EQ(Read(), Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")}));
+}
+
+// Writing by record number without the database screen's guard lets a
+// compaction elsewhere renumber the records in between: the write then lands
+// on another client's record. Such a call does not compile, and a guard that
+// is closed or open on another folder's file writes nothing.
+template <class Store>
+concept WritesWithoutAGuard = requires(Store& s, const AddressRecord& r, ConflictChooser& c) {
+    s.WriteRecord(2, r);
+}
+|| requires(Store& s, const AddressRecord& r, ConflictChooser& c) { s.WriteRecordChecked(2, r, r, c); };
+static_assert(!WritesWithoutAGuard<AddressStore>);
+
+TEST_F(DatabaseTest, WritesByNumberNeedTheScreensGuard) {
+    const QByteArray old = Bytes({Rec("A"), Rec("B")});
+    Write(old);
+    ASSERT_TRUE(store.LoadAllRecords());
+    TestServices elsewhere;
+    elsewhere.SetDatabaseFolder(elsewhere.dir());
+    AddressStore otherStore{elsewhere.files, reactions};
+    DatabaseGuard otherFolder;
+    ASSERT_TRUE(otherFolder.Open(otherStore));
+    ScriptedChooser chooser(ConflictChooser::KeepMine);
+    for (const DatabaseGuard* wrong : {&guard, &otherFolder}) {
+        EXPECT_FALSE(store.WriteRecord(*wrong, 2, Rec("X")));
+        EXPECT_EQ(store.WriteRecordChecked(*wrong, 2, Rec("B"), Rec("X"), chooser), WriteOutcome::Cancelled);
+        EXPECT_EQ(Read(), old);
+    }
+    ASSERT_TRUE(guard.Open(store));
+    EXPECT_TRUE(store.WriteRecord(guard, 2, Rec("X")));
+    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("X")}));
+    guard.Close();
+    EXPECT_FALSE(store.WriteRecord(guard, 1, Rec("Y"))) << "a guard closed again";
+    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("X")}));
 }
 
 TEST_F(DatabaseTest, DeletedRecordDetection) {
@@ -217,13 +261,14 @@ TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
 TEST_F(DatabaseTest, CompareBeforeWrite) {
     Write(Bytes({Rec("A"), Rec("B")}));
     ASSERT_TRUE(store.LoadAllRecords());
+    ASSERT_TRUE(guard.Open(store));
     const AddressRecord before = store.LoadedRecords()[2];
     AddressRecord mine = before;
     mine.SetField(RecordField::EnvelopeTagline, "mine");
 
     // Nobody else changed it: written without a question.
     ScriptedChooser never(ConflictChooser::KeepMine);
-    EXPECT_EQ(store.WriteRecordChecked(2, before, mine, never), WriteOutcome::Written);
+    EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, never), WriteOutcome::Written);
     EXPECT_TRUE(never.mine.empty());
     EXPECT_EQ(Read().mid(322), Bytes({mine}));
 
@@ -242,7 +287,7 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
         store.LoadedRecords()[2] = before;
         const int beeps = t.shell.beeps;
         ScriptedChooser chooser(c.choice);
-        EXPECT_EQ(store.WriteRecordChecked(2, before, mine, chooser), c.outcome);
+        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome);
         ASSERT_EQ(chooser.mine.size(), 1u);
         EXPECT_EQ(chooser.mine[0], mine);
         EXPECT_EQ(chooser.other[0], theirs);
@@ -256,6 +301,7 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
 TEST_F(DatabaseTest, CompareBeforeWriteAsksOnTheConflictDialog) {
     Write(Bytes({Rec("A"), Rec("B")}));
     ASSERT_TRUE(store.LoadAllRecords());
+    ASSERT_TRUE(guard.Open(store));
     const AddressRecord before = store.LoadedRecords()[2];
     AddressRecord mine = before, theirs = before;
     mine.SetField(RecordField::EnvelopeTagline, "mine");
@@ -279,7 +325,7 @@ TEST_F(DatabaseTest, CompareBeforeWriteAsksOnTheConflictDialog) {
             modal->findChild<QPushButton*>(QString("cmdKeep%1").arg(c.button))->click();
         });
         DialogConflictChooser chooser(t.services);
-        EXPECT_EQ(store.WriteRecordChecked(2, before, mine, chooser), c.outcome) << "button " << c.button;
+        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome) << "button " << c.button;
         EXPECT_TRUE(dialog.acted());
         EXPECT_GT(t.help.closeAllCalls, helpClosed) << "help windows closed before the dialog";
         EXPECT_EQ(Read().mid(322), Bytes({c.inFile})) << "button " << c.button;
@@ -390,7 +436,6 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
 
 TEST_F(DatabaseTest, OwnGuardHandleBlocksCompactionToo) {
     Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
-    DatabaseGuard guard;
     ASSERT_TRUE(guard.Open(store));
     t.messages.Answer(MsgAnswer::Cancel);
     CompactWithMessages(store, t.services);
@@ -464,4 +509,128 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
         const QByteArray now = Read();
         ASSERT_TRUE(now == old || now == compacted) << "round " << round << ": " << describe(now);
     }
+}
+
+// A 40 GB file, sparse on disk: a damaged or mistaken file, not a database.
+TEST_F(DatabaseTest, AFileTooLargeToLoadIsReportedAndLeftAlone) {
+    const qint64 huge = qint64(40) << 30;
+    Write(Bytes({Rec("A")}));
+    ASSERT_TRUE(QFile(path()).resize(huge));
+    const auto expectUntouched = [&](const char* after) {
+        QFile file(path());
+        EXPECT_EQ(file.size(), huge) << after;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.read(AddressRecord::kSize), Bytes({Rec("A")})) << after;
+    };
+    const auto expectReported = [&](const char* after) {
+        ASSERT_EQ(t.messages.shown().size(), 1u) << after;
+        const auto& m = t.messages.shown()[0];
+        EXPECT_EQ(m.title, "Address Database Too Large") << after;
+        EXPECT_TRUE(m.text.contains(path())) << after;
+        EXPECT_TRUE(m.text.contains("File Size: 42,949,672,960 bytes")) << after;
+        EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation) << after;
+        EXPECT_FALSE(t.lifecycle.Ended()) << after;
+        t.messages.clear();
+    };
+
+    EXPECT_FALSE(store.LoadAllRecords());
+    EXPECT_EQ(store.LoadedRecords().size(), 1u);
+    expectReported("loading");
+    expectUntouched("loading");
+
+    EXPECT_EQ(store.AppendRecord("B", "addr", "", "", "*"), 0);
+    expectReported("appending");
+    expectUntouched("appending");
+
+    CompactWithMessages(store, t.services);
+    expectReported("compacting");
+    expectUntouched("compacting");
+}
+
+// A compaction killed before its rename leaves its new file beside the
+// database; the next compaction removes it, and only such files.
+TEST_F(DatabaseTest, CompactionRemovesTheNewFilesOfKilledCompactions) {
+    Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
+    const QDir dir(t.dir());
+    const auto make = [&](const QString& name, qint64 ageSeconds) {
+        const QString file = dir.filePath(name);
+        ASSERT_TRUE(WriteBytes(file, "half a database"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds), QFile::FileModificationTime));
+    };
+    const qint64 hour = 3600;
+    make("Envelope.dat.Ab12Cd", hour);     // left by a killed compaction
+    make("Envelope.dat.xY9zQ0", 2 * hour); // another one
+    const QStringList kept = {
+        "Envelope.dat.Zz9Yy8", // written a moment ago: a compaction may still be writing it
+        "Envelope.dat.Ab12C",  // not the pattern: five characters
+        "Envelope.dat.Ab12Cde", "Envelope.dat.ab-cde", "Envelope.dat.bak",
+        "Envelope.cat.Ab12Cd",  "Envelope.def.Ab12Cd",
+    };
+    make(kept[0], 0);
+    for (const QString& name : kept.mid(1)) make(name, hour);
+    ASSERT_TRUE(QFile::link(dir.filePath("Envelope.cat.Ab12Cd"), dir.filePath("Envelope.dat.Link00")));
+    ASSERT_TRUE(dir.mkdir("Envelope.dat.Fold00"));
+
+    // While a database screen keeps the file open nothing is removed.
+    ASSERT_TRUE(guard.Open(store));
+    t.messages.Answer(MsgAnswer::Cancel);
+    CompactWithMessages(store, t.services);
+    EXPECT_TRUE(dir.exists("Envelope.dat.Ab12Cd"));
+    guard.Close();
+
+    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Read(), Bytes({Rec("A")}));
+    EXPECT_FALSE(dir.exists("Envelope.dat.Ab12Cd"));
+    EXPECT_FALSE(dir.exists("Envelope.dat.xY9zQ0"));
+    for (const QString& name : kept + QStringList{"Envelope.dat.Link00", "Envelope.dat.Fold00"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink() || dir.exists(name)) << name.toStdString();
+}
+
+// A compaction's new file takes the old file's group and permission bits, so
+// the other workstations' users keep their access (needs root to give the
+// file a group the test user is not in).
+TEST_F(DatabaseTest, CompactionKeepsTheGroupAndPermissions) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to change the file's group";
+    Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
+    ASSERT_EQ(chown(QFile::encodeName(path()).constData(), uid_t(-1), gid_t(12345)), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(path()).constData(), 0664), 0);
+    CompactWithMessages(store, t.services);
+    ASSERT_EQ(Read(), Bytes({Rec("A")})) << "the file was replaced";
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, gid_t(12345));
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+}
+
+// A folder whose file system refuses locks: the address operations and the
+// other data files go on, and the user is told once that this folder cannot
+// keep two workstations from writing at the same moment.
+TEST_F(DatabaseTest, AddressOperationsGoOnWhereTheFolderRefusesLocks) {
+    Write(Bytes({Rec("A"), Rec("B")}));
+    ASSERT_TRUE(WriteBytes(t.dir() + "/Envelope.cat", "Clients\r\nVendors\r\n"));
+    const RefusedLocks refused(EOPNOTSUPP);
+    t.messages.Answer(MsgAnswer::Cancel); // a file error prompt would end the program here
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_EQ(store.LoadedRecords().size(), 3u);
+    EXPECT_EQ(store.AppendRecord("C", "C addr", "", "", "*"), 3);
+    ASSERT_TRUE(guard.Open(store));
+    EXPECT_TRUE(store.WriteRecord(guard, 1, Rec("X")));
+    AddressRecord read;
+    ASSERT_TRUE(store.ReadRecord(1, read));
+    EXPECT_EQ(read, Rec("X"));
+    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Read().size(), 3 * AddressRecord::kSize);
+    categories::CategoryTable table;
+    table.LoadCategories(t.dir() + "/Envelope.cat");
+    EXPECT_EQ(table.Descriptions()[1], "Vendors");
+
+    ASSERT_EQ(t.messages.shown().size(), 2u) << "no file error, the notice once and the compaction's result";
+    const auto& m = t.messages.shown()[0];
+    EXPECT_EQ(m.title, "Database Folder Without File Locking");
+    EXPECT_TRUE(m.text.contains(t.dir()));
+    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(t.messages.shown()[1].title, "Operation Successful");
 }

@@ -1,5 +1,6 @@
 #include "definitions/Envelopes.h"
 #include "support/Probe.h"
+#include "support/RefusedLocks.h"
 #include "support/TestFiles.h"
 
 #include <QDir>
@@ -8,7 +9,12 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +301,52 @@ TEST(Envelopes, EditorLockHoldsAcrossItsOwnSaves) {
     EXPECT_FALSE(lock.SaveDefinitions(list, path)) << "saving needs the lock";
 }
 
+// Both ways of saving replace the file with a new one, which takes the old
+// file's group and permission bits: the office's shared group keeps its
+// access (needs root to give the file a group the test user is not in).
+TEST(Envelopes, SavesKeepTheGroupAndPermissions) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to change the file's group";
+    const struct {
+        const char* what;
+        std::function<bool(const EnvelopeDefinitions&, const QString&)> save;
+    } cases[] = {
+        {"save",
+         [](const EnvelopeDefinitions& list, const QString& path) { return list.SaveDefinitions(path); }},
+        {"save under the editor lock",
+         [](const EnvelopeDefinitions& list, const QString& path) {
+             DefinitionsLock lock;
+             return lock.AcquireDefinitionsLock(path) && lock.SaveDefinitions(list, path);
+         }},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Envelope.def";
+        const QByteArray name = QFile::encodeName(path);
+        WriteFile(path, Records({Sample("A")}));
+        ASSERT_EQ(chown(name.constData(), uid_t(-1), gid_t(12345)), 0);
+        ASSERT_EQ(chmod(name.constData(), 0664), 0);
+        EnvelopeDefinitions list;
+        list.LoadDefinitions(path);
+        list.Append(Sample("B"));
+        ASSERT_TRUE(c.save(list, path)) << c.what;
+        ASSERT_EQ(ReadFile(path), Records({Sample("A"), Sample("B")})) << c.what;
+        struct stat st {};
+        ASSERT_EQ(stat(name.constData(), &st), 0);
+        EXPECT_EQ(st.st_gid, gid_t(12345)) << c.what;
+        EXPECT_EQ(st.st_mode & 07777, 0664u) << c.what;
+    }
+}
+
+TEST(Envelopes, LoadWhereTheFolderRefusesLocks) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    WriteFile(path, Records({Sample("A"), Sample("B")}));
+    const RefusedLocks refused;
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    EXPECT_EQ(list.Count(), 2);
+}
+
 TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Envelope.def";
@@ -302,4 +354,46 @@ TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {
     ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
+}
+
+// Values read from a damaged or hand-edited file that no preview or page can
+// be made of.
+TEST(Envelopes, SizesAndPositionsOutOfRangeMakeTheDefinitionUnusable) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float denormal = std::numeric_limits<float>::denorm_min();
+    const struct {
+        const char* what;
+        float EnvelopeDefinition::*field;
+        float value;
+        bool usable;
+    } cases[] = {
+        {"width 9.5", &EnvelopeDefinition::EnvWidth, 9.5f, true},
+        {"width 100", &EnvelopeDefinition::EnvWidth, 100.0f, true},
+        {"width 0", &EnvelopeDefinition::EnvWidth, 0.0f, false},
+        {"width NaN", &EnvelopeDefinition::EnvWidth, nan, false},
+        {"width infinite", &EnvelopeDefinition::EnvWidth, inf, false},
+        {"width negative", &EnvelopeDefinition::EnvWidth, -9.5f, false},
+        {"width denormal", &EnvelopeDefinition::EnvWidth, denormal, false},
+        {"width tiny", &EnvelopeDefinition::EnvWidth, 1e-30f, false},
+        {"width 101", &EnvelopeDefinition::EnvWidth, 101.0f, false},
+        {"height NaN", &EnvelopeDefinition::EnvHeight, nan, false},
+        {"height -infinite", &EnvelopeDefinition::EnvHeight, -inf, false},
+        {"negative adjustment", &EnvelopeDefinition::HorzAdj, -0.5f, true},
+        {"adjustment NaN", &EnvelopeDefinition::VertAdj, nan, false},
+        {"return X infinite", &EnvelopeDefinition::RetX, inf, false},
+        {"mailing Y 1e30", &EnvelopeDefinition::MailY, 1e30f, false},
+    };
+    for (const auto& c : cases) {
+        EnvelopeDefinition d = Sample("COM-10");
+        d.*c.field = c.value;
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Envelope.def";
+        WriteFile(path, Records({d}));
+        EnvelopeDefinitions list;
+        list.LoadDefinitions(path);
+        ASSERT_EQ(list.Count(), 1) << c.what;
+        EXPECT_EQ(list.Entry(1).HasUsableGeometry(), c.usable) << c.what;
+    }
+    EXPECT_TRUE(EnvelopeDefinitions::Placeholder().HasUsableGeometry());
 }

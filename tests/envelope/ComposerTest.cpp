@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using platform::MsgAnswer;
 
 namespace {
@@ -492,4 +494,38 @@ TEST_F(ComposerTest, CopiesBoxAlwaysShowsWhatPrints) {
     QTest::keyClicks(copies, "5");
     EXPECT_EQ(copies->text(), "45");
     EXPECT_EQ(w->Job().Copies, 45);
+}
+
+// A stamp or logo that is no regular file neither blocks the start nor stops
+// the window: the built-in stamp stands in, and no logo is drawn.
+TEST_F(MainWindowTest, StampAndLogoThatAreNoRegularFilesFallBack) {
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/stamp.png";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QString("/dev/zero")}) {
+        t.settings->WriteSetting("Default", "StampImage", file);
+        t.settings->WriteSetting("Default", "LogoFile", file);
+        t.settings->WriteSetting("Default", "PrintLogo", "1");
+        auto w = Open();
+        auto* preview = Child<EnvelopePreview>(w.get(), "picPreview");
+        EXPECT_TRUE(w->isVisible()) << file.toStdString();
+        EXPECT_EQ(preview->Stamp().size(), QImage(":/images/stamp.svg").size()) << file.toStdString();
+        EXPECT_EQ(w->settings().StampImage, "") << file.toStdString();
+        EXPECT_EQ(w->PreparedLogo(), nullptr) << file.toStdString();
+    }
+}
+
+// A logo or stamp that hangs the metafile converter: the window still opens,
+// with the built-in stamp and without the logo.
+TEST_F(MainWindowTest, AMetafileThatHangsTheConverterFallsBack) {
+    t.pictures = TestPictureReader({.timeoutMs = 1000});
+    const QString file = QString(TOLVANE_TEST_DATA) + "/envelope/data/stretchdib-zero-header.wmf";
+    t.settings->WriteSetting("Default", "StampImage", file);
+    t.settings->WriteSetting("Default", "LogoFile", file);
+    t.settings->WriteSetting("Default", "PrintLogo", "1");
+    auto w = Open();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(Child<EnvelopePreview>(w.get(), "picPreview")->Stamp().size(),
+              QImage(":/images/stamp.svg").size());
+    EXPECT_EQ(w->PreparedLogo(), nullptr);
 }

@@ -9,6 +9,10 @@
 
 #include <QPainter>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -445,4 +449,49 @@ TEST(PreviewGeometry, SizeAndStamp) {
     EXPECT_EQ(none.envHeight, 6);
     EXPECT_NEAR(none.stamp.width(), 1440 * none.scale, 1e-9) << "a wider stamp is one inch wide";
     EXPECT_NEAR(SizePreview(9, 6, 1000, 8640, {}).scale, 1000.0 / 1440 / 9, 1e-12);
+}
+
+TEST(PreviewGeometry, SizesOutOfRangeShowTheDefaultEnvelope) {
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, -9.5, 1e-320, 1e-30, 1e30}) {
+        for (const auto& [width, height] : {std::pair{bad, 4.125}, std::pair{9.5, bad}}) {
+            const PreviewGeometry g = SizePreview(width, height, 9000, 6000, QSize(200, 240));
+            EXPECT_EQ(g.envWidth, 9) << width << " x " << height;
+            EXPECT_EQ(g.envHeight, 6) << width << " x " << height;
+            EXPECT_NEAR(g.scale, 6000.0 / 1440 / 6, 1e-12) << width << " x " << height;
+        }
+    }
+}
+
+// Positions out of a damaged definition or settings never reach the
+// drawing's conversions to device units as anything but finite inches.
+TEST(Layout, PositionsThatAreNotNumbersStayOnThePage) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    EnvelopeDefinition d = Com10();
+    d.RetX = nan;
+    d.RetY = -inf;
+    d.MailX = 1e30f;
+    d.HorzAdj = inf;
+    d.VertAdj = nan;
+    MainSettings settings;
+    settings.LogoSetLeft = HUGE_VAL;
+    settings.LogoSetTop = std::nan("");
+    const LogoSettings logo = LogoSettingsOf(settings);
+    for (const EnvelopePositions& p : {PrinterPositions(d, logo, 0.25, nan), PreviewPositions(d, logo)}) {
+        for (const double v : {p.retX, p.retY, p.mailX, p.mailY, p.logoLeft, p.logoTop}) {
+            EXPECT_TRUE(std::isfinite(v)) << v;
+            EXPECT_LE(std::abs(v), 2 * EnvelopeDefinition::kMaxInches) << v;
+        }
+    }
+    EXPECT_EQ(PreviewPositions(d, logo).mailX, EnvelopeDefinition::kMaxInches);
+}
+
+TEST(Postnet, BarsOfARunawayScaleStayWithinInt) {
+    for (const double scale : {1e12, 1e30, HUGE_VAL, std::nan("")}) {
+        const PostnetBars bars = PostnetBarSizes(600, 600, scale);
+        for (const int size : {bars.barWidth, bars.gap, bars.fullHeight, bars.halfHeight}) {
+            EXPECT_GE(size, 0) << scale;
+            EXPECT_LE(size, 1000000) << scale;
+        }
+    }
 }

@@ -3,10 +3,12 @@
 #include "envelope/frmGraphic.h"
 #include "platform/Pictures.h"
 #include "platform/Services.h"
-#include "platform/linux/MetafilePictureReader.h"
+#include "support/TestFiles.h"
+#include "support/TestPictures.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +16,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -62,18 +66,95 @@ TEST(Pictures, EveryFormatLoads) {
         EXPECT_TRUE(offered.contains("*." + QFileInfo(file).suffix() + " ") ||
                     offered.contains("*." + QFileInfo(file).suffix() + ")"))
             << "the first filter offers " << file.toStdString();
-        const QImage image = platform::MetafilePictureReader().LoadPicture(file);
+        const QImage image = TestPictureReader().LoadPicture(file);
         ASSERT_FALSE(image.isNull()) << file.toStdString();
         EXPECT_EQ(image.width(), 2 * image.height()) << file.toStdString();
         EXPECT_LT(qGray(image.pixel(image.width() / 4, image.height() / 2)), 60) << file.toStdString();
         EXPECT_GT(qGray(image.pixel(3 * image.width() / 4, image.height() / 2)), 200) << file.toStdString();
     }
-    EXPECT_TRUE(platform::MetafilePictureReader().LoadPicture(dir.path() + "/missing.png").isNull());
+    EXPECT_TRUE(TestPictureReader().LoadPicture(dir.path() + "/missing.png").isNull());
     QFile junk(dir.path() + "/junk.jpg");
     junk.open(QIODevice::WriteOnly);
     junk.write("not a picture");
     junk.close();
-    EXPECT_TRUE(platform::MetafilePictureReader().LoadPicture(junk.fileName()).isNull());
+    EXPECT_TRUE(TestPictureReader().LoadPicture(junk.fileName()).isNull());
+}
+
+// Paths that name no regular file, or one beyond the size limit: opening a
+// FIFO would wait for a writer for ever, /dev/zero never ends.
+TEST(Pictures, OnlyRegularFilesWithinTheSizeLimitLoad) {
+    QTemporaryDir dir;
+    const QString png = dir.path() + "/logo.png";
+    ASSERT_TRUE(HalfBlack().save(png));
+    const QString fifo = dir.path() + "/fifo.png";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString link = dir.path() + "/link.png";
+    ASSERT_TRUE(QFile::link(png, link));
+    // A real PNG followed by zeros up to one byte beyond the limit, sparse on disk.
+    const QString huge = dir.path() + "/huge.png";
+    ASSERT_TRUE(QFile::copy(png, huge));
+    ASSERT_TRUE(QFile(huge).resize(platform::kMaxPictureBytes + 1));
+    const QString atLimit = dir.path() + "/at-limit.png";
+    ASSERT_TRUE(QFile::copy(png, atLimit));
+    ASSERT_TRUE(QFile(atLimit).resize(platform::kMaxPictureBytes));
+    const struct {
+        QString path;
+        bool loads;
+    } cases[] = {
+        {png, true},          {link, true},        {atLimit, true}, {fifo, false},
+        {"/dev/zero", false}, {dir.path(), false}, {huge, false},
+    };
+    const platform::MetafilePictureReader reader = TestPictureReader();
+    for (const auto& c : cases)
+        EXPECT_EQ(reader.LoadPicture(c.path).isNull(), !c.loads) << c.path.toStdString();
+}
+
+// Metafiles that make a converter library loop for ever or read past its
+// buffer: the converter process runs out of time or refuses the file, and the
+// picture is not valid. The time limit is short so that the test is too.
+TEST(Pictures, MetafilesThatBreakTheConverterAreNotValid) {
+    const platform::MetafilePictureReader reader = TestPictureReader({.timeoutMs = 1000});
+    for (const char* file : {"stretchdib-zero-header.wmf", "description-beyond-header.emf"})
+        EXPECT_TRUE(reader.LoadPicture(kData + file).isNull()) << file;
+    EXPECT_FALSE(reader.LoadPicture(kData + "logo.wmf").isNull()) << "a sound file still converts";
+}
+
+TEST(Pictures, AConverterThatFailsGivesNoPicture) {
+    const QByteArray wmf = ReadBytes(kData + "logo.wmf");
+    const struct {
+        const char* what;
+        QString program;
+        platform::MetafileConverter::Limits limits;
+    } cases[] = {
+        {"missing program", "/nonexistent/tolvane-metafile", {}},
+        {"exits with an error", "/bin/false", {}},
+        {"SVG longer than allowed", TOLVANE_METAFILE_CONVERTER, {.outputBytes = 100}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::MetafileConverter(c.program, c.limits).ToSvg(wmf), std::nullopt) << c.what;
+    EXPECT_NE(platform::MetafileConverter(TOLVANE_METAFILE_CONVERTER).ToSvg(wmf), std::nullopt);
+}
+
+// Each metafile costs one converter process until the file changes.
+TEST(Pictures, AConvertedMetafileIsKeptUntilTheFileChanges) {
+    QTemporaryDir dir;
+    const QString file = dir.path() + "/logo.wmf";
+    ASSERT_TRUE(QFile::copy(kData + "logo.wmf", file));
+    const platform::MetafilePictureReader reader = TestPictureReader();
+    const QImage first = reader.LoadPicture(file);
+    ASSERT_FALSE(first.isNull());
+    EXPECT_EQ(reader.LoadPicture(file, QSize(100, 100)).size(),
+              first.size().scaled(100, 100, Qt::KeepAspectRatio));
+    EXPECT_EQ(reader.Conversions(), 1);
+    QFile touched(file);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFile::FileModificationTime));
+    touched.close();
+    EXPECT_EQ(reader.LoadPicture(file), first);
+    EXPECT_EQ(reader.Conversions(), 2) << "the file changed";
+    const platform::MetafilePictureReader hanging = TestPictureReader({.timeoutMs = 1000});
+    for (int load = 0; load < 3; ++load) hanging.LoadPicture(kData + "stretchdib-zero-header.wmf");
+    EXPECT_EQ(hanging.Conversions(), 1) << "a file that failed is not tried again";
 }
 
 TEST(LogoCache, RebuildsOnlyWhenFileOrTransparencyChange) {
@@ -81,7 +162,7 @@ TEST(LogoCache, RebuildsOnlyWhenFileOrTransparencyChange) {
     const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
     HalfBlack().save(a);
     HalfBlack().save(b);
-    platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader = TestPictureReader();
     LogoCache cache(reader);
     const QImage* logo = cache.Get(a, 50);
     ASSERT_NE(logo, nullptr);
@@ -106,7 +187,7 @@ TEST(Pictures, LoadedNoLargerThanTheBound) {
     QImage wide(800, 400, QImage::Format_RGB32);
     wide.fill(Qt::white);
     for (const char* format : {"jpg", "png"}) ASSERT_TRUE(wide.save(dir.path() + "/wide." + format, format));
-    const QSize metafile = platform::MetafilePictureReader().LoadPicture(kData + "logo.emf").size();
+    const QSize metafile = TestPictureReader().LoadPicture(kData + "logo.emf").size();
     const struct {
         QString file;
         QSize bound, loaded, native;
@@ -120,7 +201,7 @@ TEST(Pictures, LoadedNoLargerThanTheBound) {
     };
     for (const auto& c : cases) {
         QSize native(-5, -5);
-        const QImage image = platform::MetafilePictureReader().LoadPicture(c.file, c.bound, &native);
+        const QImage image = TestPictureReader().LoadPicture(c.file, c.bound, &native);
         EXPECT_EQ(image.size(), c.loaded) << c.file.toStdString();
         EXPECT_EQ(native, c.native) << c.file.toStdString();
     }
@@ -145,7 +226,7 @@ TEST(PictureFile, LoadedAgainOnlyWhenTheFileChanges) {
     const QString a = dir.path() + "/a.png", b = dir.path() + "/b.png";
     HalfBlack().save(a);
     HalfBlack().save(b);
-    const platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader = TestPictureReader();
     PictureFile picture(reader, QSize(10, 10));
     EXPECT_EQ(picture.Get(a).size(), QSize(10, 5));
     EXPECT_EQ(picture.NativeSize(), QSize(40, 20));
@@ -167,7 +248,7 @@ TEST(LogoCache, LargePictureIsPreparedAtMostPrinterSize) {
     QImage picture(2 * kLogoPixels, 100, QImage::Format_RGB32);
     picture.fill(Qt::black);
     picture.save(file);
-    const platform::MetafilePictureReader reader;
+    const platform::MetafilePictureReader reader = TestPictureReader();
     LogoCache cache(reader);
     const QImage* logo = cache.Get(file, 50);
     ASSERT_NE(logo, nullptr);
@@ -310,6 +391,29 @@ TEST_F(LogoSetupTest, InvalidFileAndCancel) {
     EXPECT_EQ(dialog.LogoFile(), "");
     Child<QPushButton>(dialog, "cmdCancel")->click();
     EXPECT_EQ(settings.LogoFile, "/nowhere/logo.bmp") << "Cancel changes nothing";
+}
+
+TEST_F(LogoSetupTest, AFileThatIsNoRegularFileIsNotValid) {
+    QTemporaryDir dir;
+    const QString fifo = dir.path() + "/logo.bmp";
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& file : {fifo, QString("/dev/zero")}) {
+        t.messages.clear();
+        settings.LogoFile = file;
+        frmGraphic dialog(settings, t.services, t.dir());
+        ASSERT_EQ(t.messages.shown().size(), 1u) << file.toStdString();
+        EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
+        EXPECT_EQ(dialog.LogoFile(), "");
+    }
+}
+
+TEST_F(LogoSetupTest, AMetafileThatHangsTheConverterIsNotValid) {
+    t.pictures = TestPictureReader({.timeoutMs = 1000});
+    settings.LogoFile = kData + "stretchdib-zero-header.wmf";
+    frmGraphic dialog(settings, t.services, t.dir());
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
+    EXPECT_EQ(dialog.LogoFile(), "");
 }
 
 TEST_F(LogoSetupTest, BrowseAndClear) {

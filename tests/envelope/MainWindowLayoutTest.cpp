@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -60,4 +61,19 @@ TEST_F(MainWindowTest, TheWidthWrittenAtExitIsTheWindowsWidth) {
     t.RestartSettings();
     EXPECT_NEAR(t.settings->ReadSetting("Default", "Width").toDouble(), widthTwips, 1);
     EXPECT_NEAR(t.settings->ReadSetting("Default", "Height").toDouble(), heightTwips, 1);
+}
+
+TEST_F(MainWindowTest, AHugeRememberedSizeOpensTheWindowOnTheScreen) {
+    for (const char* stored : {"100000", "1e30", "1e300"}) {
+        t.settings->WriteSetting("Default", "Width", stored);
+        t.settings->WriteSetting("Default", "Height", stored);
+        auto w = Open();
+        QApplication::processEvents();
+        const QRect screen = w->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(w->geometry().topLeft())) << stored;
+        EXPECT_LE(w->width(), screen.width()) << stored;
+        EXPECT_LE(w->height(), screen.height()) << stored;
+        EXPECT_GE(w->width(), w->minimumWidth()) << stored;
+        EXPECT_GE(w->height(), w->minimumHeight()) << stored;
+    }
 }

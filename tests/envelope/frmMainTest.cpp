@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
@@ -115,14 +117,34 @@ TEST_F(MainWindowTest, NoDefinitionsShowsTheDefineButton) {
 }
 
 TEST_F(MainWindowTest, BadDefinitionKeepsPrintingEnabled) {
-    SaveDefinitions({TestDefinition("Broken", "HP", 0)});
-    auto w = Open();
-    auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
-    EXPECT_TRUE(notice->isVisible());
-    EXPECT_TRUE(notice->text().startsWith(
-        "Bad Envelope Definition.\r\n\r\nThere is a problem with the selected envelope size."));
-    EXPECT_FALSE(Child<QWidget>(w.get(), "picPreview")->isVisible());
-    EXPECT_TRUE(Child<QPushButton>(w.get(), "cmdPrint")->isEnabled());
+    const struct {
+        const char* what;
+        float width;
+        float mailX = 4;
+    } cases[] = {
+        {"width 0", 0},
+        {"width NaN", std::numeric_limits<float>::quiet_NaN()},
+        {"width infinite", std::numeric_limits<float>::infinity()},
+        {"width negative", -9.5f},
+        {"width denormal", std::numeric_limits<float>::denorm_min()},
+        {"width of 1000 inches", 1000},
+        {"mailing position NaN", 9.5f, std::numeric_limits<float>::quiet_NaN()},
+    };
+    for (const auto& c : cases) {
+        EnvelopeDefinition broken = TestDefinition("Broken", "HP", c.width);
+        broken.MailX = c.mailX;
+        SaveDefinitions({broken});
+        auto w = Open();
+        auto* notice = Child<QPushButton>(w.get(), "cmdNoEnvelopes");
+        EXPECT_TRUE(notice->isVisible()) << c.what;
+        EXPECT_TRUE(notice->text().startsWith(
+            "Bad Envelope Definition.\r\n\r\nThere is a problem with the selected envelope size."))
+            << c.what;
+        auto* preview = Child<QWidget>(w.get(), "picPreview");
+        EXPECT_FALSE(preview->isVisible()) << c.what;
+        EXPECT_GT(preview->width(), 0) << c.what << ": the preview keeps a size for the next definition";
+        EXPECT_TRUE(Child<QPushButton>(w.get(), "cmdPrint")->isEnabled()) << c.what;
+    }
 }
 
 TEST_F(MainWindowTest, RefreshAfterTheSizeWasDeletedElsewhere) {

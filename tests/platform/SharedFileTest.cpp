@@ -1,5 +1,6 @@
 #include "platform/SharedFile.h"
 #include "support/Probe.h"
+#include "support/RefusedLocks.h"
 
 #include <QFile>
 #include <QSet>
@@ -145,4 +146,40 @@ TEST(SharedFile, AppendGuardKeepsConcurrentAppendsWhole) {
     QSet<QByteArray> seen;
     for (int at = 0; at < all.size(); at += kSize) seen.insert(all.mid(at, kSize).trimmed());
     EXPECT_EQ(seen.size(), kProcesses * kRecords);
+}
+
+// A file system that refuses locks altogether: the file still opens for every
+// access and share mode, reads and writes work, and the handle says that the
+// share modes are not enforced. Any other lock error still fails the open.
+TEST(SharedFile, RefusedLocksStillOpenTheFile) {
+    for (const int refusal : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL}) {
+        QTemporaryDir dir;
+        const QString path = MakeFile(dir, "data");
+        const RefusedLocks refused(refusal);
+        SharedFile reader;
+        ASSERT_EQ(reader.open(path, FileAccess::Read, ShareMode::DenyNone), OpenResult::Opened) << refusal;
+        EXPECT_TRUE(reader.locksRefused());
+        char got[4] = {};
+        EXPECT_TRUE(reader.readAt(0, got, 4));
+        EXPECT_EQ(QByteArray(got, 4), "data");
+        SharedFile writer;
+        ASSERT_EQ(writer.open(path, FileAccess::ReadWrite, ShareMode::Exclusive), OpenResult::Opened)
+            << refusal;
+        const SharedFile::AppendGuard append(writer);
+        EXPECT_FALSE(append.locked());
+        EXPECT_TRUE(writer.writeAt(4, "+", 1));
+        writer.close();
+        EXPECT_FALSE(writer.locksRefused()) << "a closed handle forgets";
+    }
+    QTemporaryDir dir;
+    const QString path = MakeFile(dir);
+    {
+        const RefusedLocks failing(EIO);
+        SharedFile file;
+        EXPECT_EQ(file.open(path, FileAccess::Read, ShareMode::DenyNone), OpenResult::Failed);
+        EXPECT_EQ(file.errorNumber(), EIO);
+    }
+    SharedFile normal;
+    ASSERT_EQ(normal.open(path, FileAccess::Read, ShareMode::DenyNone), OpenResult::Opened);
+    EXPECT_FALSE(normal.locksRefused());
 }

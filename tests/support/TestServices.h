@@ -3,13 +3,13 @@
 // program folder in a fresh temporary folder, gathered in `services` for the
 // code under test; `files` names the data files of the database folder.
 #include "ScriptedMessageBoxes.h"
+#include "TestPictures.h"
 #include "app/DataFiles.h"
 #include "platform/DriveMap.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserServices.h"
 #include "platform/linux/IniSettingsStore.h"
-#include "platform/linux/MetafilePictureReader.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -91,7 +91,7 @@ public:
     FakeShell shell;
     FakeLifecycle lifecycle;
     FakeFileDialogs fileDialogs;
-    platform::MetafilePictureReader pictures;
+    platform::MetafilePictureReader pictures = TestPictureReader();
     platform::Services services;
     DataFiles files;
 

@@ -39,6 +39,11 @@ public:
         std::fprintf(stderr, "Error %d (%s)\n", errorNumber, description.toLocal8Bit().constData());
         std::exit(4);
     }
+    void LocksRefused(const QString&) override {}
+    void DatabaseTooLarge(const QString&, qint64 bytes) override {
+        std::fprintf(stderr, "Database too large (%lld bytes)\n", static_cast<long long>(bytes));
+        std::exit(4);
+    }
 };
 
 // A write past the file size limit raises SIGXFSZ; the process then dies

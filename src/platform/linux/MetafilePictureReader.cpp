@@ -1,81 +1,15 @@
 #include "MetafilePictureReader.h"
 
-#include <QFile>
+#include "platform/MetafileHeader.h"
+
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QtEndian>
 
-#include <cstdlib>
-
-extern "C" {
-#include <emf2svg.h>
-#include <libwmf/api.h>
-#include <libwmf/svg.h>
-}
+#include <algorithm>
 
 namespace platform {
 namespace {
-
-bool IsEmf(const QByteArray& data) {
-    return data.size() >= 88 && qFromLittleEndian<quint32>(data.constData()) == 1 &&
-           qFromLittleEndian<quint32>(data.constData() + 40) == 0x464D4520;
-}
-
-bool IsWmf(const QByteArray& data) {
-    if (data.size() < 18) return false;
-    if (qFromLittleEndian<quint32>(data.constData()) == 0x9AC6CDD7) return true; // placeable
-    const quint16 type = qFromLittleEndian<quint16>(data.constData());
-    const quint16 headerWords = qFromLittleEndian<quint16>(data.constData() + 2);
-    return (type == 1 || type == 2) && headerWords == 9;
-}
-
-QByteArray EmfToSvg(QByteArray data) {
-    generatorOptions options{};
-    char nameSpace[] = "svg";
-    options.nameSpace = nameSpace;
-    options.emfplus = true;
-    options.svgDelimiter = true;
-    char* out = nullptr;
-    size_t length = 0;
-    const int ok = emf2svg(data.data(), size_t(data.size()), &out, &length, &options);
-    QByteArray svg = ok && out ? QByteArray(out, qsizetype(length)) : QByteArray();
-    std::free(out);
-    return svg;
-}
-
-QByteArray WmfToSvg(QByteArray data) {
-    wmfAPI* api = nullptr;
-    wmfAPI_Options options{};
-    options.function = wmf_svg_function;
-    const unsigned long flags =
-        WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
-    if (wmf_api_create(&api, flags, &options) != wmf_E_None) {
-        if (api) wmf_api_destroy(api);
-        return {};
-    }
-    QByteArray svg;
-    wmfD_Rect bbox{};
-    if (wmf_mem_open(api, reinterpret_cast<unsigned char*>(data.data()), long(data.size())) == wmf_E_None &&
-        wmf_scan(api, 0, &bbox) == wmf_E_None) {
-        wmf_svg_t* device = WMF_SVG_GetData(api);
-        device->out = wmf_stream_create(api, nullptr);
-        device->bbox = bbox;
-        unsigned int width = 0, height = 0;
-        wmf_display_size(api, &width, &height, 72, 72);
-        device->width = width;
-        device->height = height;
-        device->flags |= WMF_SVG_INLINE_IMAGES;
-        const bool played = wmf_play(api, 0, &bbox) == wmf_E_None;
-        char* buffer = nullptr;
-        unsigned long length = 0;
-        wmf_stream_destroy(api, device->out, &buffer, &length);
-        if (played && buffer) svg = QByteArray(buffer, qsizetype(length));
-        wmf_mem_close(api);
-    }
-    wmf_api_destroy(api);
-    return svg;
-}
 
 QImage RenderSvg(const QByteArray& svg) {
     QSvgRenderer renderer(svg);
@@ -93,24 +27,40 @@ QImage RenderSvg(const QByteArray& svg) {
 
 } // namespace
 
+QImage MetafilePictureReader::DrawMetafile(const QString& path, const FileIdentity& identity,
+                                           QFile& file) const {
+    const auto same = [&](const Drawn& d) { return d.path == path && d.identity == identity; };
+    if (const auto kept = std::find_if(m_drawn.begin(), m_drawn.end(), same); kept != m_drawn.end()) {
+        Drawn found = *kept;
+        m_drawn.erase(kept);
+        m_drawn.push_front(found);
+        return found.image;
+    }
+    ++m_conversions;
+    const std::optional<QByteArray> svg = m_converter.ToSvg(file.readAll());
+    const QImage image = svg ? RenderSvg(*svg) : QImage();
+    std::erase_if(m_drawn, [&](const Drawn& d) { return d.path == path; });
+    m_drawn.push_front({path, identity, image});
+    if (m_drawn.size() > kKeptMetafiles) m_drawn.pop_back();
+    return image;
+}
+
 QImage MetafilePictureReader::LoadPicture(const QString& path, QSize bound, QSize* nativeSize) const {
     if (nativeSize) *nativeSize = QSize();
-    if (path.isEmpty()) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
+    QFile file;
+    const std::optional<FileIdentity> identity = OpenRegularFile(path, kMaxPictureBytes, file);
+    if (!identity) return {};
     const auto fits = [&](QSize size) {
         return !bound.isValid() || (size.width() <= bound.width() && size.height() <= bound.height());
     };
     QImage image;
     QSize native;
     const QByteArray head = file.peek(88);
-    if (IsEmf(head) || IsWmf(head)) {
-        const QByteArray data = file.readAll();
-        image = RenderSvg(IsEmf(data) ? EmfToSvg(data) : WmfToSvg(data));
+    if (MetafileKindOf(head.constData(), size_t(head.size())) != MetafileKind::None) {
+        image = DrawMetafile(path, *identity, file);
         native = image.size();
     } else {
-        file.close();
-        QImageReader reader(path);
+        QImageReader reader(&file);
         reader.setDecideFormatFromContent(true);
         native = reader.size();
         if (native.isValid() && !fits(native))
