@@ -325,7 +325,8 @@ TEST_F(DatabaseTest, CompareBeforeWriteAsksOnTheConflictDialog) {
             modal->findChild<QPushButton*>(QString("cmdKeep%1").arg(c.button))->click();
         });
         DialogConflictChooser chooser(t.services);
-        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome) << "button " << c.button;
+        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome)
+            << "button " << c.button;
         EXPECT_TRUE(dialog.acted());
         EXPECT_GT(t.help.closeAllCalls, helpClosed) << "help windows closed before the dialog";
         EXPECT_EQ(Read().mid(322), Bytes({c.inFile})) << "button " << c.button;
@@ -533,15 +534,18 @@ TEST_F(DatabaseTest, AFileTooLargeToLoadIsReportedAndLeftAlone) {
         t.messages.clear();
     };
 
+    t.messages.Answer(MsgAnswer::Ok);
     EXPECT_FALSE(store.LoadAllRecords());
     EXPECT_EQ(store.LoadedRecords().size(), 1u);
     expectReported("loading");
     expectUntouched("loading");
 
+    t.messages.Answer(MsgAnswer::Ok);
     EXPECT_EQ(store.AppendRecord("B", "addr", "", "", "*"), 0);
     expectReported("appending");
     expectUntouched("appending");
 
+    t.messages.Answer(MsgAnswer::Ok);
     CompactWithMessages(store, t.services);
     expectReported("compacting");
     expectUntouched("compacting");
@@ -581,6 +585,7 @@ TEST_F(DatabaseTest, CompactionRemovesTheNewFilesOfKilledCompactions) {
     EXPECT_TRUE(dir.exists("Envelope.dat.Ab12Cd"));
     guard.Close();
 
+    t.messages.Answer(MsgAnswer::Ok);
     CompactWithMessages(store, t.services);
     EXPECT_EQ(Read(), Bytes({Rec("A")}));
     EXPECT_FALSE(dir.exists("Envelope.dat.Ab12Cd"));
@@ -597,6 +602,7 @@ TEST_F(DatabaseTest, CompactionKeepsTheGroupAndPermissions) {
     Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
     ASSERT_EQ(chown(QFile::encodeName(path()).constData(), uid_t(-1), gid_t(12345)), 0);
     ASSERT_EQ(chmod(QFile::encodeName(path()).constData(), 0664), 0);
+    t.messages.Answer(MsgAnswer::Ok);
     CompactWithMessages(store, t.services);
     ASSERT_EQ(Read(), Bytes({Rec("A")})) << "the file was replaced";
     struct stat st {};
@@ -621,6 +627,7 @@ TEST_F(DatabaseTest, AddressOperationsGoOnWhereTheFolderRefusesLocks) {
     AddressRecord read;
     ASSERT_TRUE(store.ReadRecord(1, read));
     EXPECT_EQ(read, Rec("X"));
+    t.messages.Answer(MsgAnswer::Ok);
     CompactWithMessages(store, t.services);
     EXPECT_EQ(Read().size(), 3 * AddressRecord::kSize);
     categories::CategoryTable table;

@@ -399,6 +399,7 @@ TEST_F(LogoSetupTest, AFileThatIsNoRegularFileIsNotValid) {
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& file : {fifo, QString("/dev/zero")}) {
         t.messages.clear();
+        t.messages.Answer(platform::MsgAnswer::Ok);
         settings.LogoFile = file;
         frmGraphic dialog(settings, t.services, t.dir());
         ASSERT_EQ(t.messages.shown().size(), 1u) << file.toStdString();
@@ -410,6 +411,7 @@ TEST_F(LogoSetupTest, AFileThatIsNoRegularFileIsNotValid) {
 TEST_F(LogoSetupTest, AMetafileThatHangsTheConverterIsNotValid) {
     t.pictures = TestPictureReader({.timeoutMs = 1000});
     settings.LogoFile = kData + "stretchdib-zero-header.wmf";
+    t.messages.Answer(platform::MsgAnswer::Ok);
     frmGraphic dialog(settings, t.services, t.dir());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");

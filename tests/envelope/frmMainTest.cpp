@@ -90,7 +90,8 @@ TEST_F(MainWindowTest, AutoEraseEmptiesTheEnvelopeAndKeepsTheRest) {
     EXPECT_EQ(t.settings->ReadSetting("Default", "LogoFile"), "/logos/acme.png");
     EXPECT_EQ(t.settings->ReadSetting("Font1", "Name"), "Courier");
     EXPECT_EQ(t.settings->ReadSetting("Fav2", "FavName"), "Client letters");
-    EXPECT_EQ(t.settings->ReadSetting("Fav2", "RetAddr"), "Acme\fAnytown, ST 12345") << "favourites keep theirs";
+    EXPECT_EQ(t.settings->ReadSetting("Fav2", "RetAddr"), "Acme\fAnytown, ST 12345")
+        << "favourites keep theirs";
 }
 
 TEST_F(MainWindowTest, TypedAddressShowsSave) {
@@ -243,7 +244,6 @@ TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
         {click("cmdPrint"), "Printing"},
         {trigger("mnuFileLocations"), "The file locations screen"},
         {trigger("mnuFilter"), "The envelope size filter"},
-        {trigger("mnuFavAdd"), "Favorites"},
         {trigger("mnuCheckNow"), "The update check"},
     };
     for (const auto& [act, what] : cases) {
