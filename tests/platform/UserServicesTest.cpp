@@ -24,12 +24,12 @@ QWidget* HelpWindow() {
 // The user clicks the help window and presses Esc. The key takes the window
 // system's path, which drops it for a window that a modal window blocks.
 bool EscClosesHelp() {
-    QWidget* help = HelpWindow();
+    QPointer<QWidget> help = HelpWindow(); // a closed help window deletes itself
     if (!help) return false;
     help->activateWindow(); // as a click on it would
     QApplication::processEvents();
     QTest::keyClick(help->windowHandle(), Qt::Key_Escape);
-    return !help->isVisible();
+    return !help || !help->isVisible();
 }
 
 struct ModalDialog : QDialog {
