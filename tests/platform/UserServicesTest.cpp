@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 #include <QUrl>
@@ -89,9 +91,9 @@ TEST(DesktopShell, SaysSoWhenNoProgramTakesTheAddress) {
             t.messages.clear();
             if (!taken) t.messages.Answer(platform::MsgAnswer::Ok);
             QStringList handed;
-            platform::DesktopShell shell(&t.messages, [&](const QUrl& url) {
+            platform::DesktopShell shell(&t.messages, [&](const QUrl& url, std::function<void()> refused) {
                 handed << url.toString(QUrl::FullyEncoded);
-                return taken;
+                if (!taken) refused();
             });
             c.ask(shell);
             EXPECT_EQ(handed, QStringList{c.handed});
@@ -107,4 +109,28 @@ TEST(DesktopShell, SaysSoWhenNoProgramTakesTheAddress) {
             EXPECT_EQ(m.buttons, platform::MsgButtons::Ok);
         }
     }
+}
+
+// The real desktop route: xdg-open reports a missing program only by its
+// exit code, after it was started.
+TEST(DesktopShell, XdgOpenThatFindsNoProgramIsReported) {
+    TestServices t;
+    QTemporaryDir bin;
+    QFile script(bin.path() + "/xdg-open");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\nexit 3\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin.path()) + ":" + path);
+    t.messages.Answer(platform::MsgAnswer::Ok);
+    platform::DesktopShell shell(&t.messages);
+    shell.OpenUrl("https://tolvane.example/");
+    for (int i = 0; i < 500 && t.messages.shown().empty(); ++i) QTest::qWait(10);
+    qputenv("PATH", path);
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "No Web Browser");
+    QFile asked(bin.path() + "/asked");
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_EQ(asked.readAll().trimmed(), "https://tolvane.example/") << "handed as one argument";
 }

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
@@ -152,7 +153,24 @@ void TopicHelpViewer::Shutdown() {
     if (m_window) delete m_window.data();
 }
 
-DesktopShell::DesktopShell(MessageBoxes* messages) : m_messages(messages), m_open(&QDesktopServices::openUrl) {}
+DesktopShell::DesktopShell(MessageBoxes* messages) : m_messages(messages), m_open(&OpenWithDesktop) {}
+
+void DesktopShell::OpenWithDesktop(const QUrl& url, std::function<void()> refused) {
+    auto* process = new QProcess(QCoreApplication::instance());
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, refused](int code, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || code != 0) refused();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, url, refused](QProcess::ProcessError e) {
+                         if (e != QProcess::FailedToStart) return;
+                         // No xdg-open: Qt's own way, which knows only whether it started something.
+                         if (!QDesktopServices::openUrl(url)) refused();
+                         process->deleteLater();
+                     });
+    process->start("xdg-open", {url.toString(QUrl::FullyEncoded)});
+}
 
 void DesktopShell::Tell(const QString& title, const QString& text) {
     if (!m_messages) return;
@@ -164,9 +182,10 @@ void DesktopShell::Tell(const QString& title, const QString& text) {
 }
 
 void DesktopShell::OpenUrl(const QString& url) {
-    if (m_open(QUrl(url))) return;
-    Tell("No Web Browser", "Tolvane could not start a web browser to show this page:\r\n\r\n" + url +
-                               "\r\n\r\nYou can open it by typing the address into any web browser.");
+    m_open(QUrl(url), [this, url] {
+        Tell("No Web Browser", "Tolvane could not start a web browser to show this page:\r\n\r\n" + url +
+                                   "\r\n\r\nYou can open it by typing the address into any web browser.");
+    });
 }
 
 void DesktopShell::OpenMail(const QString& address, const QString& subject) {
@@ -174,11 +193,12 @@ void DesktopShell::OpenMail(const QString& address, const QString& subject) {
     QUrlQuery query;
     query.addQueryItem("subject", subject);
     url.setQuery(query);
-    if (m_open(url)) return;
-    Tell("No E-Mail Program",
-         "Tolvane could not start an e-mail program to write to:\r\n\r\n" + address +
-             "\r\n\r\nYou can send your message from any e-mail program to this address" +
-             (subject.isEmpty() ? QString(".") : ", with the subject \"" + subject + "\"."));
+    m_open(url, [this, address, subject] {
+        Tell("No E-Mail Program",
+             "Tolvane could not start an e-mail program to write to:\r\n\r\n" + address +
+                 "\r\n\r\nYou can send your message from any e-mail program to this address" +
+                 (subject.isEmpty() ? QString(".") : ", with the subject \"" + subject + "\"."));
+    });
 }
 
 void DesktopShell::Beep() { QApplication::beep(); }

@@ -50,8 +50,9 @@ private:
 // is told so, with the address, through the message-box service.
 class DesktopShell : public Shell {
 public:
-    // Hands a URL to the desktop; true when a program took it.
-    using Opener = std::function<bool(const QUrl&)>;
+    // Hands a URL to the desktop; calls `refused`, at once or later, when no
+    // program takes it.
+    using Opener = std::function<void(const QUrl&, std::function<void()> refused)>;
     // `messages` tells the user when no program takes an address.
     explicit DesktopShell(MessageBoxes* messages);
     DesktopShell(MessageBoxes* messages, Opener open) : m_messages(messages), m_open(std::move(open)) {}
@@ -62,6 +63,9 @@ public:
 
 private:
     void Tell(const QString& title, const QString& text);
+    // xdg-open, watched until it ends: it reports a missing browser or mail
+    // program only through its exit code.
+    static void OpenWithDesktop(const QUrl& url, std::function<void()> refused);
 
     MessageBoxes* m_messages;
     Opener m_open;
