@@ -8,8 +8,9 @@
 
 namespace {
 
-const char* const kSkipKeys[kFavouriteItems] = {"NoRetAddr",  "NoFont1",      "NoLogo",    "NoMailAddr", "NoFont2",
-                                                "NoBarCodePos", "NoTagLine", "NoFont3",   "NoSize",     "NoCopies"};
+const char* const kSkipKeys[kFavouriteItems] = {"NoRetAddr", "NoFont1",      "NoLogo",    "NoMailAddr",
+                                                "NoFont2",   "NoBarCodePos", "NoTagLine", "NoFont3",
+                                                "NoSize",    "NoCopies"};
 
 QString Section(int position) { return QStringLiteral("Fav%1").arg(position); }
 
@@ -107,7 +108,8 @@ void SaveFavourites(platform::SettingsStore& s, const Favourites& all) {
             s.WriteSetting(section, QString("FontUndr%1").arg(k), BoolToText(font.underline));
             s.WriteSetting(section, QString("FontColr%1").arg(k), QString::number(qint32(font.color)));
         }
-        for (int i = 0; i < kFavouriteItems; ++i) s.WriteSetting(section, kSkipKeys[i], BoolToText(f.skip[size_t(i)]));
+        for (int i = 0; i < kFavouriteItems; ++i)
+            s.WriteSetting(section, kSkipKeys[i], BoolToText(f.skip[size_t(i)]));
     }
 }
 
@@ -150,9 +152,20 @@ QString FontDescription(const FontSpec& font) {
     return text + (named < 0 ? QStringLiteral("Custom") : QString(NamedColors()[size_t(named)].name));
 }
 
+QString OrBlank(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("[blank]") : text; }
+
+QString FavouriteRowTip(const Favourite& f) {
+    if (!f.IsUsed()) return {};
+    QString tip;
+    if (f.Restores(FavouriteItem::ReturnAddress)) tip += "FROM: " + OrBlank(f.retAddr) + "\r\n";
+    if (f.Restores(FavouriteItem::MailingAddress)) tip += "TO: " + OrBlank(f.mailAddr);
+    return tip;
+}
+
 QString CannotAddText(bool returnTagged, bool mailingTagged) {
     return "Multiple addresses have been selected for the " + QString(returnTagged ? "Return Address" : "") +
            (returnTagged && mailingTagged ? " and " : "") + (mailingTagged ? "Mailing Address" : "") +
-           ".\r\n\r\nAn envelope can be saved as a Favorite only when it has a single (or blank) return address "
+           ".\r\n\r\nAn envelope can be saved as a Favorite only when it has a single (or blank) return "
+           "address "
            "and a single (or blank) mailing address.";
 }

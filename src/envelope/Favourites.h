@@ -28,7 +28,7 @@ enum class FavouriteItem {
 inline constexpr int kFavouriteItems = 10;
 
 struct Favourite {
-    QString name; // empty = position unused
+    QString name;    // empty = position unused
     QString retAddr; // lines separated by CR LF
     QString mailAddr;
     QString postNet;
@@ -65,5 +65,11 @@ void SortFavourites(Favourites& favourites);
 QString FavouriteMenuCaption(int position, const Favourite& favourite);
 // "Arial 12pt Bold Black": face, size, styles and the colour's name.
 QString FontDescription(const FontSpec& font);
+// A text as the favourites screens show it: "[blank]" when empty.
+QString OrBlank(const QString& text);
+// The tool tip of a favourite's row on the edit screen: its addresses, each
+// left out when the favourite does not restore it.
+QString FavouriteRowTip(const Favourite& favourite);
+
 // The refusal when a side holds several tagged addresses.
 QString CannotAddText(bool returnTagged, bool mailingTagged);

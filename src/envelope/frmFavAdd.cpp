@@ -90,8 +90,9 @@ void frmFavAdd::accept() {
     if (m_picked == 0 || name.isEmpty()) {
         platform::Message m;
         m.title = "Missing Information";
-        m.text = "In order to save a favorite to the list, you must select one of the 10 positions and supply a "
-                 "name for the favorite.";
+        m.text =
+            "In order to save a favorite to the list, you must select one of the 10 positions and supply a "
+            "name for the favorite.";
         m_services.messages->Show(m);
         return;
     }

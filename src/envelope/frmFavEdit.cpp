@@ -15,12 +15,6 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-namespace {
-
-QString OrBlank(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("[blank]") : text; }
-
-} // namespace
-
 frmFavEdit::frmFavEdit(Favourites& favourites, const QImage& stamp, const platform::Services& services,
                        QWidget* parent)
     : QDialog(parent), m_favourites(favourites), m_working(favourites), m_stamp(stamp), m_services(services) {
@@ -102,10 +96,7 @@ void frmFavEdit::ShowRow(int row) {
     const Favourite& f = m_working[size_t(row)];
     QLineEdit* box = m_names[size_t(row)];
     box->setText(f.IsUsed() ? f.name.trimmed() : QString());
-    QString tip;
-    if (f.Restores(FavouriteItem::ReturnAddress)) tip += "FROM: " + OrBlank(f.retAddr) + "\r\n";
-    if (f.Restores(FavouriteItem::MailingAddress)) tip += "TO: " + OrBlank(f.mailAddr);
-    box->setToolTip(f.IsUsed() ? tip : QString());
+    box->setToolTip(FavouriteRowTip(f));
     box->setEnabled(f.IsUsed());
     QPalette p = box->palette();
     p.setColor(QPalette::Base, palette().color(f.IsUsed() ? QPalette::Base : QPalette::Button));
@@ -240,7 +231,8 @@ bool frmFavEdit::eventFilter(QObject* watched, QEvent* event) {
         for (int row = 0; row < 10; ++row)
             if (watched == m_names[size_t(row)]) FinishRow(row);
     }
-    if (event->type() == QEvent::MouseButtonPress && (watched == m_up || watched == m_down) && m_current < 0) {
+    if (event->type() == QEvent::MouseButtonPress && (watched == m_up || watched == m_down) &&
+        m_current < 0) {
         NoCurrentRow();
         return true;
     }

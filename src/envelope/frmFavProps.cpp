@@ -42,8 +42,6 @@ private:
     QImage m_stamp;
 };
 
-QString OrBlank(const QString& text) { return text.trimmed().isEmpty() ? QStringLiteral("[blank]") : text; }
-
 } // namespace
 
 frmFavProps::frmFavProps(int position, Favourite& favourite, const QImage& stamp,
@@ -55,10 +53,10 @@ frmFavProps::frmFavProps(int position, Favourite& favourite, const QImage& stamp
 
     auto* text = new QLabel("Uncheck any items you do NOT want to be applied with this favorite:", this);
     auto* envelope = new EnvelopePicture(stamp, this);
-    const char* captions[kFavouriteItems] = {"&From: (Return Address)", "&Return Address Font", "&Logo Settings",
-                                             "&To: (Mailing Address)",  "&Mailing Address Font", "&Barcode Position",
-                                             "&Envelope Tagline",       "E&nv Tagline Font",   "Envelope &Size",
-                                             "Number of &Copies"};
+    const char* captions[kFavouriteItems] = {
+        "&From: (Return Address)", "&Return Address Font", "&Logo Settings",    "&To: (Mailing Address)",
+        "&Mailing Address Font",   "&Barcode Position",    "&Envelope Tagline", "E&nv Tagline Font",
+        "Envelope &Size",          "Number of &Copies"};
     const QString barcode = favourite.barCodePos == "1"   ? "Above Mailing Address"
                             : favourite.barCodePos == "2" ? "Below Mailing Address"
                             : favourite.barCodePos == "3" ? "None"
@@ -77,7 +75,8 @@ frmFavProps::frmFavProps(int position, Favourite& favourite, const QImage& stamp
     };
     // Where each item is printed: return block top left, logo beside it,
     // mailing block in the middle, tagline below the return address.
-    const QPoint at[8] = {{16, 14}, {16, 38}, {200, 14}, {220, 110}, {220, 134}, {220, 86}, {16, 170}, {16, 194}};
+    const QPoint at[8] = {{16, 14},   {16, 38},  {200, 14}, {220, 110},
+                          {220, 134}, {220, 86}, {16, 170}, {16, 194}};
     for (int i = 0; i < kFavouriteItems; ++i) {
         auto* box = new QCheckBox(captions[i], i < 8 ? static_cast<QWidget*>(envelope) : this);
         box->setObjectName(QString("chkItem%1").arg(i));
@@ -125,7 +124,8 @@ frmFavProps::frmFavProps(int position, Favourite& favourite, const QImage& stamp
 void frmFavProps::ShowChecks() {
     for (int i = 0; i < 8; ++i) {
         QPalette p = m_boxes[size_t(i)]->palette();
-        p.setColor(QPalette::WindowText, m_boxes[size_t(i)]->isChecked() ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
+        p.setColor(QPalette::WindowText,
+                   m_boxes[size_t(i)]->isChecked() ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
         m_boxes[size_t(i)]->setPalette(p);
     }
 }

@@ -128,6 +128,12 @@ TEST(Favourites, TextsOfTheMenuAndTheScreens) {
     const QString tail =
         ".\r\n\r\nAn envelope can be saved as a Favorite only when it has a single (or blank) "
         "return address and a single (or blank) mailing address.";
+    Favourite row = Named("Office");
+    row.retAddr = "Acme";
+    EXPECT_EQ(FavouriteRowTip(row), "FROM: Acme\r\nTO: [blank]");
+    row.skip[size_t(FavouriteItem::ReturnAddress)] = true;
+    EXPECT_EQ(FavouriteRowTip(row), "TO: [blank]") << "an address it does not restore is left out";
+    EXPECT_EQ(FavouriteRowTip(Favourite{}), "");
     EXPECT_EQ(CannotAddText(true, false),
               "Multiple addresses have been selected for the Return Address" + tail);
     EXPECT_EQ(CannotAddText(false, true),
