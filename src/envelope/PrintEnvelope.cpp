@@ -6,6 +6,8 @@
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 
+#include <algorithm>
+
 QPointF PrintableOffset(const QPagedPaintDevice& device) {
     const QPageLayout layout = device.pageLayout();
     const QRectF paint = layout.paintRect(QPageLayout::Inch);
@@ -21,32 +23,41 @@ void RenderEnvelopePage(QPainter& painter, const QPagedPaintDevice& device,
     DrawEnvelope(page, EnvelopeTarget::Printer, 1, at, content, style, logo);
 }
 
+PageSetup StandardPageSetup(const EnvelopeDefinition& definition) {
+    PageSetup page;
+    page.orientation = definition.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QPageSize::PageSizeId id = QPageSize::id(definition.PaperSize);
+    if (definition.PaperSize != 0 && id != QPageSize::Custom)
+        page.paper = QPageSize(id);
+    else if (definition.HasUsableGeometry())
+        page.paper = QPageSize(QSizeF(std::min(definition.EnvWidth, definition.EnvHeight),
+                                      std::max(definition.EnvWidth, definition.EnvHeight)),
+                               QPageSize::Inch, {}, QPageSize::ExactMatch);
+    else
+        page.paper = QPageSize(QPageSize::Letter);
+    return page;
+}
+
 EnvelopePrintJob::EnvelopePrintJob(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
-                                   std::function<void()> beforePage)
-    : m_device(device), m_definition(definition), m_beforePage(std::move(beforePage)) {}
+                                   const PageSetup& page)
+    : m_device(device), m_definition(definition) {
+    m_device.setPageLayout(QPageLayout(page.paper, page.orientation, QMarginsF()));
+}
 
 EnvelopePrintJob::~EnvelopePrintJob() {
     if (m_painter.isActive()) m_painter.end();
 }
 
-void EnvelopePrintJob::SetPaper() {
-    const QPageSize::PageSizeId id = QPageSize::id(m_definition.PaperSize);
-    if (m_definition.PaperSize != 0 && id != QPageSize::Custom) m_device.setPageSize(QPageSize(id));
-    m_device.setPageOrientation(m_definition.Orientation == 2 ? QPageLayout::Landscape
-                                                              : QPageLayout::Portrait);
-    if (m_beforePage) m_beforePage();
-}
-
 bool EnvelopePrintJob::AddEnvelope(const EnvelopeContent& content, const EnvelopeStyle& style,
                                    const QImage* logo) {
     if (m_failed) return false;
-    SetPaper();
     if (m_pages == 0) {
-        // The painter begins on the first page, so its paper is set before.
         if (!m_painter.begin(&m_device)) {
             m_failed = true;
             return false;
         }
+        // A logo keeps every pixel; the PDF writer would store it as a JPEG.
+        m_painter.setRenderHint(QPainter::LosslessImageRendering);
     } else if (!m_device.newPage()) {
         m_failed = true;
         return false;
@@ -62,9 +73,8 @@ bool EnvelopePrintJob::Finish() {
 }
 
 bool PrintEnvelope(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
-                   const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo, int copies,
-                   const std::function<void()>& beforePage) {
-    EnvelopePrintJob job(device, definition, beforePage);
+                   const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo, int copies) {
+    EnvelopePrintJob job(device, definition, StandardPageSetup(definition));
     for (int copy = 0; copy < copies; ++copy)
         if (!job.AddEnvelope(content, style, logo)) return false;
     return job.Finish() || copies <= 0;

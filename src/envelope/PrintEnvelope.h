@@ -3,9 +3,9 @@
 // on its own page, laid out by the same routine as the preview.
 #include "envelope/EnvelopeLayout.h"
 
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
-
-#include <functional>
 
 class QPagedPaintDevice;
 
@@ -14,14 +14,22 @@ void RenderEnvelopePage(QPainter& painter, const QPagedPaintDevice& device,
                         const EnvelopeDefinition& definition, const EnvelopeContent& content,
                         const EnvelopeStyle& style, const QImage* logo);
 
+// The paper in portrait and the way it is turned.
+struct PageSetup {
+    QPageSize paper;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+};
+
+// The definition's standard paper size by its number; a paper without one
+// is the envelope itself.
+PageSetup StandardPageSetup(const EnvelopeDefinition& definition);
+
 // One print job on a device: the painter begins with the first envelope,
-// each further envelope starts a new page, and the job ends once. Every page
-// gets the definition's paper size and orientation (refusals are ignored);
-// `beforePage` may set what only a real printer knows (its source).
+// each further envelope starts a new page, and the job ends once. Positions
+// are measured from the paper's edge: the device is given no margins.
 class EnvelopePrintJob {
 public:
-    EnvelopePrintJob(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
-                     std::function<void()> beforePage = {});
+    EnvelopePrintJob(QPagedPaintDevice& device, const EnvelopeDefinition& definition, const PageSetup& page);
     ~EnvelopePrintJob();
     EnvelopePrintJob(const EnvelopePrintJob&) = delete;
     EnvelopePrintJob& operator=(const EnvelopePrintJob&) = delete;
@@ -33,21 +41,17 @@ public:
     bool Finish();
 
 private:
-    void SetPaper();
-
     QPagedPaintDevice& m_device;
     const EnvelopeDefinition& m_definition;
-    std::function<void()> m_beforePage;
     QPainter m_painter;
     int m_pages = 0;
     bool m_failed = false;
 };
 
-// `copies` envelopes of one content as one job. False when nothing could be
-// drawn on the device.
+// `copies` envelopes of one content as one job on the definition's standard
+// paper. False when nothing could be drawn on the device.
 bool PrintEnvelope(QPagedPaintDevice& device, const EnvelopeDefinition& definition,
-                   const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo, int copies,
-                   const std::function<void()>& beforePage = {});
+                   const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo, int copies);
 
 // The printable area's offset from the paper's top-left corner, in inches.
 QPointF PrintableOffset(const QPagedPaintDevice& device);

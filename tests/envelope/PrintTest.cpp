@@ -140,11 +140,10 @@ TEST(EnvelopePrintJob, EveryEnvelopeOfAJobIsOnePageOfOneDocument) {
     d.Orientation = 2;
     EnvelopeStyle style;
     style.fonts[0].name = style.fonts[1].name = style.fonts[2].name = "Liberation Sans";
-    int pagesPrepared = 0;
     {
         QPdfWriter writer(pdf);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        EnvelopePrintJob job(writer, d, [&] { ++pagesPrepared; });
+        EnvelopePrintJob job(writer, d, StandardPageSetup(d));
         for (const char* name : {"Alpha", "Bravo", "Charlie"}) {
             EnvelopeContent content;
             content.returnText = "Acme\r\nAnytown, ST 12345";
@@ -154,7 +153,6 @@ TEST(EnvelopePrintJob, EveryEnvelopeOfAJobIsOnePageOfOneDocument) {
         EXPECT_EQ(job.Pages(), 3);
         EXPECT_TRUE(job.Finish());
     }
-    EXPECT_EQ(pagesPrepared, 3) << "the paper is set before each page";
     const auto pages = ReadPdf(pdf);
     ASSERT_EQ(pages.size(), 3u);
     const char* expected[] = {"Alpha", "Bravo", "Charlie"};
@@ -168,7 +166,8 @@ TEST(EnvelopePrintJob, EveryEnvelopeOfAJobIsOnePageOfOneDocument) {
 TEST(EnvelopePrintJob, AJobThatNeverBeganDoesNotFinish) {
     QTemporaryDir dir;
     QPdfWriter writer(dir.path() + "/empty.pdf");
-    EnvelopePrintJob job(writer, TestDefinition());
+    const EnvelopeDefinition d = TestDefinition();
+    EnvelopePrintJob job(writer, d, StandardPageSetup(d));
     EXPECT_FALSE(job.Finish());
     EXPECT_EQ(job.Pages(), 0);
 }

@@ -180,14 +180,14 @@ JobAttributes WaitForJob(int id) {
 TEST_F(CupsPrintersTest, SubmitsOnePdfAsOneJobWithPaperSourceAndCopies) {
     const QString output = qEnvironmentVariable("TOLVANE_TEST_CUPS_OUT") + "/envelopes.pdf";
     QFile::remove(output);
-    platform::PdfJob job;
+    platform::JobOptions job;
     job.title = "Envelopes for 2 clients";
     job.paper = "EnvDL";
     job.source = "ManualFeed";
     job.copies = 2;
-    job.pdf = OnePagePdf(QSizeF(623.62, 311.81));
+    const QByteArray pdf = OnePagePdf(QSizeF(623.62, 311.81));
 
-    const auto submitted = printers.SubmitPdfJob("Envelopes", job);
+    const auto submitted = printers.SubmitPdfJob("Envelopes", job, pdf);
     ASSERT_TRUE(submitted.error.isEmpty()) << submitted.error.toStdString();
     ASSERT_GT(submitted.id, 0);
     const JobAttributes done = WaitForJob(submitted.id);
@@ -199,14 +199,13 @@ TEST_F(CupsPrintersTest, SubmitsOnePdfAsOneJobWithPaperSourceAndCopies) {
 
     QFile written(output);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << output.toStdString();
-    EXPECT_TRUE(written.readAll().startsWith(job.pdf)) << "the queue's file is not the document sent";
+    EXPECT_TRUE(written.readAll().startsWith(pdf)) << "the queue's file is not the document sent";
 }
 
 TEST_F(CupsPrintersTest, JobForAnUnknownQueueIsNotQueued) {
-    platform::PdfJob job;
+    platform::JobOptions job;
     job.title = "Refused";
-    job.pdf = OnePagePdf(QSizeF(612, 792));
-    const auto missing = printers.SubmitPdfJob("No Such Queue", job);
+    const auto missing = printers.SubmitPdfJob("No Such Queue", job, OnePagePdf(QSizeF(612, 792)));
     EXPECT_EQ(missing.id, 0);
     EXPECT_TRUE(missing.error.contains("No Such Queue")) << missing.error.toStdString();
 }
@@ -220,7 +219,7 @@ TEST(CupsPrintersUnreachableTest, GivesNoQueuesAndSaysWhy) {
     const auto details = printers.Details("Envelopes");
     EXPECT_TRUE(details.sizes.empty());
     EXPECT_FALSE(details.error.isEmpty());
-    const auto job = printers.SubmitPdfJob("Envelopes", platform::PdfJob{"Envelope", {}, {}, 1, "%PDF-1.4"});
+    const auto job = printers.SubmitPdfJob("Envelopes", platform::JobOptions{"Envelope"}, "%PDF-1.4");
     EXPECT_EQ(job.id, 0);
     EXPECT_FALSE(job.error.isEmpty());
 }

@@ -13,6 +13,16 @@ struct HttpClose {
 };
 using CupsConnection = std::unique_ptr<http_t, HttpClose>;
 
+struct DestInfoFree {
+    void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
+};
+using CupsDestInfo = std::unique_ptr<cups_dinfo_t, DestInfoFree>;
+
+struct DestFree {
+    void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
+};
+using CupsDest = std::unique_ptr<cups_dest_t, DestFree>;
+
 // Connects to server ("host:port", "[v6 address]:port" or a socket path);
 // an empty server is the one CUPS is configured for (CUPS_SERVER,
 // client.conf). Null with error set when the server cannot be reached.

@@ -13,7 +13,8 @@ public:
 
     PrintQueueList Queues() const override;
     PrintQueueDetails Details(const QString& queue) const override;
-    SubmittedJob SubmitPdfJob(const QString& queue, const PdfJob& job) const override;
+    StartedJob StartPdfJob(const QString& queue, const JobOptions& options) const override;
+    void CancelUnfinishedJobs(const QString& queue, const QString& title) const override;
 
 private:
     QString m_server;

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <cstring>
 
 // CUPS marks its PPD calls deprecated in favour of the IPP attributes, but
 // only the PPD keeps each queue's own paper names, keywords and order: the
@@ -52,6 +53,38 @@ std::vector<PaperSource> Sources(ppd_file_t* ppd) {
     return sources;
 }
 
+QString DefaultChoice(ppd_file_t* ppd, const char* keyword) {
+    ppd_option_t* option = ppdFindOption(ppd, keyword);
+    return option ? QString::fromUtf8(option->defchoice) : QString();
+}
+
+// Paper and source belong to the envelope definition; the page region and
+// imageable-area options only follow the page size.
+bool IsPaperOption(const char* keyword) {
+    for (const char* paper : {"PageSize", "PageRegion", "InputSlot", "ImageableArea", "PaperDimension"})
+        if (strcmp(keyword, paper) == 0) return true;
+    return false;
+}
+
+std::vector<QueueOption> Options(ppd_file_t* ppd) {
+    std::vector<QueueOption> options;
+    for (ppd_option_t* option = ppdFirstOption(ppd); option; option = ppdNextOption(ppd)) {
+        if (IsPaperOption(option->keyword) || option->num_choices == 0) continue;
+        QueueOption read;
+        read.keyword = QString::fromUtf8(option->keyword);
+        read.name = QString::fromUtf8(option->text[0] ? option->text : option->keyword);
+        read.defaultChoice = QString::fromUtf8(option->defchoice);
+        for (int i = 0; i < option->num_choices; ++i) {
+            const ppd_choice_t& choice = option->choices[i];
+            if (strcmp(choice.choice, "Custom") == 0) continue; // needs parameters this dialog does not ask
+            read.choices.push_back({QString::fromUtf8(choice.choice),
+                                    QString::fromUtf8(choice.text[0] ? choice.text : choice.choice)});
+        }
+        if (!read.choices.empty()) options.push_back(std::move(read));
+    }
+    return options;
+}
+
 } // namespace
 
 PpdMedia ReadPpdMedia(http_t* http, const QByteArray& queue) {
@@ -77,6 +110,9 @@ PpdMedia ReadPpdMedia(http_t* http, const QByteArray& queue) {
     ppdLocalize(ppd.get());
     media.sizes = Sizes(ppd.get());
     media.sources = Sources(ppd.get());
+    media.defaultSize = DefaultChoice(ppd.get(), "PageSize");
+    media.defaultSource = DefaultChoice(ppd.get(), "InputSlot");
+    media.options = Options(ppd.get());
     return media;
 }
 

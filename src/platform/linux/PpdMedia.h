@@ -1,7 +1,7 @@
 #pragma once
-// The paper sizes and paper sources a queue's PPD declares, in its own order
-// and with its own keywords and display names: the keywords are the values
-// its PageSize and InputSlot job options take.
+// The paper sizes, paper sources and other settings a queue's PPD declares,
+// in its own order and with its own keywords and display names: the keywords
+// are the values its job options take.
 #include "platform/Printers.h"
 
 #include <cups/cups.h>
@@ -11,6 +11,9 @@ namespace platform {
 struct PpdMedia {
     std::vector<PaperSize> sizes;
     std::vector<PaperSource> sources;
+    QString defaultSize;
+    QString defaultSource;
+    std::vector<QueueOption> options; // the user-interface options besides paper and source
     QString error; // empty when the PPD was read or the queue has none
 };
 

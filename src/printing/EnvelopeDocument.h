@@ -1,0 +1,27 @@
+#pragma once
+// The envelopes of a print job as one PDF document, written to a device page
+// by page, so a job of any length needs the memory of one page.
+#include "envelope/Composer.h"
+#include "envelope/PrintEnvelope.h"
+
+#include <QIODevice>
+
+#include <vector>
+
+// The envelopes in print order: each return entry with each mailing entry.
+// A locked side gives its tagged entries, an unlocked one its box; a typed
+// tagline goes on every envelope, otherwise each entry brings its own.
+std::vector<EnvelopeContent> EnvelopePages(const EnvelopeJob& job);
+
+struct EnvelopeDocument {
+    const EnvelopeDefinition& definition;
+    PageSetup page;
+    const std::vector<EnvelopeContent>& envelopes;
+    int copies = 1; // pages drawn for each envelope
+    const EnvelopeStyle& style;
+    const QImage* logo = nullptr;
+};
+
+// False when the device refused part of it; the pages written so far are
+// then no whole document.
+bool WriteEnvelopeDocument(QIODevice& out, const EnvelopeDocument& document);

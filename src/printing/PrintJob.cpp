@@ -1,0 +1,166 @@
+#include "printing/PrintJob.h"
+
+#include "definitions/Envelopes.h"
+#include "platform/Printers.h"
+#include "printing/EnvelopeDocument.h"
+#include "printing/PrinterNames.h"
+#include "printing/PrinterReport.h"
+
+#include <QSaveFile>
+
+namespace {
+
+using platform::Orientation;
+
+const platform::PrintQueue* FindByShortName(const platform::PrintQueueList& list, const QString& wanted) {
+    for (const platform::PrintQueue& queue : list.queues)
+        if (ShortPrinterName(queue.name) == wanted) return &queue;
+    return nullptr;
+}
+
+// A queue with no default of its own prints on the first one listed.
+QString DefaultQueue(const platform::PrintQueueList& list) {
+    const QString queue = list.DefaultQueue();
+    return queue.isEmpty() ? list.queues.front().name : queue;
+}
+
+QString NoPrinterDescription(const platform::PrintQueueList& list) {
+    QString text = "Problem getting printer information from the system. Make sure the printer is set up "
+                   "correctly.";
+    if (!list.error.isEmpty()) text += "\r\n\r\n" + list.error;
+    return text;
+}
+
+// The page the queue is sent: the paper it takes for the definition, else
+// its own default, in the orientation it takes.
+PageSetup QueuePage(const platform::PaperSize* paper, const EnvelopeDefinition& definition,
+                    Orientation orientation) {
+    PageSetup page = StandardPageSetup(definition);
+    if (paper)
+        page.paper = QPageSize(QSizeF(paper->twips) / 20.0, QPageSize::Point, paper->name, QPageSize::ExactMatch);
+    page.orientation = orientation == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return page;
+}
+
+} // namespace
+
+PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& prefs, const PrintRequest& request,
+                     PrintPrompts& prompts) {
+    PrintResult result;
+    result.askPrinter = request.askPrinter;
+    const EnvelopeDefinition& definition = request.definition;
+
+    const platform::PrintQueueList list = printers.Queues();
+    if (list.queues.empty()) {
+        prompts.NoPrinter(kNoPrinterError, NoPrinterDescription(list));
+        return result;
+    }
+    const QString defaultQueue = DefaultQueue(list);
+
+    QString wanted = definition.Printer.trimmed();
+    if (wanted == kDefaultPrinterChoice) {
+        wanted = ShortPrinterName(defaultQueue);
+    } else if (wanted == kAskPrinterChoice) {
+        const QString picked = prompts.PickPrinter(defaultQueue, request.askPrinter);
+        if (picked.isEmpty()) {
+            result.outcome = PrintOutcome::Cancelled;
+            return result;
+        }
+        wanted = ShortPrinterName(picked);
+        result.askPrinter = picked;
+    }
+
+    PrinterReport report;
+    const platform::PrintQueue* found = FindByShortName(list, wanted);
+    const QString queue = found ? found->name : defaultQueue;
+    const QString inUse = ShortPrinterName(queue);
+    if (inUse != wanted) report.AddNotInstalled(wanted, inUse);
+    // Only this program's own unfinished job: other users' jobs are theirs.
+    printers.CancelUnfinishedJobs(queue, kEnvelopeJobTitle);
+    result.queue = queue;
+
+    const platform::PrintQueueDetails details = printers.Details(queue);
+    if (!details.error.isEmpty()) {
+        prompts.JobFailed(inUse, details.error);
+        return result;
+    }
+
+    platform::JobOptions options;
+    options.title = kEnvelopeJobTitle;
+    if (prefs.PrinterPrefsExist(inUse)) {
+        const PrinterPrefsRead saved = prefs.LoadPrinterPrefs(inUse);
+        if (!saved.problem.isEmpty()) prompts.PrefsUnusable(inUse, saved.problem);
+        options.settings = ApplyPrinterPrefs(saved.settings, details);
+    }
+
+    const QueueMedia media(details);
+    const platform::PaperSize* paper = media.Size(definition.PaperSize);
+    if (paper)
+        options.paper = paper->keyword;
+    else
+        report.AddPaperSize(definition.PaperSizeText,
+                            media.sizes.empty() ? std::nullopt : std::optional(media.SizeEntry(media.defaultSize)));
+    if (definition.PaperSource != 0) {
+        if (const platform::PaperSource* source = media.Source(definition.PaperSource))
+            options.source = source->keyword;
+        else
+            report.AddPaperSource(definition.PaperSourceText,
+                                  media.sources.empty() ? std::nullopt
+                                                        : std::optional(media.SourceEntry(media.defaultSource)));
+    }
+    const bool orientationTaken =
+        definition.Orientation == 1 || (definition.Orientation == 2 && details.choosesOrientation);
+    if (orientationTaken)
+        options.orientation = Orientation(definition.Orientation);
+    else
+        report.AddOrientation(definition.Orientation, int(Orientation::Portrait));
+
+    if (!report.IsEmpty() && !request.suppressWarnings && !prompts.PrintAnyway(inUse, report.Text())) {
+        result.outcome = PrintOutcome::Cancelled;
+        return result;
+    }
+
+    const int copies = std::clamp(request.job.Copies, 1, 99);
+    int drawn = copies;
+    if (!request.forceCopies && copies > 1 && details.takesCopies) {
+        options.copies = copies;
+        drawn = 1;
+    }
+    result.copiesAsked = options.copies;
+
+    const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    const platform::PaperSize* fed = paper ? paper : media.Size(media.defaultSize);
+    const EnvelopeDocument document{definition,  QueuePage(fed, definition, options.orientation),
+                                    envelopes,   drawn,
+                                    request.style, request.logo};
+    platform::StartedJob started = printers.StartPdfJob(queue, options);
+    if (!started.job) {
+        prompts.JobFailed(inUse, started.error);
+        return result;
+    }
+    if (!WriteEnvelopeDocument(started.job->Document(), document)) {
+        const QString problem = started.job->Document().errorString();
+        started.job.reset(); // cancels what the queue has of it
+        prompts.JobFailed(inUse, problem);
+        return result;
+    }
+    const platform::SubmittedJob submitted = started.job->Finish();
+    if (!submitted.error.isEmpty()) {
+        prompts.JobFailed(inUse, submitted.error);
+        return result;
+    }
+    result.outcome = PrintOutcome::Printed;
+    result.jobId = submitted.id;
+    result.pagesDrawn = int(envelopes.size()) * drawn;
+    return result;
+}
+
+bool PrintToPdfFile(const QString& path, const PrintRequest& request, QString* error) {
+    const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes,
+                                    std::clamp(request.job.Copies, 1, 99), request.style, request.logo};
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && WriteEnvelopeDocument(file, document) && file.commit();
+    if (!written && error) *error = file.errorString();
+    return written;
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Printing the composed envelope: picks the definition's printer, puts the
+// saved preferences, paper, source and orientation on the job, tells the
+// user what the printer cannot do, and sends every envelope as one job.
+#include "envelope/Composer.h"
+#include "printing/PrinterPrefs.h"
+#include "definitions/Envelopes.h"
+#include "envelope/EnvelopeLayout.h"
+
+#include <QImage>
+
+namespace platform {
+class Printers;
+}
+
+// The title of the program's jobs on a queue, by which an unfinished one of
+// an earlier run is known.
+inline constexpr const char* kEnvelopeJobTitle = "Tolvane Envelopes";
+
+struct PrintRequest {
+    EnvelopeDefinition definition;
+    EnvelopeJob job;
+    EnvelopeStyle style;
+    const QImage* logo = nullptr;
+    bool forceCopies = false;      // "Force Program to Make Each Copy"
+    bool suppressWarnings = false; // "Suppress Printer Warnings"
+    QString askPrinter;            // the printer picked last for "[Ask Each Time]"
+};
+
+// What the job asks of the user; the screens answer.
+class PrintPrompts {
+public:
+    virtual ~PrintPrompts() = default;
+    // "Select Printer": the chosen printer's name, or empty for Cancel.
+    virtual QString PickPrinter(const QString& defaultPrinter, const QString& askPrinter) = 0;
+    // The report of what the printer cannot do: true prints anyway.
+    virtual bool PrintAnyway(const QString& printer, const QString& report) = 0;
+    virtual void NoPrinter(int errorNumber, const QString& description) = 0;
+    // Saved preferences that cannot be used; the job goes on without them.
+    virtual void PrefsUnusable(const QString& printer, const QString& problem) = 0;
+    // Nothing was printed.
+    virtual void JobFailed(const QString& printer, const QString& problem) = 0;
+};
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+struct PrintResult {
+    PrintOutcome outcome = PrintOutcome::Failed;
+    QString queue;      // where the job went
+    int jobId = 0;      // the server's job number
+    int pagesDrawn = 0; // envelopes drawn, copies included
+    int copiesAsked = 1; // the copy count the queue was given
+    QString askPrinter; // the request's, or the printer picked now
+};
+
+PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& prefs, const PrintRequest& request,
+                     PrintPrompts& prompts);
+
+// The same envelopes, as many pages as copies, into a PDF file on the
+// definition's standard paper. False when the file could not be written.
+bool PrintToPdfFile(const QString& path, const PrintRequest& request, QString* error = nullptr);
+
+// The description given when no printer can be listed.
+inline constexpr int kNoPrinterError = 484;
