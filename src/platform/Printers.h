@@ -105,6 +105,7 @@ public:
 
 struct StartedJob {
     std::unique_ptr<QueueJob> job; // null when the queue refused the job
+    int id = 0;                    // the server's job number
     QString error;
 };
 

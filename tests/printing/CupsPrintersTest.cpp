@@ -3,6 +3,7 @@
 // PPDs are in data/.
 #include "platform/linux/CupsPrinters.h"
 #include "definitions/PaperNumbers.h"
+#include "support/CupsJobs.h"
 
 #include <QBuffer>
 #include <QDeadlineTimer>
@@ -130,51 +131,6 @@ QByteArray OnePagePdf(QSizeF points) {
     painter.drawText(QPointF(100, 100), "JOHN TAXPAYER");
     painter.end();
     return pdf;
-}
-
-struct JobAttributes {
-    int state = 0;
-    QString dump; // every attribute, for failure messages
-    QString Value(const char* name) const {
-        for (const QString& line : dump.split('\n'))
-            if (line.startsWith(QLatin1String(name) + '=')) return line.mid(int(strlen(name)) + 1);
-        return {};
-    }
-};
-
-// The job's state and the attributes it was given, each named: CUPS keeps
-// the queue's own options (InputSlot) beside the IPP ones.
-JobAttributes ReadJob(int id) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    const QByteArray uri =
-        QString("ipp://%1/jobs/%2").arg(qEnvironmentVariable("CUPS_SERVER")).arg(id).toUtf8();
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    const char* names[] = {"job-state", "job-name",     "copies",   "media",
-                           "media-col", "media-source", "InputSlot"};
-    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", int(std::size(names)),
-                  nullptr, names);
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    JobAttributes job;
-    for (ipp_attribute_t* a = ippFirstAttribute(response); a; a = ippNextAttribute(response)) {
-        if (!ippGetName(a) || ippGetGroupTag(a) != IPP_TAG_JOB) continue;
-        char value[1024];
-        ippAttributeString(a, value, sizeof value);
-        job.dump += QString("%1=%2\n").arg(ippGetName(a), QString::fromUtf8(value));
-        if (QLatin1String(ippGetName(a)) == QLatin1String("job-state")) job.state = ippGetInteger(a, 0);
-    }
-    ippDelete(response);
-    return job;
-}
-
-JobAttributes WaitForJob(int id) {
-    QDeadlineTimer deadline(20000);
-    JobAttributes job = ReadJob(id);
-    while (job.state < IPP_JSTATE_CANCELED && !deadline.hasExpired()) {
-        QThread::msleep(50);
-        job = ReadJob(id);
-    }
-    return job;
 }
 
 TEST_F(CupsPrintersTest, SubmitsOnePdfAsOneJobWithPaperSourceAndCopies) {

@@ -32,9 +32,10 @@ public:
         return missing;
     }
     platform::StartedJob StartPdfJob(const QString& queue, const platform::JobOptions& options) const override {
-        if (!details.count(queue)) return {nullptr, "There is no print queue named " + queue + "."};
+        if (!details.count(queue)) return {nullptr, 0, "There is no print queue named " + queue + "."};
         jobs.push_back({queue, options, {}, false});
-        return {std::make_unique<HeldJob>(*this, int(jobs.size())), {}};
+        const int id = int(jobs.size());
+        return {std::make_unique<HeldJob>(*this, id), id, {}};
     }
     void CancelUnfinishedJobs(const QString& queue, const QString& title) const override {
         cancelled.emplace_back(queue, title);

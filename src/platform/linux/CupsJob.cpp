@@ -138,6 +138,7 @@ StartedJob StartCupsPdfJob(const QString& server, const QString& queue, const Jo
         cupsCancelDestJob(http.get(), dest.get(), id);
         return started;
     }
+    started.id = id;
     started.job = std::make_unique<CupsPdfJob>(server, queue, std::move(http), std::move(dest),
                                                std::move(info), id);
     return started;
