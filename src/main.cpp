@@ -2,6 +2,7 @@
 #include "envelope/frmMain.h"
 #include "platform/DriveMap.h"
 #include "platform/Services.h"
+#include "platform/linux/CupsPrinters.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/InstanceMarker.h"
 #include "platform/linux/MetafilePictureReader.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[]) {
     platform::QtFileDialogs files;
     platform::MetafilePictureReader pictures{
         platform::MetafileConverter(platform::MetafileConverter::BesideProgram())};
+    platform::CupsPrinters printers;
     platform::Services services;
     services.settings = &settings;
     services.drives = &drives;
@@ -35,6 +37,7 @@ int main(int argc, char* argv[]) {
     services.lifecycle = &lifecycle;
     services.files = &files;
     services.pictures = &pictures;
+    services.printers = &printers;
 
     StartedProgram program = RunStartup(services, QApplication::arguments());
     if (!program.mainWindow || lifecycle.Ended()) return 0;

@@ -27,8 +27,6 @@ struct ComposerSeams {
     // Definitions editor with the selected size's label; gives the label of
     // the definition shown last (empty after Cancel).
     std::function<QString(const QString& label)> defineEnvelopes;
-    std::function<void()> filterSizes;
     std::function<void()> fileLocations;
     std::function<void(bool withMessages)> checkForUpdate;
-    std::function<void()> print;
 };

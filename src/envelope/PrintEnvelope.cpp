@@ -25,7 +25,10 @@ void RenderEnvelopePage(QPainter& painter, const QPagedPaintDevice& device,
 
 PageSetup StandardPageSetup(const EnvelopeDefinition& definition) {
     PageSetup page;
-    page.orientation = definition.Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    // A definition that sets no orientation is turned the way its envelope lies.
+    const bool landscape = definition.Orientation == 2 ||
+                           (definition.Orientation != 1 && definition.EnvWidth > definition.EnvHeight);
+    page.orientation = landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
     const QPageSize::PageSizeId id = QPageSize::id(definition.PaperSize);
     if (definition.PaperSize != 0 && id != QPageSize::Custom)
         page.paper = QPageSize(id);

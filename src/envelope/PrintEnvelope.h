@@ -21,7 +21,8 @@ struct PageSetup {
 };
 
 // The definition's standard paper size by its number; a paper without one
-// is the envelope itself.
+// is the envelope itself. Without an orientation the page lies as the
+// envelope does.
 PageSetup StandardPageSetup(const EnvelopeDefinition& definition);
 
 // One print job on a device: the painter begins with the first envelope,

@@ -24,6 +24,10 @@
 #include "ui/KeyboardFocusSelect.h"
 #include "ui/TextBoxMenu.h"
 
+#include "platform/Printers.h"
+#include "printing/PrintCommand.h"
+#include "printing/PrinterNames.h"
+#include "printing/frmFilterEnvs.h"
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QApplication>
@@ -404,7 +408,7 @@ void frmMain::BuildMenus() {
     mnuFilter = Entry(options, "mnuFilter", "&Filter Envelope Size List", {}, true);
     connect(mnuFilter, &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
-        if (Available(bool(seams.filterSizes), "The envelope size filter")) seams.filterSizes();
+        FilterSizes();
         mnuFilter->setChecked(m_settings.EnvFilterOn);
         FillSizeList();
     });
@@ -422,6 +426,8 @@ void frmMain::BuildMenus() {
     options->addSeparator();
     mnuPrint = Entry(options, "mnuPrint", "&Print Envelope", QKeySequence("Ctrl+P"));
     connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
+    mnuPrintPdf = Entry(options, "mnuPrintPdf", "Print to P&DF File...");
+    connect(mnuPrintPdf, &QAction::triggered, this, &frmMain::PrintToPdf);
     connect(Entry(options, "mnuRefresh", "&Refresh", QKeySequence("F5")), &QAction::triggered, this,
             &frmMain::Refresh);
     options->addSeparator();
@@ -714,6 +720,7 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
     const bool any = !m_sizeItems.empty();
     cmdPrint->setEnabled(any);
     mnuPrint->setEnabled(any);
+    mnuPrintPdf->setEnabled(any);
     int widest = 0;
     for (const auto& item : m_sizeItems)
         widest = std::max(widest, cboSize->fontMetrics().horizontalAdvance(item.label));
@@ -1085,11 +1092,38 @@ void frmMain::Define(bool printerSetup) {
     HideNotice();
 }
 
+PrintRequest frmMain::CurrentPrintRequest() {
+    PrintRequest request;
+    request.definition = m_definitions.Entry(SizeEntry());
+    request.job = Job();
+    request.style = CurrentStyle();
+    request.logo = PreparedLogo();
+    request.forceCopies = mnuCopyForce->isChecked();
+    request.suppressWarnings = mnuSuppressWarnings->isChecked();
+    request.askPrinter = m_settings.AskPrinter;
+    return request;
+}
+
 void frmMain::Print() {
-    if (!cmdPrint->isEnabled() || !Available(bool(seams.print), "Printing")) return;
+    if (!cmdPrint->isEnabled()) return;
     ShowNotice("Printing...");
-    seams.print();
+    const PrintResult result = PrintEnvelopes(m_services, PrinterPrefs(m_files), CurrentPrintRequest(), this);
+    m_settings.AskPrinter = result.askPrinter;
     HideNotice();
+}
+
+void frmMain::PrintToPdf() {
+    if (!cmdPrint->isEnabled()) return;
+    PrintEnvelopesToPdf(m_services, CurrentPrintRequest());
+}
+
+void frmMain::FilterSizes() {
+    QStringList printers;
+    if (m_services.printers)
+        for (const platform::PrintQueue& queue : m_services.printers->Queues().queues)
+            printers << ShortPrinterName(queue.name);
+    frmFilterEnvs dialog(printers, m_settings.EnvFilterOn, m_settings.EnvFilterList, this);
+    dialog.exec();
 }
 
 void frmMain::RebuildFavouritesMenu() {

@@ -6,6 +6,7 @@
 #include "definitions/Envelopes.h"
 #include "envelope/Composer.h"
 #include "envelope/ComposerSeams.h"
+#include "printing/PrintJob.h"
 #include "envelope/EnvelopeLayout.h"
 #include "envelope/Favourites.h"
 #include "envelope/LogoPicture.h"
@@ -90,6 +91,8 @@ public:
     void EditFavourites();
     const Favourites& favourites() const { return m_favourites; }
     void Print();
+    void PrintToPdf();
+    void FilterSizes();
 
     // The large centred notice shown while a command takes a while; the
     // window is disabled and the pointer is an hourglass meanwhile.
@@ -111,6 +114,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The envelope as the print commands send it.
+    PrintRequest CurrentPrintRequest();
     void BuildControls();
     void BuildMenus();
     void BuildShortcuts();
@@ -189,6 +194,7 @@ private:
     QAction* mnuSuppressPopup = nullptr;
     QAction* mnuFilter = nullptr;
     QAction* mnuPrint = nullptr;
+    QAction* mnuPrintPdf = nullptr;
     QAction* mnuFavEdit = nullptr;
     std::array<QAction*, 10> mnuFav{};
     std::array<QAction*, 4> mnuAutoUpdate{};

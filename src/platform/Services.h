@@ -15,6 +15,7 @@ class Lifecycle;
 class FileDialogs;
 class DriveMap;
 class PictureReader;
+class Printers;
 
 struct Services {
     SettingsStore* settings = nullptr;
@@ -26,6 +27,7 @@ struct Services {
     Lifecycle* lifecycle = nullptr;
     FileDialogs* files = nullptr;
     const PictureReader* pictures = nullptr;
+    const Printers* printers = nullptr;
     QString programFolder; // empty = the folder of the running program file
 
     // The folder of the running program file (or the one given above).

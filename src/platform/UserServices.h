@@ -60,6 +60,8 @@ public:
     virtual ~FileDialogs() = default;
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> OpenFile(const OpenFileRequest& request) = 0;
+    // The file to write, confirmed by the user when it exists; nothing on Cancel.
+    virtual std::optional<QString> SaveFile(const OpenFileRequest& request) = 0;
 };
 
 } // namespace platform

@@ -21,6 +21,15 @@ protected:
         for (const auto& d : defs) list.Append(d);
         ASSERT_TRUE(list.SaveDefinitions(t.files.definitionsFile()));
     }
+    // A queue taking Letter only, as the default printer.
+    void InstallPrinter(const QString& name, bool isDefault = true) {
+        t.printers.list.queues.push_back({name, {}, {}, isDefault});
+        platform::PrintQueueDetails details;
+        details.sizes = {{"Letter", "Letter", QSize(12240, 15840), {}}};
+        details.defaultSize = "Letter";
+        details.choosesOrientation = true;
+        t.printers.details[name] = details;
+    }
     std::unique_ptr<frmMain> Open() {
         auto w = std::make_unique<frmMain>(t.services, t.files, store);
         w->Load(false);

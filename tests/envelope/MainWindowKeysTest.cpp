@@ -13,7 +13,9 @@
 // Under X11 the line edits bind Ctrl+U and Ctrl+E to editing; the window's
 // own keys must still come first.
 TEST_F(MainWindowTest, WindowKeysActFirstInEveryKindOfBox) {
+    InstallPrinter("HP");
     auto w = Open();
+    Child<QAction>(w.get(), "mnuSuppressWarnings")->setChecked(true);
     auto* ret = Child<QPlainTextEdit>(w.get(), "txtAddr1");
     auto* mail = Child<QPlainTextEdit>(w.get(), "txtAddr2");
     auto* barcode = Child<QLineEdit>(w.get(), "txtBarcode");
@@ -46,11 +48,10 @@ TEST_F(MainWindowTest, WindowKeysActFirstInEveryKindOfBox) {
         EXPECT_EQ(tagline->text(), "") << name;
         EXPECT_EQ(copies->text(), "1") << name;
 
-        int prints = 0;
-        w->seams.print = [&] { ++prints; };
+        const size_t jobs = t.printers.jobs.size();
         box->setFocus();
         QTest::keyClick(box, Qt::Key_P, Qt::ControlModifier);
-        EXPECT_EQ(prints, 1) << name << ": Ctrl+P prints";
+        EXPECT_EQ(t.printers.jobs.size(), jobs + 1) << name << ": Ctrl+P prints";
     }
 }
 

@@ -243,7 +243,6 @@ TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
         {click("cmdDefine"), "The envelope definitions editor"},
         {click("cmdPrint"), "Printing"},
         {trigger("mnuFileLocations"), "The file locations screen"},
-        {trigger("mnuFilter"), "The envelope size filter"},
         {trigger("mnuCheckNow"), "The update check"},
     };
     for (const auto& [act, what] : cases) {
@@ -255,9 +254,4 @@ TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
         EXPECT_EQ(t.messages.shown()[0].text, what + " is not part of this version of Tolvane yet.");
         EXPECT_EQ(t.messages.shown()[0].icon, platform::MsgIcon::Information);
     }
-    Child<QPlainTextEdit>(w.get(), "txtAddr1")->setPlainText("");
-    t.messages.clear();
-    w->seams.print = [] {};
-    Child<QPushButton>(w.get(), "cmdPrint")->click();
-    EXPECT_TRUE(t.messages.shown().empty()) << "a built screen says nothing";
 }

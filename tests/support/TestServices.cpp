@@ -25,6 +25,7 @@ TestServices::TestServices() {
     services.lifecycle = &lifecycle;
     services.files = &fileDialogs;
     services.pictures = &pictures;
+    services.printers = &printers;
     services.programFolder = programFolder();
     RestartSettings();
 }

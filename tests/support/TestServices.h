@@ -2,6 +2,7 @@
 // Test doubles for every platform service, with the settings store and the
 // program folder in a fresh temporary folder, gathered in `services` for the
 // code under test; `files` names the data files of the database folder.
+#include "FakePrinters.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestPictures.h"
 #include "app/DataFiles.h"
@@ -59,6 +60,9 @@ public:
         if (answer.isEmpty()) return std::nullopt;
         return answer;
     }
+    std::optional<QString> SaveFile(const platform::OpenFileRequest& request) override {
+        return OpenFile(request);
+    }
 };
 
 class FakeLifecycle : public platform::Lifecycle {
@@ -92,6 +96,7 @@ public:
     FakeLifecycle lifecycle;
     FakeFileDialogs fileDialogs;
     platform::MetafilePictureReader pictures = TestPictureReader();
+    FakePrinters printers;
     platform::Services services;
     DataFiles files;
 
