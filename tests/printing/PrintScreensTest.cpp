@@ -179,7 +179,7 @@ TEST_F(PrintScreensTest, PrintToPdfWritesTheSameEnvelopesToAFile) {
     ASSERT_EQ(pages.size(), 1u);
     QStringList words;
     for (const Word& word : pages[0].words) words << word.text;
-    EXPECT_EQ(words, (QStringList{"ACME", "JANE"})) << "Force Uppercase is on";
+    EXPECT_EQ(words, (QStringList{"Acme", "Jane"})) << "the whole envelope on the page";
 
     t.fileDialogs.answers << t.dir() + "/no such folder/envelopes.pdf";
     t.messages.Answer(MsgAnswer::Ok);
