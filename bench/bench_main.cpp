@@ -1,8 +1,11 @@
+#include "platform/linux/AllocatorTuning.h"
+
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
+    platform::KeepLargeBuffersBetweenPages(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

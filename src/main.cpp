@@ -2,6 +2,7 @@
 #include "envelope/frmMain.h"
 #include "platform/DriveMap.h"
 #include "platform/Services.h"
+#include "platform/linux/AllocatorTuning.h"
 #include "platform/linux/CupsPrinters.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/InstanceMarker.h"
@@ -12,6 +13,7 @@
 #include <QIcon>
 
 int main(int argc, char* argv[]) {
+    platform::KeepLargeBuffersBetweenPages();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tolvane");
     QApplication::setWindowIcon(QIcon(":/images/tolvane.svg"));

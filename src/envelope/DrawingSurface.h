@@ -9,6 +9,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <span>
+
 class DrawingSurface {
 public:
     virtual ~DrawingSurface() = default;
@@ -20,8 +22,8 @@ public:
     virtual double PixelsPerInchX() const = 0;
     virtual double PixelsPerInchY() const = 0;
 
-    // A filled rectangle in device pixels.
-    virtual void FillRectPixels(const QRectF& pixels, const QColor& color) = 0;
+    // Filled rectangles in device pixels, all of one colour.
+    virtual void FillRectsPixels(std::span<const QRectF> pixels, const QColor& color) = 0;
 
     // Face, size times scale, styles and colour of the text that follows.
     virtual void SetFont(const FontSpec& font, double scale) = 0;

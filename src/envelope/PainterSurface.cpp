@@ -8,8 +8,14 @@ PainterSurface::PainterSurface(QPainter& painter, double pixelsPerInchX, double 
                                double unitsPerInch)
     : m_painter(painter), m_ppiX(pixelsPerInchX), m_ppiY(pixelsPerInchY), m_unitsPerInch(unitsPerInch) {}
 
-void PainterSurface::FillRectPixels(const QRectF& pixels, const QColor& color) {
-    m_painter.fillRect(pixels, color);
+void PainterSurface::FillRectsPixels(std::span<const QRectF> pixels, const QColor& color) {
+    const QPen pen = m_painter.pen();
+    const QBrush brush = m_painter.brush();
+    m_painter.setPen(Qt::NoPen);
+    m_painter.setBrush(color);
+    m_painter.drawRects(pixels.data(), int(pixels.size()));
+    m_painter.setPen(pen);
+    m_painter.setBrush(brush);
 }
 
 QFont PainterSurface::FontFor(const FontSpec& wanted, double scale) {

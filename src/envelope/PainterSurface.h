@@ -14,7 +14,7 @@ public:
     double UnitsPerInch() const override { return m_unitsPerInch; }
     double PixelsPerInchX() const override { return m_ppiX; }
     double PixelsPerInchY() const override { return m_ppiY; }
-    void FillRectPixels(const QRectF& pixels, const QColor& color) override;
+    void FillRectsPixels(std::span<const QRectF> pixels, const QColor& color) override;
     void SetFont(const FontSpec& font, double scale) override;
     double TextHeight(const QString& text) override;
     double TextWidth(const QString& text) override;

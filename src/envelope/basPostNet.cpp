@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -74,14 +75,15 @@ double DrawPostnet(const QString& text, DrawingSurface& surface, double scale, b
     if (pattern.isEmpty()) return 0;
     const PostnetBars bars = PostnetBarSizes(surface.PixelsPerInchX(), surface.PixelsPerInchY(), scale);
     QPointF at = surface.ToPixels(start);
+    std::vector<QRectF> rects;
+    rects.reserve(size_t(pattern.size()));
     for (QChar bar : pattern) {
-        if (!measureOnly) {
-            const double top = bar == '1' ? at.y() : at.y() + bars.fullHeight - bars.halfHeight;
-            surface.FillRectPixels(QRectF(at.x(), top, bars.barWidth, at.y() + bars.fullHeight - top),
-                                   Qt::black);
-        }
+        const double top = bar == '1' ? at.y() : at.y() + bars.fullHeight - bars.halfHeight;
+        rects.emplace_back(at.x(), top, bars.barWidth, at.y() + bars.fullHeight - top);
         at.rx() += bars.barWidth + bars.gap;
     }
+    // All bars in one call: one brush set-up for the whole code.
+    if (!measureOnly) surface.FillRectsPixels(rects, Qt::black);
     const QPointF end = surface.FromPixels(at);
     const double width = end.x() - start.x();
     surface.current = measureOnly ? start : QPointF(end.x(), start.y());

@@ -331,3 +331,29 @@ TEST(PrinterPrefsFile, OnlyChangedSettingsAreKept) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrintToPdfFile, ALogoKeepsEveryPixelAndIsStoredOnce) {
+    QTemporaryDir dir;
+    QImage logo(200, 100, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x) logo.setPixel(x, y, qRgb(x, y * 2, (x * y) % 256));
+    PrintRequest request;
+    request.definition = TestDefinition();
+    request.definition.PaperSize = 20;
+    request.definition.Orientation = 2;
+    request.style.logo.on = true;
+    request.logo = &logo;
+    request.job.ReturnText = "Acme";
+    request.job.Copies = 3;
+    const QString path = dir.path() + "/logo.pdf";
+    ASSERT_TRUE(PrintToPdfFile(path, request));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray pdf = file.readAll();
+    EXPECT_FALSE(pdf.contains("/DCTDecode")) << "a JPEG would change the logo's pixels";
+    EXPECT_EQ(pdf.count("/Subtype /Image"), 1) << "one picture for every page";
+}
+
+} // namespace

@@ -15,8 +15,8 @@ public:
     double UnitsPerInch() const override { return m_unitsPerInch; }
     double PixelsPerInchX() const override { return m_ppiX; }
     double PixelsPerInchY() const override { return m_ppiY; }
-    void FillRectPixels(const QRectF& pixels, const QColor& color) override {
-        rects.push_back({pixels, color});
+    void FillRectsPixels(std::span<const QRectF> pixels, const QColor& color) override {
+        for (const QRectF& rect : pixels) rects.push_back({rect, color});
     }
 
     void SetFont(const FontSpec& font, double scale) override {
