@@ -146,6 +146,17 @@ TEST_F(CupsPrintJobTest, AMissingPrinterFallsBackToTheDefaultQueue) {
                                "\t     Envelopes");
 }
 
+TEST_F(CupsPrintJobTest, AQueueThatRefusesTheJobIsReportedAndNothingPrints) {
+    request.definition.Printer = "Closed";
+    request.suppressWarnings = true;
+    const PrintResult result = PrintAndWait(Output("closed.pdf"));
+    EXPECT_EQ(result.outcome, PrintOutcome::Failed);
+    ASSERT_EQ(prompts.said.size(), 1u);
+    EXPECT_EQ(prompts.said[0], "failed Closed: Closed did not take the job: Destination \"Closed\" is not "
+                               "accepting jobs.");
+    EXPECT_FALSE(QFile::exists(Output("closed.pdf")));
+}
+
 TEST_F(CupsPrintJobTest, OnlyThisProgramsUnfinishedJobIsCancelled) {
     platform::JobOptions ours;
     ours.title = kEnvelopeJobTitle;
