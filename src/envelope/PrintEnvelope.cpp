@@ -53,6 +53,12 @@ EnvelopePrintJob::~EnvelopePrintJob() {
 
 bool EnvelopePrintJob::AddEnvelope(const EnvelopeContent& content, const EnvelopeStyle& style,
                                    const QImage* logo) {
+    return AddPage([&](QPainter& painter, const QPagedPaintDevice& device) {
+        RenderEnvelopePage(painter, device, m_definition, content, style, logo);
+    });
+}
+
+bool EnvelopePrintJob::AddPage(const PageDrawing& draw) {
     if (m_failed) return false;
     if (m_pages == 0) {
         if (!m_painter.begin(&m_device)) {
@@ -65,7 +71,7 @@ bool EnvelopePrintJob::AddEnvelope(const EnvelopeContent& content, const Envelop
         m_failed = true;
         return false;
     }
-    RenderEnvelopePage(m_painter, m_device, m_definition, content, style, logo);
+    draw(m_painter, m_device);
     ++m_pages;
     return true;
 }

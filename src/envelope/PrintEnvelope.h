@@ -7,6 +7,8 @@
 #include <QPageSize>
 #include <QPainter>
 
+#include <functional>
+
 class QPagedPaintDevice;
 
 // Draws one envelope on the page the painter is on.
@@ -37,6 +39,9 @@ public:
 
     // False when nothing could be drawn on the device.
     bool AddEnvelope(const EnvelopeContent& content, const EnvelopeStyle& style, const QImage* logo);
+    // A page drawn by the caller, on the same paper.
+    using PageDrawing = std::function<void(QPainter&, const QPagedPaintDevice&)>;
+    bool AddPage(const PageDrawing& draw);
     int Pages() const { return m_pages; }
     // Ends the job; false when it never began or the device refused to end it.
     bool Finish();

@@ -25,6 +25,7 @@
 #include "ui/TextBoxMenu.h"
 
 #include "platform/Printers.h"
+#include "definitions/frmDefine.h"
 #include "printing/PrintCommand.h"
 #include "printing/PrinterNames.h"
 #include "printing/frmFilterEnvs.h"
@@ -1080,12 +1081,12 @@ void frmMain::Define(bool printerSetup) {
         m.icon = platform::MsgIcon::Information;
         if (m_services.messages->Show(m) != platform::MsgAnswer::Ok) return;
     }
-    if (!Available(bool(seams.defineEnvelopes), "The envelope definitions editor")) return;
     ShowNotice("Obtaining Printer Details...");
     ReloadDefinitions();
     m_services.CloseHelpWindows();
     const QString label = cboSize->currentText();
-    const QString reported = seams.defineEnvelopes(label);
+    const QString reported =
+        DefineEnvelopes(m_services, m_files, m_definitions, label, [this] { HideNotice(); }, this);
     FillSizeList(reported);
     cboSize->setFocus();
     SizeSelected();

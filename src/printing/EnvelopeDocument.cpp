@@ -70,7 +70,10 @@ bool WriteEnvelopeDocument(QIODevice& out, const EnvelopeDocument& document) {
     writer.setCreator("Tolvane");
     EnvelopePrintJob job(writer, document.definition, document.page);
     for (const EnvelopeContent& envelope : document.envelopes)
-        for (int copy = 0; copy < document.copies; ++copy)
-            if (!job.AddEnvelope(envelope, document.style, document.logo) || checked.failed()) return false;
+        for (int copy = 0; copy < document.copies; ++copy) {
+            const bool drawn = document.drawPage ? job.AddPage(document.drawPage)
+                                                 : job.AddEnvelope(envelope, document.style, document.logo);
+            if (!drawn || checked.failed()) return false;
+        }
     return job.Finish() && !checked.failed();
 }

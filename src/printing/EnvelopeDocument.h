@@ -20,6 +20,7 @@ struct EnvelopeDocument {
     int copies = 1; // pages drawn for each envelope
     const EnvelopeStyle& style;
     const QImage* logo = nullptr;
+    EnvelopePrintJob::PageDrawing drawPage = {}; // set: draws each page instead of the envelope
 };
 
 // False when the device refused part of it; the pages written so far are

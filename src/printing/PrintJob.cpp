@@ -130,9 +130,9 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 
     const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
     const platform::PaperSize* fed = paper ? paper : media.Size(media.defaultSize);
-    const EnvelopeDocument document{definition,  QueuePage(fed, definition, options.orientation),
-                                    envelopes,   drawn,
-                                    request.style, request.logo};
+    const EnvelopeDocument document{definition, QueuePage(fed, definition, options.orientation),
+                                    envelopes,  drawn,
+                                    request.style, request.logo, request.drawPage};
     platform::StartedJob started = printers.StartPdfJob(queue, options);
     if (!started.job) {
         prompts.JobFailed(inUse, started.error);
@@ -158,7 +158,8 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 bool PrintToPdfFile(const QString& path, const PrintRequest& request, QString* error) {
     const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
     const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes,
-                                    std::clamp(request.job.Copies, 1, 99), request.style, request.logo};
+                                    std::clamp(request.job.Copies, 1, 99), request.style, request.logo,
+                                    request.drawPage};
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && WriteEnvelopeDocument(file, document) && file.commit();
     if (!written && error) *error = file.errorString();

@@ -6,6 +6,7 @@
 #include "printing/PrinterPrefs.h"
 #include "definitions/Envelopes.h"
 #include "envelope/EnvelopeLayout.h"
+#include "envelope/PrintEnvelope.h"
 
 #include <QImage>
 
@@ -25,6 +26,9 @@ struct PrintRequest {
     bool forceCopies = false;      // "Force Program to Make Each Copy"
     bool suppressWarnings = false; // "Suppress Printer Warnings"
     QString askPrinter;            // the printer picked last for "[Ask Each Time]"
+    // Set for a page that is no addressed envelope (the editor's test
+    // envelope): draws every page instead.
+    EnvelopePrintJob::PageDrawing drawPage;
 };
 
 // What the job asks of the user; the screens answer.

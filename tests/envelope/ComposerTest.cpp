@@ -2,11 +2,13 @@
 #include "database/Database.h"
 #include "envelope/ComposerText.h"
 #include "envelope/EnvelopePreview.h"
+#include "support/ModalScreen.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <QAction>
+#include <QListWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -355,10 +357,6 @@ TEST_F(ComposerTest, SizeListKeysAndPrinterSetup) {
     EXPECT_EQ(size->currentIndex(), 1);
 
     QString asked;
-    w->seams.defineEnvelopes = [&](const QString& label) {
-        asked = label;
-        return QString("Monarch on Brother");
-    };
     t.messages.Answer(MsgAnswer::Cancel);
     Child<QAction>(w.get(), "mnuPrinterSetup")->trigger();
     ASSERT_EQ(t.messages.shown().size(), 1u);
@@ -372,8 +370,16 @@ TEST_F(ComposerTest, SizeListKeysAndPrinterSetup) {
     EXPECT_EQ(t.messages.shown()[0].buttons, platform::MsgButtons::OkCancel);
     EXPECT_TRUE(asked.isEmpty()) << "Cancel does not open the editor";
     t.messages.Answer(MsgAnswer::Ok);
-    Child<QAction>(w.get(), "mnuPrinterSetup")->trigger();
-    EXPECT_EQ(asked, "COM-10 on HP");
+    {
+        ModalScreen editor([&](QWidget* screen) {
+            auto* list = screen->findChild<QListWidget*>("lstDefs");
+            asked = list->currentItem()->text();
+            list->setCurrentItem(list->findItems("Monarch", Qt::MatchExactly).front());
+            screen->findChild<QPushButton*>("cmdOK")->click();
+        });
+        Child<QAction>(w.get(), "mnuPrinterSetup")->trigger();
+    }
+    EXPECT_EQ(asked, "COM-10") << "the editor opens on the main window's size";
     EXPECT_EQ(size->currentText(), "Monarch on Brother");
     EXPECT_TRUE(w->centralWidget()->isEnabled());
     EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdNotice")->isVisible());

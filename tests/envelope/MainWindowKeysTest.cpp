@@ -16,6 +16,8 @@ TEST_F(MainWindowTest, WindowKeysActFirstInEveryKindOfBox) {
     InstallPrinter("HP");
     auto w = Open();
     Child<QAction>(w.get(), "mnuSuppressWarnings")->setChecked(true);
+    // A size whose printer is named, so printing asks for none.
+    Child<QComboBox>(w.get(), "cboSize")->setCurrentIndex(Child<QComboBox>(w.get(), "cboSize")->findText("COM-10 on HP"));
     auto* ret = Child<QPlainTextEdit>(w.get(), "txtAddr1");
     auto* mail = Child<QPlainTextEdit>(w.get(), "txtAddr2");
     auto* barcode = Child<QLineEdit>(w.get(), "txtBarcode");

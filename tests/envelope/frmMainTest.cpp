@@ -240,8 +240,6 @@ TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
         {click("cmdDrakeZap1"), "Quick Grab"},
         {click("cmdUSPS1"), "USPS address verification"},
         {click("cmdSave1"), "Saving to the address database"},
-        {click("cmdDefine"), "The envelope definitions editor"},
-        {click("cmdPrint"), "Printing"},
         {trigger("mnuFileLocations"), "The file locations screen"},
         {trigger("mnuCheckNow"), "The update check"},
     };
