@@ -969,7 +969,7 @@ void frmDefine::accept() {
     StoreControls();
     QListWidgetItem* item = SelectedItem();
     ActiveDefName = item ? item->text().trimmed() + " on " + cboPrinters->currentText().trimmed() : QString();
-    if (item && fraLocked->isVisible()) {
+    if (item && !fraLocked->isHidden()) {
         const EnvelopeDefinition& d = m_defs.Entry(item->data(Qt::UserRole).toInt());
         ActiveDefName = d.Name.trimmed() + " on " + d.Printer.trimmed();
     }

@@ -1,0 +1,334 @@
+// The definitions editor, headless: queues held in memory for the screen's
+// rules, the test cupsd's queues for real paper lists and the test envelope.
+#include "definitions/frmDefine.h"
+#include "platform/linux/CupsPrinters.h"
+#include "support/ModalScreen.h"
+#include "support/PdfText.h"
+#include "support/Probe.h"
+#include "support/TestDefinitions.h"
+#include "support/TestServices.h"
+#include "support/CupsJobs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::MsgAnswer;
+
+class DefineScreenTest : public testing::Test {
+protected:
+    void SetUp() override { t.SetDatabaseFolder(t.dir()); }
+
+    void Save(const std::vector<EnvelopeDefinition>& defs) {
+        EnvelopeDefinitions list;
+        for (const auto& d : defs) list.Append(d);
+        ASSERT_TRUE(list.SaveDefinitions(t.files.LocalDefinitionsFile()));
+    }
+    frmDefine& Open(const QString& label = {}) {
+        definitions.LoadDefinitions(t.files.LocalDefinitionsFile());
+        screen = std::make_unique<frmDefine>(t.services, t.files, definitions);
+        screen->ActiveDefName = label;
+        EXPECT_TRUE(screen->Open());
+        // Shown and active, so the boxes get and lose the focus.
+        screen->show();
+        QApplication::setActiveWindow(screen.get());
+        return *screen;
+    }
+    template <class T> T* Child(const char* name) {
+        T* c = screen->findChild<T*>(name);
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QString Text(const char* box) { return Child<QLineEdit>(box)->text(); }
+    void Select(const QString& name) {
+        auto* list = Child<QListWidget>("lstDefs");
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << name.toStdString();
+        list->setCurrentItem(found.front());
+    }
+    // Types into a box and leaves it, as a user would.
+    void Type(const char* name, const QString& text) {
+        auto* box = Child<QLineEdit>(name);
+        box->setFocus();
+        box->setText(text);
+        Child<QLineEdit>(name == QString("txtRetX") ? "txtRetY" : "txtRetX")->setFocus();
+    }
+    EnvelopeDefinitions Saved() {
+        EnvelopeDefinitions list;
+        list.LoadDefinitions(t.files.LocalDefinitionsFile());
+        return list;
+    }
+
+    TestServices t;
+    EnvelopeDefinitions definitions;
+    std::unique_ptr<frmDefine> screen;
+};
+
+TEST_F(DefineScreenTest, AnEmptyFolderOffersTheTwoStandardEnvelopes) {
+    Open();
+    EXPECT_TRUE(QFile::exists(t.files.LocalDefinitionsFile())) << "the lock creates the file";
+    EXPECT_TRUE(Child<QWidget>("fraNoDefs")->isVisibleTo(screen.get()));
+    EXPECT_FALSE(Child<QGroupBox>("fraDetails")->isVisibleTo(screen.get()));
+    EXPECT_FALSE(Child<QPushButton>("cmdList1")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("cmdList2")->isEnabled());
+
+    Child<QPushButton>("cmdAutoCreate")->click();
+    EXPECT_FALSE(Child<QPushButton>("cmdAutoCreate")->isEnabled());
+    auto* list = Child<QListWidget>("lstDefs");
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentItem()->text(), "COM-10");
+    struct Shown {
+        QString name, size, source;
+        bool landscape;
+        QStringList numbers;
+    } expected[] = {
+        {"COM-10", "[020] Envelope #10, 4 1/8 X 9 1/2 in.", "[000] Use Driver Default", true,
+         {"4.125", "9.5", "0", "0", "0.25", "0.25", "4.25", "2.062"}},
+        {"Half Sheet - 6\" X 9\"", "[028] Envelope C5, 162 X 229 mm", "[000] Use Driver Default", true,
+         {"6", "9", "0", "0", "0.25", "0.25", "4", "3"}},
+    };
+    for (const Shown& e : expected) {
+        Select(e.name);
+        EXPECT_EQ(Child<QComboBox>("cboPrinters")->currentText(), "[Windows Default Printer]");
+        EXPECT_EQ(Child<QComboBox>("cboSize")->currentText(), e.size);
+        EXPECT_EQ(Child<QComboBox>("cboSource")->currentText(), e.source);
+        EXPECT_EQ(Child<QRadioButton>("optLandscape")->isChecked(), e.landscape);
+        QStringList numbers;
+        for (const char* box : {"txtHeight", "txtWidth", "txtHorzAdj", "txtVertAdj", "txtRetX", "txtRetY",
+                                "txtMailX", "txtMailY"})
+            numbers << Text(box);
+        EXPECT_EQ(numbers, e.numbers) << e.name.toStdString();
+    }
+    screen->accept();
+    EXPECT_EQ(screen->ActiveDefName, "Half Sheet - 6\" X 9\" on [Windows Default Printer]");
+    const EnvelopeDefinitions saved = Saved();
+    ASSERT_EQ(saved.Count(), 2);
+    EXPECT_EQ(saved.Entry(1).Name, "COM-10");
+    EXPECT_FALSE(saved.Entry(1).EnvCustom);
+    EXPECT_EQ(saved.Entry(1).PaperSizeText, "[020] Envelope #10, 4 1/8 X 9 1/2 in.");
+    EXPECT_FLOAT_EQ(saved.Entry(1).MailY, 2.062f);
+    EXPECT_TRUE(saved.Entry(2).EnvCustom);
+}
+
+TEST_F(DefineScreenTest, ASecondEditorIsTurnedAway) {
+    Save({TestDefinition()});
+    ProbeHolder other(t.files.LocalDefinitionsFile(), "RW", "write");
+    ASSERT_EQ(other.outcome(), "opened");
+    t.messages.Answer(MsgAnswer::Ok);
+    EXPECT_EQ(DefineEnvelopes(t.services, t.files, definitions, "COM-10 on HP", {}, nullptr), "");
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    const platform::Message& m = t.messages.shown()[0];
+    EXPECT_EQ(m.title, "Multi-User Conflict");
+    EXPECT_EQ(m.text, "Only one user at a time may access the Envelope Definitions screen.\r\n\r\n"
+                      "Please try again when the other user has finished.");
+    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(m.helpTopic, kDefineHelpTopic);
+}
+
+TEST_F(DefineScreenTest, APrinterNotInstalledIsLockedUntilOverridden) {
+    EnvelopeDefinition gone = TestDefinition("Branch", "Front Desk Laser");
+    gone.PaperSize = 20;
+    gone.PaperSizeText = "[020] Envelope #10";
+    gone.HorzAdj = 0.125f;
+    gone.EnvCustom = true;
+    Save({gone});
+    const QByteArray before = [&] {
+        QFile f(t.files.LocalDefinitionsFile());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    Open("Branch on Front Desk Laser");
+    EXPECT_TRUE(Child<QGroupBox>("fraLocked")->isVisibleTo(screen.get()));
+    EXPECT_FALSE(Child<QGroupBox>("fraDetails")->isVisibleTo(screen.get()));
+    EXPECT_EQ(Child<QLabel>("lblLockPrinter")->text(), "Front Desk Laser");
+    EXPECT_EQ(Child<QLabel>("lblLockSize")->text(), "[020] Envelope #10");
+    EXPECT_EQ(Child<QLineEdit>("txtLock2")->text(), "0.125");
+    EXPECT_EQ(Child<QPushButton>("cmdOverride")->text(), "Override Lock and\nEdit Envelope Definition");
+    screen->accept();
+    EXPECT_EQ(screen->ActiveDefName, "Branch on Front Desk Laser");
+    QFile after(t.files.LocalDefinitionsFile());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before) << "OK leaves a locked definition as it was";
+
+    Open();
+    Child<QPushButton>("cmdOverride")->click();
+    EXPECT_TRUE(Child<QGroupBox>("fraDetails")->isVisibleTo(screen.get()));
+    EXPECT_EQ(Child<QComboBox>("cboPrinters")->currentText(), "[Windows Default Printer]");
+    EXPECT_FALSE(Child<QCheckBox>("chkRet")->isChecked()) << "the stored positions become the user's own";
+    EXPECT_EQ(Text("txtHorzAdj"), "0.125");
+    EXPECT_EQ(Text("txtMailX"), "4");
+    screen->accept();
+    const EnvelopeDefinition saved = Saved().Entry(1);
+    EXPECT_EQ(saved.Printer, "[Windows Default Printer]");
+    EXPECT_TRUE(saved.EnvCustom && saved.RetCustom && saved.MailCustom);
+    EXPECT_FLOAT_EQ(saved.HorzAdj, 0.125f);
+}
+
+TEST_F(DefineScreenTest, NumberBoxesFollowTheLeavingRules) {
+    EnvelopeDefinition d = TestDefinition("COM-10", kDefaultPrinterChoice);
+    d.PaperSize = 20;
+    d.Orientation = 2;
+    d.EnvCustom = d.RetCustom = d.MailCustom = true;
+    Save({d});
+    Open();
+    auto* height = Child<QLineEdit>("txtHeight");
+    height->setFocus();
+    height->setText("4.10");
+    EXPECT_EQ(height->palette().color(QPalette::Text), QColor(Qt::red)) << "4.10 is not how 4.1 is written";
+    Child<QLineEdit>("txtWidth")->setFocus();
+    EXPECT_EQ(height->text(), "4.1");
+    EXPECT_NE(height->palette().color(QPalette::Text), QColor(Qt::red));
+    const std::pair<const char*, const char*> cases[] = {{"0", "4.125"}, {"-2", "4.125"}, {"0.5", "1"}, {"4.0625", "4.062"}};
+    for (const auto& [typed, left] : cases) {
+        Type("txtHeight", typed);
+        EXPECT_EQ(height->text(), left) << typed;
+    }
+    Type("txtRetX", "-1");
+    EXPECT_EQ(Text("txtRetX"), "0") << "a position is never negative";
+    Type("txtHorzAdj", "-0.25");
+    EXPECT_EQ(Text("txtHorzAdj"), "-0.25") << "an adjustment may be";
+
+    Child<QCheckBox>("chkMail")->click();
+    Type("txtWidth", "9.5");
+    Type("txtHeight", "4.125");
+    EXPECT_EQ(Text("txtMailX"), "4.25");
+    EXPECT_EQ(Text("txtMailY"), "2.062");
+}
+
+TEST_F(DefineScreenTest, AddRenameAndDelete) {
+    EnvelopeDefinition d = TestDefinition("COM-10", kDefaultPrinterChoice);
+    d.PaperSize = 20;
+    d.Orientation = 2;
+    d.RetX = 0.5f;
+    d.EnvCustom = d.RetCustom = d.MailCustom = true;
+    Save({d});
+    Open();
+    {
+        ModalScreen name([](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Add New Envelope Definition");
+            auto* box = dialog->findChild<QLineEdit*>("txtNewName");
+            EXPECT_EQ(box->text(), "COM-10");
+            EXPECT_EQ(box->maxLength(), 30);
+            box->setText("  Window Envelope ");
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+        });
+        QTest::keyClick(Child<QListWidget>("lstDefs"), Qt::Key_Insert);
+    }
+    EXPECT_EQ(Child<QListWidget>("lstDefs")->currentItem()->text(), "Window Envelope");
+    EXPECT_EQ(Text("txtRetX"), "0.5") << "a copy of the selected definition";
+    {
+        ModalScreen name([](QWidget* dialog) {
+            EXPECT_EQ(dialog->windowTitle(), "Rename Envelope Definition");
+            dialog->findChild<QLineEdit*>("txtNewName")->setText("A Window");
+            dialog->findChild<QPushButton*>("cmdOK")->click();
+        });
+        QTest::keyClick(Child<QListWidget>("lstDefs"), Qt::Key_F2);
+    }
+    EXPECT_EQ(Child<QListWidget>("lstDefs")->item(0)->text(), "A Window") << "sorted in its new place";
+
+    t.messages.Answer(MsgAnswer::No);
+    QTest::keyClick(Child<QListWidget>("lstDefs"), Qt::Key_Delete);
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].text, "Delete envelope definition named 'A Window'?");
+    EXPECT_EQ(t.messages.shown()[0].title, "Confirm Delete");
+    EXPECT_EQ(t.messages.shown()[0].defaultButton, 2);
+    EXPECT_EQ(Child<QListWidget>("lstDefs")->count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        t.messages.Answer(MsgAnswer::Yes);
+        Child<QPushButton>("cmdList2")->click();
+    }
+    EXPECT_EQ(Child<QListWidget>("lstDefs")->count(), 0);
+    EXPECT_TRUE(Child<QPushButton>("cmdAutoCreate")->isEnabled());
+    screen->accept();
+    EXPECT_FALSE(QFile::exists(t.files.LocalDefinitionsFile())) << "no definition left, no file";
+}
+
+TEST_F(DefineScreenTest, CancelDropsEveryChange) {
+    Save({TestDefinition("COM-10", kDefaultPrinterChoice)});
+    Open();
+    t.messages.Answer(MsgAnswer::Yes);
+    Child<QPushButton>("cmdList2")->click();
+    screen->reject();
+    EXPECT_EQ(screen->ActiveDefName, "");
+    EXPECT_EQ(definitions.Count(), 1) << "the list is read again";
+    EXPECT_EQ(Saved().Count(), 1);
+}
+
+// Against the test cupsd's queues: "Envelopes" offers #10, "Büro-Laser" does not.
+class DefineOnQueuesTest : public DefineScreenTest {
+protected:
+    void SetUp() override {
+        if (!qEnvironmentVariableIsSet("TOLVANE_TEST_CUPS")) GTEST_SKIP() << "no private cupsd";
+        DefineScreenTest::SetUp();
+        t.services.printers = &cups;
+    }
+    platform::CupsPrinters cups;
+};
+
+TEST_F(DefineOnQueuesTest, PaperListsComeFromTheQueue) {
+    EnvelopeDefinition envelopes = TestDefinition("COM-10", "Envelopes");
+    envelopes.PaperSize = 20;
+    envelopes.PaperSource = 5;
+    envelopes.Orientation = 2;
+    envelopes.EnvCustom = true;
+    EnvelopeDefinition office = TestDefinition("Office", QString::fromUtf8("B\u00fcro-Laser"));
+    office.PaperSize = 20;
+    office.PaperSizeText = "[020] Envelope #10";
+    office.EnvCustom = office.RetCustom = office.MailCustom = true;
+    Save({envelopes, office});
+    Open("COM-10 on Envelopes");
+    auto* size = Child<QComboBox>("cboSize");
+    QStringList sizes;
+    for (int i = 0; i < size->count(); ++i) sizes << size->itemText(i);
+    EXPECT_EQ(sizes, (QStringList{"[001] US Letter", "[020] Envelope #10", "[027] Envelope DL", "[028] Envelope C5",
+                                  "[037] Envelope Monarch"}));
+    EXPECT_EQ(size->currentText(), "[020] Envelope #10");
+    EXPECT_EQ(Child<QComboBox>("cboSource")->currentText(), "[005] Envelope Feeder");
+    Type("txtHeight", "0");
+    EXPECT_EQ(Text("txtHeight"), "4.125") << "the queue's #10, landscape";
+
+    Select("Office");
+    EXPECT_EQ(size->currentIndex(), -1) << "the queue has no #10";
+    screen->accept();
+    const EnvelopeDefinition saved = Saved().Entry(2);
+    EXPECT_EQ(saved.PaperSize, 20);
+    EXPECT_EQ(saved.PaperSizeText, "[020] Envelope #10");
+}
+
+TEST_F(DefineOnQueuesTest, TheTestEnvelopeCarriesARulerFromThePapersEdge) {
+    EnvelopeDefinition d = TestDefinition("COM-10", "Envelopes");
+    d.PaperSize = 20;
+    d.Orientation = 2;
+    d.EnvCustom = d.RetCustom = d.MailCustom = true;
+    Save({d});
+    const QString output = qEnvironmentVariable("TOLVANE_TEST_CUPS_OUT") + "/envelopes.pdf";
+    QFile::remove(output);
+    Open();
+    Child<QPushButton>("cmdTest")->click();
+    EXPECT_TRUE(t.messages.shown().empty());
+    QDeadlineTimer deadline(20000);
+    while (ReadPdf(output).empty() && !deadline.hasExpired()) QThread::msleep(50);
+    const auto pages = ReadPdf(output);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].width / 72, 9.5, 0.01);
+    std::vector<double> inches;
+    for (const Word& w : pages[0].words)
+        if (w.yMax / 72 < 0.3) inches.push_back(w.xMin / 72); // the numbers along the top edge
+    ASSERT_EQ(inches.size(), 9u);
+    for (size_t i = 0; i < inches.size(); ++i) EXPECT_NEAR(inches[i], double(i + 1) + 0.03, 0.01) << i;
+    EXPECT_NE(FindWord(pages[0], "SAMPLE"), nullptr);
+}
+
+} // namespace
