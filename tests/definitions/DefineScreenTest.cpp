@@ -63,7 +63,7 @@ protected:
         auto* box = Child<QLineEdit>(name);
         box->setFocus();
         box->setText(text);
-        Child<QLineEdit>(name == QString("txtRetX") ? "txtRetY" : "txtRetX")->setFocus();
+        Child<QComboBox>("cboPrinters")->setFocus();
     }
     EnvelopeDefinitions Saved() {
         EnvelopeDefinitions list;
