@@ -3,6 +3,8 @@
 #include "platform/DriveMap.h"
 #include "platform/Services.h"
 #include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/KeychainSecretStore.h"
+#include "platform/linux/QtHttpClient.h"
 #include "platform/linux/InstanceMarker.h"
 #include "platform/linux/MetafilePictureReader.h"
 #include "platform/linux/QtUserServices.h"
@@ -25,6 +27,8 @@ int main(int argc, char* argv[]) {
     platform::QtFileDialogs files;
     platform::MetafilePictureReader pictures{
         platform::MetafileConverter(platform::MetafileConverter::BesideProgram())};
+    platform::QtHttpClient http;
+    platform::KeychainSecretStore secrets;
     platform::Services services;
     services.settings = &settings;
     services.drives = &drives;
@@ -35,6 +39,8 @@ int main(int argc, char* argv[]) {
     services.lifecycle = &lifecycle;
     services.files = &files;
     services.pictures = &pictures;
+    services.http = &http;
+    services.secrets = &secrets;
 
     StartedProgram program = RunStartup(services, QApplication::arguments());
     if (!program.mainWindow || lifecycle.Ended()) return 0;

@@ -24,6 +24,8 @@ struct ComposerSeams {
     std::function<QString()> quickGrab;
     // USPS verification of one address; gives the checked address.
     std::function<QString(const QString& address, const QString& displayName)> verifyAddress;
+    // The USPS verification settings screen.
+    std::function<void()> uspsSettings;
     // Definitions editor with the selected size's label; gives the label of
     // the definition shown last (empty after Cancel).
     std::function<QString(const QString& label)> defineEnvelopes;

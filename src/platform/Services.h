@@ -15,6 +15,8 @@ class Lifecycle;
 class FileDialogs;
 class DriveMap;
 class PictureReader;
+class HttpClient;
+class SecretStore;
 
 struct Services {
     SettingsStore* settings = nullptr;
@@ -26,6 +28,8 @@ struct Services {
     Lifecycle* lifecycle = nullptr;
     FileDialogs* files = nullptr;
     const PictureReader* pictures = nullptr;
+    HttpClient* http = nullptr;
+    SecretStore* secrets = nullptr;
     QString programFolder; // empty = the folder of the running program file
 
     // The folder of the running program file (or the one given above).
