@@ -1,6 +1,7 @@
 // USPS checks through the real HTTP stack, against a local HTTPS server that
 // answers from a script: both services, the prompts, the settings screen, the
 // main window's Zip+4 buttons, and where the consumer secret may go.
+#include "Program.h"
 #include "database/UspsChecker.h"
 #include "database/frmUSPSSetup.h"
 #include "envelope/MainWindowFixture.h"
@@ -9,7 +10,10 @@
 #include "support/ModalScreen.h"
 #include "support/TestHttpsServer.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -212,7 +216,14 @@ TEST_F(UspsCheckTest, NoAnswerInTimeAsksAndRetrySendsAgain) {
     server.Answer(silent);
     server.Answer(kXmlCorrected);
     t.messages.Answer(MsgAnswer::Retry);
+    QString statusWindow;
+    t.messages.onShow = [&statusWindow](const platform::Message&) {
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+            if (auto* label = modal->findChild<QLabel*>("lblStatus"))
+                statusWindow = modal->objectName() + ": " + label->text();
+    };
     EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    EXPECT_EQ(statusWindow, "frmUSPS: Performing USPS Address Lookup") << "shown while the request waits";
     EXPECT_EQ(server.requests().size(), 2u);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0], TryAgainMessage());
@@ -442,6 +453,29 @@ TEST_F(UspsMainWindowTest, WithoutCredentialsASelectionIsExplainedOnce) {
     t.messages.Answer(MsgAnswer::No);
     Child<QPushButton>(w.get(), "cmdUSPS1")->click();
     EXPECT_EQ(t.messages.shown().size(), 2u);
+}
+
+TEST(UspsStartup, TheRunsCheckerServesTheZip4ButtonsAndTheMenu) {
+    TestServices t;
+    platform::QtHttpClient http;
+    t.services.http = &http;
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    ASSERT_NE(program.usps, nullptr);
+    frmMain& w = *program.mainWindow;
+    w.findChild<QPlainTextEdit*>("txtAddr1")->setPlainText("Acme\n1 Elm St\nAnytown, ST 12345");
+    t.messages.Answer(MsgAnswer::No);
+    w.findChild<QPushButton*>("cmdUSPS1")->click();
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "USPS Verification Not Set Up");
+    QString opened;
+    ModalScreen settings([&opened](QWidget* s) {
+        opened = s->objectName();
+        s->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    w.findChild<QAction*>("mnuUspsSettings")->trigger();
+    EXPECT_EQ(opened, "frmUSPSSetup");
+    w.close();
 }
 
 } // namespace

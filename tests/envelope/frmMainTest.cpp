@@ -245,6 +245,7 @@ TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
         {trigger("mnuFileLocations"), "The file locations screen"},
         {trigger("mnuFilter"), "The envelope size filter"},
         {trigger("mnuCheckNow"), "The update check"},
+        {trigger("mnuUspsSettings"), "USPS address verification"},
     };
     for (const auto& [act, what] : cases) {
         t.messages.clear();
