@@ -45,10 +45,10 @@ platform::HttpRequest TokenRequest(const QString& baseUrl, const QString& key, c
     r.method = "POST";
     r.url = QUrl(Base(baseUrl) + "/oauth2/v3/token");
     r.headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
-    r.body = QJsonDocument(QJsonObject{{"grant_type", "client_credentials"},
-                                       {"client_id", key},
-                                       {"client_secret", secret}})
-                 .toJson(QJsonDocument::Compact);
+    r.body =
+        QJsonDocument(
+            QJsonObject{{"grant_type", "client_credentials"}, {"client_id", key}, {"client_secret", secret}})
+            .toJson(QJsonDocument::Compact);
     return r;
 }
 
@@ -65,7 +65,8 @@ QUrl AddressesUrl(const QString& baseUrl, const UspsAddress& a) {
     QUrl url(Base(baseUrl) + "/addresses/v3/address");
     QStringList items;
     const auto add = [&items](const char* name, const QString& value) {
-        if (!value.isEmpty()) items << QLatin1String(name) + '=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
+        if (!value.isEmpty())
+            items << QLatin1String(name) + '=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
     };
     add("firm", a.firm);
     add("streetAddress", a.street);
@@ -108,12 +109,14 @@ AddressesService::AddressesService(platform::HttpClient& http, int timeoutMs, QS
 
 std::optional<std::optional<UspsAnswer>> AddressesService::EnsureToken() {
     const QString owner = m_baseUrl + '\n' + m_key;
-    if (m_token.owner == owner && !m_token.accessToken.isEmpty() && m_now() < m_token.expires) return std::nullopt;
+    if (m_token.owner == owner && !m_token.accessToken.isEmpty() && m_now() < m_token.expires)
+        return std::nullopt;
     m_token = {};
     platform::HttpRequest request = TokenRequest(m_baseUrl, m_key, m_secret);
     request.timeoutMs = m_timeoutMs;
     const HttpReply reply = m_http.Send(request);
-    if (reply.failure == HttpReply::Failure::TooLarge) return std::optional<UspsAnswer>(UspsAnswer{{}, kReplyTooLarge});
+    if (reply.failure == HttpReply::Failure::TooLarge)
+        return std::optional<UspsAnswer>(UspsAnswer{{}, kReplyTooLarge});
     if (reply.failure != HttpReply::Failure::None || reply.body.isEmpty() || reply.status >= 500)
         return std::optional<UspsAnswer>();
     if (reply.status == 200)
@@ -124,8 +127,8 @@ std::optional<std::optional<UspsAnswer>> AddressesService::EnsureToken() {
         }
     QString why;
     if (const auto o = JsonObject(reply.body))
-        why = o->value("error_description").toString(o->value("error").isString() ? o->value("error").toString()
-                                                                                     : QString());
+        why = o->value("error_description")
+                  .toString(o->value("error").isString() ? o->value("error").toString() : QString());
     QString text = "The USPS service did not accept the consumer key and secret.";
     if (!why.isEmpty()) text += "\r\n\r\n" + why;
     return std::optional<UspsAnswer>(Scrubbed({{}, text}));
@@ -138,7 +141,8 @@ std::optional<UspsAnswer> AddressesService::Verify(const UspsAddress& address) {
         if (auto failed = EnsureToken()) return *failed;
         platform::HttpRequest request;
         request.url = AddressesUrl(m_baseUrl, address);
-        request.headers = {{"Accept", "application/json"}, {"Authorization", "Bearer " + m_token.accessToken.toUtf8()}};
+        request.headers = {{"Accept", "application/json"},
+                           {"Authorization", "Bearer " + m_token.accessToken.toUtf8()}};
         request.timeoutMs = m_timeoutMs;
         const HttpReply reply = m_http.Send(request);
         if (reply.failure == HttpReply::Failure::TooLarge) return UspsAnswer{{}, kReplyTooLarge};

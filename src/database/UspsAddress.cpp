@@ -44,7 +44,8 @@ std::optional<UspsAddress> SplitForUsps(const QString& checkAddress) {
     a.middle = lines.mid(1, lines.size() - 3).join(kCrLf);
     a.street = lines[lines.size() - 2];
     QString cityLine = lines.back();
-    while (cityLine.contains(QStringLiteral("  "))) cityLine.replace(QStringLiteral("  "), QStringLiteral(" "));
+    while (cityLine.contains(QStringLiteral("  ")))
+        cityLine.replace(QStringLiteral("  "), QStringLiteral(" "));
     const QStringList words = cityLine.split(' ', Qt::SkipEmptyParts);
     if (words.size() >= 3) {
         a.zip = words.back();
@@ -78,15 +79,17 @@ QString CorrectedLines(const QString& address2, const QString& address1, const Q
 platform::Message NonStandardAddressMessage(const QString& addrDesc, const QString& address) {
     platform::Message m;
     m.title = "Cannot verify non-standard address";
-    m.text = MessageHead(addrDesc, address) + "Address must be at least 3-lines long, consisting of:" + kCrLf +
-             kCrLf + "Name" + kCrLf + "Street Address/PO Box" + kCrLf + "City, ST ZIP" + kCrLf + kCrLf +
+    m.text = MessageHead(addrDesc, address) +
+             "Address must be at least 3-lines long, consisting of:" + kCrLf + kCrLf + "Name" + kCrLf +
+             "Street Address/PO Box" + kCrLf + "City, ST ZIP" + kCrLf + kCrLf +
              "Tip: If you know the City and State but not the ZIP, try using 00000 for the ZIP. "
              "If you know the ZIP but don't know the City and State, enter only the ZIP on the last line.";
     m.icon = platform::MsgIcon::Information;
     return m;
 }
 
-platform::Message UnableToVerifyMessage(const QString& addrDesc, const QString& address, const QString& error) {
+platform::Message UnableToVerifyMessage(const QString& addrDesc, const QString& address,
+                                        const QString& error) {
     platform::Message m;
     m.title = "Unable to verify address";
     m.text = MessageHead(addrDesc, address) + error;

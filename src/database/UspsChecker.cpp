@@ -26,7 +26,8 @@ bool UspsChecker::ReadyOrExplained(const UspsSettings& settings) {
     m.icon = platform::MsgIcon::Information;
     if (m_services.messages && m_services.messages->Show(m) == platform::MsgAnswer::Yes) {
         ShowSettings();
-        if (MissingUspsSetup(settings::LoadUspsSettings(*m_services.settings), m_secret.Read()).isEmpty()) return true;
+        if (MissingUspsSetup(settings::LoadUspsSettings(*m_services.settings), m_secret.Read()).isEmpty())
+            return true;
     }
     // The other entries of this command are left alone without asking again.
     m_declined = true;

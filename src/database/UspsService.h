@@ -14,5 +14,6 @@ public:
 };
 
 // The check's own texts for replies that cannot be used.
-inline const QString kReplyTooLarge = QStringLiteral("The reply of the USPS service was too large to be read.");
+inline const QString kReplyTooLarge =
+    QStringLiteral("The reply of the USPS service was too large to be read.");
 inline const QString kReplyUnreadable = QStringLiteral("The reply of the USPS service could not be read.");

@@ -22,10 +22,8 @@ using U = UspsSettings;
 constexpr const char* kSection = "USPS";
 
 const Key kKeys[] = {
-    {"Service", &U::Service, 0, 1},
-    {"AddressesURL", &U::AddressesURL},
-    {"ConsumerKey", &U::ConsumerKey},
-    {"WebToolsURL", &U::WebToolsURL},
+    {"Service", &U::Service, 0, 1},         {"AddressesURL", &U::AddressesURL},
+    {"ConsumerKey", &U::ConsumerKey},       {"WebToolsURL", &U::WebToolsURL},
     {"WebToolsUserID", &U::WebToolsUserID},
 };
 
@@ -40,7 +38,8 @@ UspsSettings LoadUspsSettings(const platform::SettingsStore& store) {
             s.*(*text_member) = text;
         } else {
             const auto value = LeadingInteger(text);
-            if (value && *value >= key.min && *value <= key.max) s.*std::get<int U::*>(key.member) = int(*value);
+            if (value && *value >= key.min && *value <= key.max)
+                s.*std::get<int U::*>(key.member) = int(*value);
         }
     }
     return s;
@@ -92,11 +91,13 @@ QString MissingUspsSetup(const UspsSettings& s, const platform::SecretRead& secr
         return {};
     }
     const QString enter = "To verify addresses, enter the consumer key and consumer secret of your USPS "
-                          "developer account (" + kWhere + ").";
+                          "developer account (" +
+                          kWhere + ").";
     if (s.ConsumerKey.trimmed().isEmpty()) return enter;
     if (secret.status == platform::SecretStatus::Unavailable)
         return "The consumer secret is kept in the desktop's secret store, which is not running. Enter the "
-               "secret again to use it for this session (" + kWhere + ").";
+               "secret again to use it for this session (" +
+               kWhere + ").";
     if (secret.status != platform::SecretStatus::Ok || secret.value.isEmpty()) return enter;
     if (!IsHttps(s.AddressesURL))
         return "The address of the USPS Addresses service must begin with https:// (" + kWhere + ").";
@@ -107,7 +108,8 @@ std::unique_ptr<UspsService> MakeUspsService(const UspsSettings& s, const platfo
                                              platform::HttpClient& http, int timeoutMs, UspsToken& token) {
     if (!MissingUspsSetup(s, secret).isEmpty()) return nullptr;
     if (s.Kind() == UspsServiceKind::WebTools)
-        return std::make_unique<WebToolsService>(http, timeoutMs, s.WebToolsURL.trimmed(), s.WebToolsUserID.trimmed());
-    return std::make_unique<AddressesService>(http, timeoutMs, s.AddressesURL.trimmed(), s.ConsumerKey.trimmed(),
-                                              secret.value, token);
+        return std::make_unique<WebToolsService>(http, timeoutMs, s.WebToolsURL.trimmed(),
+                                                 s.WebToolsUserID.trimmed());
+    return std::make_unique<AddressesService>(http, timeoutMs, s.AddressesURL.trimmed(),
+                                              s.ConsumerKey.trimmed(), secret.value, token);
 }

@@ -2,7 +2,6 @@
 
 #include "platform/AnsiCodec.h"
 
-
 QString EscapeElement(const QString& text) {
     QString out;
     out.reserve(text.size() * 3);
@@ -28,8 +27,8 @@ QString WebToolsRequestXml(const QString& userId, const UspsAddress& a) {
     };
     return "<AddressValidateRequest USERID=\"" + userId + "\"><Revision>1</Revision><Address ID=\"0\">" +
            element("FirmName", a.firm) + element("Address1", {}) + element("Address2", a.street) +
-           element("City", a.city) + element("State", a.state) + element("Zip5", a.zip) + element("Zip4", {}) +
-           "</Address></AddressValidateRequest>";
+           element("City", a.city) + element("State", a.state) + element("Zip5", a.zip) +
+           element("Zip4", {}) + "</Address></AddressValidateRequest>";
 }
 
 QUrl WebToolsUrl(const QString& baseUrl, const QString& userId, const UspsAddress& address) {

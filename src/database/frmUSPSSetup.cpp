@@ -142,11 +142,14 @@ void frmUSPSSetup::TestConnection() {
     const auto answer = service->Verify(*sample);
     QApplication::restoreOverrideCursor();
     if (!answer)
-        m_services.messages->Show(Notice(kTestTitle, "The USPS service did not answer.", platform::MsgIcon::Exclamation));
-    else if (!answer->error.isEmpty())
         m_services.messages->Show(
-            Notice(kTestTitle, "The USPS service answered with an error:\r\n\r\n" + answer->error, platform::MsgIcon::Exclamation));
+            Notice(kTestTitle, "The USPS service did not answer.", platform::MsgIcon::Exclamation));
+    else if (!answer->error.isEmpty())
+        m_services.messages->Show(Notice(kTestTitle,
+                                         "The USPS service answered with an error:\r\n\r\n" + answer->error,
+                                         platform::MsgIcon::Exclamation));
     else
-        m_services.messages->Show(Notice(kTestTitle, "The connection works. USPS answered:\r\n\r\n" + answer->corrected,
+        m_services.messages->Show(Notice(kTestTitle,
+                                         "The connection works. USPS answered:\r\n\r\n" + answer->corrected,
                                          platform::MsgIcon::Information));
 }

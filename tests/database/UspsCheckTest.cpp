@@ -13,9 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -36,9 +36,10 @@ ScriptedReply Token(const QByteArray& token, int expiresIn = 28800) {
     return Json(R"({"access_token":")" + token + R"(","token_type":"Bearer","expires_in":)" +
                 QByteArray::number(expiresIn) + "}");
 }
-const ScriptedReply kXmlCorrected = Xml("<?xml version=\"1.0\"?><AddressValidateResponse><Address ID=\"0\">"
-                                        "<Address2>123 MAIN ST</Address2><City>ANYTOWN</City><State>ST</State>"
-                                        "<Zip5>12345</Zip5><Zip4>6789</Zip4></Address></AddressValidateResponse>");
+const ScriptedReply kXmlCorrected =
+    Xml("<?xml version=\"1.0\"?><AddressValidateResponse><Address ID=\"0\">"
+        "<Address2>123 MAIN ST</Address2><City>ANYTOWN</City><State>ST</State>"
+        "<Zip5>12345</Zip5><Zip4>6789</Zip4></Address></AddressValidateResponse>");
 const ScriptedReply kJsonCorrected =
     Json(R"({"firm":"","address":{"streetAddress":"123 MAIN ST","city":"ANYTOWN","state":"ST",)"
          R"("ZIPCode":"12345","ZIPPlus4":"6789"}})");
@@ -89,21 +90,48 @@ TEST_F(UspsCheckTest, EachReplyGivesItsAddressOrMessage) {
     const QString unable = "Unable to verify address", again = "USPS Web Tool not responding";
     const std::vector<ReplyCase> cases = {
         {"xml_corrected", false, {kXmlCorrected}, "", "", kChecked},
-        {"xml_error", false, {Xml("<Error><Number>-1</Number><Description>Address Not Found.</Description></Error>")},
-         unable, head + "Address Not Found.", kAddress},
+        {"xml_error",
+         false,
+         {Xml("<Error><Number>-1</Number><Description>Address Not Found.</Description></Error>")},
+         unable,
+         head + "Address Not Found.",
+         kAddress},
         {"xml_empty_reply", false, {Xml("")}, again, "Try again?", kAddress},
-        {"xml_no_address_data", false, {Xml("<AddressValidateResponse/>")}, unable, head + kNoAddressData, kAddress},
-        {"xml_malformed", false, {Xml("<Address2>1 ELM<City>X</City")}, unable, head + kNoAddressData, kAddress},
-        {"xml_html_error_page", false, {{500, "text/html", "<html><h1>Server Error</h1></html>"}}, unable,
-         head + kNoAddressData, kAddress},
+        {"xml_no_address_data",
+         false,
+         {Xml("<AddressValidateResponse/>")},
+         unable,
+         head + kNoAddressData,
+         kAddress},
+        {"xml_malformed",
+         false,
+         {Xml("<Address2>1 ELM<City>X</City")},
+         unable,
+         head + kNoAddressData,
+         kAddress},
+        {"xml_html_error_page",
+         false,
+         {{500, "text/html", "<html><h1>Server Error</h1></html>"}},
+         unable,
+         head + kNoAddressData,
+         kAddress},
         {"xml_ten_megabytes", false, {Xml(kTenMegabytes)}, unable, head + kReplyTooLarge, kAddress},
         {"json_corrected", true, {kJsonCorrected}, "", "", kChecked},
-        {"json_error", true, {Json(R"({"error":{"code":"400","message":"Address Not Found."}})", 400)}, unable,
-         head + "Address Not Found.", kAddress},
+        {"json_error",
+         true,
+         {Json(R"({"error":{"code":"400","message":"Address Not Found."}})", 400)},
+         unable,
+         head + "Address Not Found.",
+         kAddress},
         {"json_empty_reply", true, {Json("")}, again, "Try again?", kAddress},
         {"json_no_address_data", true, {Json(R"({"address":{}})")}, unable, head + kNoAddressData, kAddress},
         {"json_malformed", true, {Json(R"({"address":{)")}, unable, head + kReplyUnreadable, kAddress},
-        {"json_html_error_page", true, {{503, "text/html", "<html>Unavailable</html>"}}, again, "Try again?", kAddress},
+        {"json_html_error_page",
+         true,
+         {{503, "text/html", "<html>Unavailable</html>"}},
+         again,
+         "Try again?",
+         kAddress},
         {"json_ten_megabytes", true, {Json(kTenMegabytes)}, unable, head + kReplyTooLarge, kAddress},
     };
     for (const auto& c : cases) {
@@ -120,7 +148,8 @@ TEST_F(UspsCheckTest, EachReplyGivesItsAddressOrMessage) {
         } else {
             ASSERT_EQ(t.messages.shown().size(), 1u);
             EXPECT_EQ(t.messages.shown()[0].title, c.title);
-            EXPECT_TRUE(t.messages.shown()[0].text.endsWith(c.textEnd)) << t.messages.shown()[0].text.toStdString();
+            EXPECT_TRUE(t.messages.shown()[0].text.endsWith(c.textEnd))
+                << t.messages.shown()[0].text.toStdString();
         }
         EXPECT_EQ(server.repliesLeft(), 0u);
     }
@@ -129,16 +158,18 @@ TEST_F(UspsCheckTest, EachReplyGivesItsAddressOrMessage) {
 TEST_F(UspsCheckTest, WebToolsRequestCarriesTheEscapedXml) {
     UseWebTools();
     server.Answer(kXmlCorrected);
-    EXPECT_EQ(checker->Check("Smith & Sons & Co\r\nATTN BILLING\r\n123 Main Street\r\nAnytown,  ST   12345", "Entry"),
+    EXPECT_EQ(checker->Check("Smith & Sons & Co\r\nATTN BILLING\r\n123 Main Street\r\nAnytown,  ST   12345",
+                             "Entry"),
               "SMITH & SONS & CO\r\nATTN BILLING\r\n123 MAIN ST\r\nANYTOWN, ST  12345-6789");
     ASSERT_EQ(server.requests().size(), 1u);
     const RecordedRequest& r = server.requests()[0];
     EXPECT_EQ(r.method, "GET");
     EXPECT_TRUE(r.target.startsWith("/ShippingAPITest.dll?API=Verify&XML=")) << r.target.toStdString();
-    EXPECT_EQ(r.Query("XML"), "<AddressValidateRequest USERID=\"TESTID1\"><Revision>1</Revision><Address ID=\"0\">"
-                              "<FirmName>Smith &amp; Sons &amp; Co</FirmName><Address1></Address1>"
-                              "<Address2>123 Main Street</Address2><City>Anytown,</City><State>ST</State>"
-                              "<Zip5>12345</Zip5><Zip4></Zip4></Address></AddressValidateRequest>");
+    EXPECT_EQ(r.Query("XML"),
+              "<AddressValidateRequest USERID=\"TESTID1\"><Revision>1</Revision><Address ID=\"0\">"
+              "<FirmName>Smith &amp; Sons &amp; Co</FirmName><Address1></Address1>"
+              "<Address2>123 Main Street</Address2><City>Anytown,</City><State>ST</State>"
+              "<Zip5>12345</Zip5><Zip4></Zip4></Address></AddressValidateRequest>");
 }
 
 TEST_F(UspsCheckTest, AddressesRequestsATokenOnceAndSendsItAsBearer) {
@@ -194,7 +225,8 @@ TEST_F(UspsCheckTest, ARefusedTokenIsFetchedAgainOnce) {
 TEST_F(UspsCheckTest, AnExpiredTokenIsFetchedAgainBeforeTheRequest) {
     QDateTime now = QDateTime::currentDateTimeUtc();
     UspsToken token;
-    AddressesService service(http, 5000, server.baseUrl(), "consumer-key", kSecret, token, [&now] { return now; });
+    AddressesService service(http, 5000, server.baseUrl(), "consumer-key", kSecret, token,
+                             [&now] { return now; });
     server.Answer(Token("T1", 120));
     server.Answer(kJsonCorrected);
     server.Answer(Token("T2", 120));
@@ -256,9 +288,10 @@ TEST_F(UspsCheckTest, WithoutCredentialsItExplainsInsteadOfSending) {
     EXPECT_TRUE(server.requests().empty());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "USPS Verification Not Set Up");
-    EXPECT_EQ(t.messages.shown()[0].text,
-              "To verify addresses, enter the consumer key and consumer secret of your USPS developer account "
-              "(Options menu, USPS Verification Settings).\r\n\r\nOpen the USPS verification settings now?");
+    EXPECT_EQ(
+        t.messages.shown()[0].text,
+        "To verify addresses, enter the consumer key and consumer secret of your USPS developer account "
+        "(Options menu, USPS Verification Settings).\r\n\r\nOpen the USPS verification settings now?");
 }
 
 // The settings screen, driven the way a user would.
@@ -330,7 +363,8 @@ TEST_F(UspsSettingsScreenTest, TestConnectionReportsWhatTheServiceSaid) {
     EXPECT_EQ(t.messages.shown()[0].title, "USPS Connection Test");
     EXPECT_EQ(t.messages.shown()[0].text,
               "The connection works. USPS answered:\r\n\r\n123 MAIN ST\r\nANYTOWN, ST  12345-6789");
-    EXPECT_EQ(t.messages.shown()[1].text, "The USPS service answered with an error:\r\n\r\nAuthorization failure.");
+    EXPECT_EQ(t.messages.shown()[1].text,
+              "The USPS service answered with an error:\r\n\r\nAuthorization failure.");
     ASSERT_EQ(server.requests().size(), 2u);
     EXPECT_TRUE(server.requests()[0].Query("XML").contains("<Address2>475 L'Enfant Plaza SW</Address2>"));
 }
@@ -347,7 +381,8 @@ TEST_F(UspsSettingsScreenTest, TheSecretAppearsInNoSettingsLogOrMessage) {
     const QtMessageHandler previous = qInstallMessageHandler(CaptureLog);
     EnterCredentials();
     // A service that echoes the secret back in its refusal.
-    server.Answer(Json(R"({"error":"invalid_client","error_description":"Bad secret )" + kSecret.toUtf8() + R"("})", 401));
+    server.Answer(Json(
+        R"({"error":"invalid_client","error_description":"Bad secret )" + kSecret.toUtf8() + R"("})", 401));
     t.messages.Answer(MsgAnswer::Ok);
     EXPECT_EQ(checker->Check(kAddress, {}), kAddress);
     qInstallMessageHandler(previous);
@@ -392,7 +427,8 @@ protected:
 
 TEST_F(UspsMainWindowTest, MailingZip4PutsTheCheckedAddressAndItsBarcodeIntoTheBoxes) {
     auto w = OpenChecking();
-    Child<QPlainTextEdit>(w.get(), "txtAddr2")->setPlainText("John Smith\n123 Main Street\nAnytown,  ST   12345");
+    Child<QPlainTextEdit>(w.get(), "txtAddr2")
+        ->setPlainText("John Smith\n123 Main Street\nAnytown,  ST   12345");
     server.Answer(kXmlCorrected);
     Child<QPushButton>(w.get(), "cmdUSPS2")->click();
     EXPECT_EQ(Child<QPlainTextEdit>(w.get(), "txtAddr2")->toPlainText(),
@@ -405,16 +441,18 @@ TEST_F(UspsMainWindowTest, MailingZip4PutsTheCheckedAddressAndItsBarcodeIntoTheB
 TEST_F(UspsMainWindowTest, Zip4ChecksEachTaggedEntryWithItsName) {
     auto w = OpenChecking();
     const std::vector<AddressRecord> picked = {
-        AddressRecord::FromFields("First Client", "First Client\r\n1 Elm St\r\nAnytown, ST 12345", "12345", "", "*"),
-        AddressRecord::FromFields("Second Client", "Second Client\r\n2 Oak Ave\r\nOthertown, ST 54321", "54321", "",
-                                  "*")};
+        AddressRecord::FromFields("First Client", "First Client\r\n1 Elm St\r\nAnytown, ST 12345", "12345",
+                                  "", "*"),
+        AddressRecord::FromFields("Second Client", "Second Client\r\n2 Oak Ave\r\nOthertown, ST 54321",
+                                  "54321", "", "*")};
     for (int side = 0; side < 2; ++side) {
         SCOPED_TRACE(side);
         w->seams.selectDrakeClients = [&](int, int&) { return picked; };
         Child<QPushButton>(w.get(), side == 0 ? "cmdDrake1" : "cmdDrake2")->click();
         ASSERT_TRUE(w->IsLocked(side));
-        server.Answer(Xml("<Address2>1 ELM ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5>"
-                          "<Zip4>0001</Zip4>"));
+        server.Answer(
+            Xml("<Address2>1 ELM ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5>"
+                "<Zip4>0001</Zip4>"));
         server.Answer(Xml("<Error><Description>Address Not Found.</Description></Error>"));
         t.messages.clear();
         t.messages.Answer(MsgAnswer::Ok);

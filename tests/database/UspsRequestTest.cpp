@@ -37,22 +37,38 @@ TEST_P(SplitTest, TakesNameStreetAndCityLine) {
 INSTANTIATE_TEST_SUITE_P(
     Usps, SplitTest,
     ::testing::Values(
-        SplitCase{"three_lines", "JOHN SMITH\r\n123 MAIN ST\r\nANYTOWN ST 12345", true,
+        SplitCase{"three_lines",
+                  "JOHN SMITH\r\n123 MAIN ST\r\nANYTOWN ST 12345",
+                  true,
                   {"JOHN SMITH", "", "123 MAIN ST", "ANYTOWN", "ST", "12345"}},
-        SplitCase{"extra_spaces_keep_the_comma", "John Smith\r\n123 Main St\r\nAnytown,  ST   12345", true,
+        SplitCase{"extra_spaces_keep_the_comma",
+                  "John Smith\r\n123 Main St\r\nAnytown,  ST   12345",
+                  true,
                   {"John Smith", "", "123 Main St", "Anytown,", "ST", "12345"}},
-        SplitCase{"city_of_several_words", "A\r\n1 Elm\r\nSalt Lake City, UT 84101-1234", true,
+        SplitCase{"city_of_several_words",
+                  "A\r\n1 Elm\r\nSalt Lake City, UT 84101-1234",
+                  true,
                   {"A", "", "1 Elm", "Salt Lake City,", "UT", "84101-1234"}},
-        SplitCase{"middle_lines_kept", "Acme Inc\r\nATTN BILLING\r\nSuite 4\r\n123 Main St\r\nAnytown, ST 12345",
-                  true, {"Acme Inc", "ATTN BILLING\r\nSuite 4", "123 Main St", "Anytown,", "ST", "12345"}},
-        SplitCase{"trailing_line_breaks_and_spaces", "  Acme\r\n1 Elm\r\nAnytown, ST 12345\r\n\r\n  ", true,
+        SplitCase{"middle_lines_kept",
+                  "Acme Inc\r\nATTN BILLING\r\nSuite 4\r\n123 Main St\r\nAnytown, ST 12345",
+                  true,
+                  {"Acme Inc", "ATTN BILLING\r\nSuite 4", "123 Main St", "Anytown,", "ST", "12345"}},
+        SplitCase{"trailing_line_breaks_and_spaces",
+                  "  Acme\r\n1 Elm\r\nAnytown, ST 12345\r\n\r\n  ",
+                  true,
                   {"Acme", "", "1 Elm", "Anytown,", "ST", "12345"}},
         SplitCase{"zip_only", "Acme\r\n1 Elm\r\n12345", true, {"Acme", "", "1 Elm", "", "", "12345"}},
-        SplitCase{"two_words_city_and_zip", "Acme\r\n1 Elm\r\nAnytown 12345", true,
+        SplitCase{"two_words_city_and_zip",
+                  "Acme\r\n1 Elm\r\nAnytown 12345",
+                  true,
                   {"Acme", "", "1 Elm", "Anytown", "", "12345"}},
-        SplitCase{"two_words_city_and_state", "Acme\r\n1 Elm\r\nAnytown ST", true,
+        SplitCase{"two_words_city_and_state",
+                  "Acme\r\n1 Elm\r\nAnytown ST",
+                  true,
                   {"Acme", "", "1 Elm", "Anytown", "ST", ""}},
-        SplitCase{"line_feeds_only", "Acme\n1 Elm\nAnytown ST 12345", true,
+        SplitCase{"line_feeds_only",
+                  "Acme\n1 Elm\nAnytown ST 12345",
+                  true,
                   {"Acme", "", "1 Elm", "Anytown", "ST", "12345"}},
         SplitCase{"two_lines", "Acme\r\nAnytown, ST 12345", false, {}},
         SplitCase{"five_characters", "a\nb\nc", false, {}},
@@ -84,8 +100,10 @@ TEST(UspsRequest, WritesTheElementsInOrderWithoutSpaces) {
     EXPECT_EQ(url.path(), "/ShippingAPITest.dll");
     // The service decodes the query once and reads XML with entities.
     const QString decoded = QUrl::fromPercentEncoding(url.query(QUrl::FullyEncoded).toLatin1());
-    EXPECT_TRUE(decoded.startsWith("API=Verify&XML=<AddressValidateRequest USERID=\"ID1\">")) << decoded.toStdString();
-    EXPECT_TRUE(decoded.contains("<FirmName>JOHN SMITH &amp; SONS &amp; CO</FirmName>")) << decoded.toStdString();
+    EXPECT_TRUE(decoded.startsWith("API=Verify&XML=<AddressValidateRequest USERID=\"ID1\">"))
+        << decoded.toStdString();
+    EXPECT_TRUE(decoded.contains("<FirmName>JOHN SMITH &amp; SONS &amp; CO</FirmName>"))
+        << decoded.toStdString();
 }
 
 TEST(UspsRequest, AddressesQueryCarriesThePartsEncoded) {
@@ -112,10 +130,12 @@ TEST(UspsReply, WebToolsRepliesAreReadAsPlainText) {
     const std::vector<ReplyCase> cases = {
         {"corrected",
          "<?xml version=\"1.0\"?><AddressValidateResponse><Address ID=\"0\"><Address2>123 MAIN ST</Address2>"
-         "<City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5><Zip4>6789</Zip4></Address></AddressValidateResponse>",
+         "<City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5><Zip4>6789</Zip4></Address></"
+         "AddressValidateResponse>",
          "123 MAIN ST\r\nANYTOWN, ST  12345-6789", ""},
         {"secondary_and_no_zip4",
-         "<Address1>APT 4</Address1><Address2>1 ELM</Address2><City>X</City><State>ST</State><Zip5>12345</Zip5>",
+         "<Address1>APT 4</Address1><Address2>1 "
+         "ELM</Address2><City>X</City><State>ST</State><Zip5>12345</Zip5>",
          "1 ELM APT 4\r\nX, ST  12345", ""},
         {"error_description",
          "<Error><Number>-2147219401</Number><Description>Address Not Found.  </Description></Error>", "",
@@ -139,9 +159,11 @@ TEST(UspsReply, AddressesRepliesAreMappedOntoTheSameLines) {
          R"({"firm":"","address":{"streetAddress":"123 MAIN ST","secondaryAddress":"","city":"ANYTOWN",)"
          R"("state":"ST","ZIPCode":"12345","ZIPPlus4":"6789"},"additionalInfo":{}})",
          "123 MAIN ST\r\nANYTOWN, ST  12345-6789", ""},
-        {"secondary", R"({"address":{"streetAddress":"1 ELM","secondaryAddress":"APT 4","city":"X","state":"ST","ZIPCode":"12345"}})",
+        {"secondary",
+         R"({"address":{"streetAddress":"1 ELM","secondaryAddress":"APT 4","city":"X","state":"ST","ZIPCode":"12345"}})",
          "1 ELM APT 4\r\nX, ST  12345", ""},
-        {"error_message", R"({"apiVersion":"3.0","error":{"code":"400","message":"Address Not Found.","errors":[]}})", "",
+        {"error_message",
+         R"({"apiVersion":"3.0","error":{"code":"400","message":"Address Not Found.","errors":[]}})", "",
          "Address Not Found."},
         {"error_detail_only", R"({"error":{"code":"400","errors":[{"detail":"Invalid State Code."}]}})", "",
          "Invalid State Code."},
@@ -170,7 +192,8 @@ TEST(UspsCheck, FourLineAddressKeepsItsMiddleLineInCapitals) {
     const auto a = SplitForUsps("Acme Billing Dept\r\nAttn Billing\r\n123 Main Street\r\nAnytown, ST 12345");
     ASSERT_TRUE(a);
     const UspsAnswer r = ParseWebToolsReply(
-        "<Address2>123 MAIN ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5><Zip4>6789</Zip4>");
+        "<Address2>123 MAIN "
+        "ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5><Zip4>6789</Zip4>");
     EXPECT_EQ(CheckedAddress(*a, r.corrected),
               "ACME BILLING DEPT\r\nATTN BILLING\r\n123 MAIN ST\r\nANYTOWN, ST  12345-6789");
 }
@@ -180,14 +203,16 @@ TEST(UspsCheck, MessagesShowTheDescriptionAndAddressAboveTheLine) {
     const platform::Message n = NonStandardAddressMessage("Acme Entry", address);
     EXPECT_EQ(n.title, "Cannot verify non-standard address");
     EXPECT_EQ(n.icon, platform::MsgIcon::Information);
-    EXPECT_EQ(n.text,
-              "Acme Entry\r\n\r\nAcme\r\nAnytown, ST 12345\r\n==============================\r\n\r\n"
-              "Address must be at least 3-lines long, consisting of:\r\n\r\nName\r\nStreet Address/PO Box\r\n"
-              "City, ST ZIP\r\n\r\nTip: If you know the City and State but not the ZIP, try using 00000 for the "
-              "ZIP. If you know the ZIP but don't know the City and State, enter only the ZIP on the last line.");
+    EXPECT_EQ(
+        n.text,
+        "Acme Entry\r\n\r\nAcme\r\nAnytown, ST 12345\r\n==============================\r\n\r\n"
+        "Address must be at least 3-lines long, consisting of:\r\n\r\nName\r\nStreet Address/PO Box\r\n"
+        "City, ST ZIP\r\n\r\nTip: If you know the City and State but not the ZIP, try using 00000 for the "
+        "ZIP. If you know the ZIP but don't know the City and State, enter only the ZIP on the last line.");
     const platform::Message u = UnableToVerifyMessage("", address, "Address Not Found.");
     EXPECT_EQ(u.title, "Unable to verify address");
-    EXPECT_EQ(u.text, "Acme\r\nAnytown, ST 12345\r\n==============================\r\n\r\nAddress Not Found.");
+    EXPECT_EQ(u.text,
+              "Acme\r\nAnytown, ST 12345\r\n==============================\r\n\r\nAddress Not Found.");
     const platform::Message t = TryAgainMessage();
     EXPECT_EQ(t.title, "USPS Web Tool not responding");
     EXPECT_EQ(t.text, "Try again?");
@@ -213,7 +238,8 @@ TEST(UspsSettings, KeepTheirValuesAndRefuseAnUnknownService) {
 TEST(UspsSettings, SayWhatIsMissingBeforeARequest) {
     using platform::SecretRead;
     using platform::SecretStatus;
-    const SecretRead none{SecretStatus::NotFound, {}}, ok{SecretStatus::Ok, "s3cret"}, down{SecretStatus::Unavailable, {}};
+    const SecretRead none{SecretStatus::NotFound, {}}, ok{SecretStatus::Ok, "s3cret"},
+        down{SecretStatus::Unavailable, {}};
     UspsSettings a3;
     a3.ConsumerKey = "key";
     UspsSettings noKey;

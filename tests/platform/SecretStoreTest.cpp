@@ -10,7 +10,8 @@ TEST(KeychainSecretStore, KeepsReadsAndRemovesASecret) {
     platform::KeychainSecretStore store("Tolvane test " + QUuid::createUuid().toString());
     const QString key = "USPS consumer secret";
     if (store.Read(key).status == platform::SecretStatus::Unavailable) {
-        if (qEnvironmentVariableIntValue("TOLVANE_TEST_KEYRING") == 1) FAIL() << "the test secret service is not running";
+        if (qEnvironmentVariableIntValue("TOLVANE_TEST_KEYRING") == 1)
+            FAIL() << "the test secret service is not running";
         GTEST_SKIP() << "no secret service on this session bus";
     }
     EXPECT_EQ(store.Read(key).status, platform::SecretStatus::NotFound);

@@ -25,9 +25,9 @@ TestHttpsServer::TestHttpsServer() {
     // lives in the sources.
     const QString key = m_dir.filePath("key.pem"), cert = m_dir.filePath("cert.pem");
     QProcess openssl;
-    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-                              "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                              "subjectAltName=IP:127.0.0.1"});
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                              "-nodes", "-keyout", key, "-out", cert, "-days", "1", "-subj", "/CN=127.0.0.1",
+                              "-addext", "subjectAltName=IP:127.0.0.1"});
     if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0) {
         m_error = "openssl: " + QString::fromLocal8Bit(openssl.readAllStandardError());
         return;
@@ -83,8 +83,9 @@ void TestHttpsServer::Serve(QSslSocket* socket) {
         const ScriptedReply reply = m_replies.front();
         m_replies.pop_front();
         if (reply.silent) return;
-        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\nContent-Type: " +
-                         reply.contentType + "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) +
+                         " Scripted\r\nContent-Type: " + reply.contentType +
+                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
                          "\r\nConnection: close\r\n\r\n" + reply.body;
         socket->write(out);
         socket->disconnectFromHost();

@@ -21,12 +21,9 @@ SecretStatus Run(QKeychain::Job& job, const QString& key) {
     job.start();
     if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
     switch (job.error()) {
-    case QKeychain::NoError:
-        return SecretStatus::Ok;
-    case QKeychain::EntryNotFound:
-        return SecretStatus::NotFound;
-    default:
-        return SecretStatus::Unavailable;
+    case QKeychain::NoError: return SecretStatus::Ok;
+    case QKeychain::EntryNotFound: return SecretStatus::NotFound;
+    default: return SecretStatus::Unavailable;
     }
 }
 

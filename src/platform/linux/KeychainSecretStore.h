@@ -9,7 +9,8 @@ namespace platform {
 class KeychainSecretStore : public SecretStore {
 public:
     // Secrets are filed under this service name.
-    explicit KeychainSecretStore(QString service = QStringLiteral("Tolvane")) : m_service(std::move(service)) {}
+    explicit KeychainSecretStore(QString service = QStringLiteral("Tolvane"))
+        : m_service(std::move(service)) {}
     SecretRead Read(const QString& key) override;
     SecretStatus Write(const QString& key, const QString& value) override;
     SecretStatus Remove(const QString& key) override;

@@ -28,8 +28,9 @@ HttpReply QtHttpClient::Send(const HttpRequest& request) {
         r.setSslConfiguration(tls);
     }
 
-    QNetworkReply* reply = request.method == "POST" ? m_network->post(r, request.body)
-                                                    : m_network->sendCustomRequest(r, request.method, request.body);
+    QNetworkReply* reply = request.method == "POST"
+                               ? m_network->post(r, request.body)
+                               : m_network->sendCustomRequest(r, request.method, request.body);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
