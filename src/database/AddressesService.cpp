@@ -107,38 +107,42 @@ AddressesService::AddressesService(platform::HttpClient& http, int timeoutMs, QS
     : m_http(http), m_timeoutMs(timeoutMs), m_baseUrl(Base(std::move(baseUrl))), m_key(std::move(key)),
       m_secret(std::move(secret)), m_token(token), m_now(std::move(now)) {}
 
-std::optional<std::optional<UspsAnswer>> AddressesService::EnsureToken() {
+AddressesService::TokenState AddressesService::EnsureToken(QString& refusal) {
     const QString owner = m_baseUrl + '\n' + m_key;
     if (m_token.owner == owner && !m_token.accessToken.isEmpty() && m_now() < m_token.expires)
-        return std::nullopt;
+        return TokenState::Kept;
     m_token = {};
     platform::HttpRequest request = TokenRequest(m_baseUrl, m_key, m_secret);
     request.timeoutMs = m_timeoutMs;
     const HttpReply reply = m_http.Send(request);
-    if (reply.failure == HttpReply::Failure::TooLarge)
-        return std::optional<UspsAnswer>(UspsAnswer{{}, kReplyTooLarge});
+    if (reply.failure == HttpReply::Failure::TooLarge) {
+        refusal = kReplyTooLarge;
+        return TokenState::Refused;
+    }
     if (reply.failure != HttpReply::Failure::None || reply.body.isEmpty() || reply.status >= 500)
-        return std::optional<UspsAnswer>();
+        return TokenState::NoReply;
     if (reply.status == 200)
         if (auto token = ParseTokenReply(reply.body, m_now())) {
             token->owner = owner;
             m_token = *token;
-            return std::nullopt;
+            return TokenState::Fetched;
         }
     QString why;
     if (const auto o = JsonObject(reply.body))
         why = o->value("error_description")
                   .toString(o->value("error").isString() ? o->value("error").toString() : QString());
-    QString text = "The USPS service did not accept the consumer key and secret.";
-    if (!why.isEmpty()) text += "\r\n\r\n" + why;
-    return std::optional<UspsAnswer>(Scrubbed({{}, text}));
+    refusal = "The USPS service did not accept the consumer key and secret.";
+    if (!why.isEmpty()) refusal += "\r\n\r\n" + why;
+    return TokenState::Refused;
 }
 
 std::optional<UspsAnswer> AddressesService::Verify(const UspsAddress& address) {
-    // A token the service no longer takes is fetched again, once.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const bool cached = m_token.owner == m_baseUrl + '\n' + m_key && !m_token.accessToken.isEmpty();
-        if (auto failed = EnsureToken()) return *failed;
+    // A kept token that the service no longer takes is fetched again, once.
+    for (;;) {
+        QString refusal;
+        const TokenState token = EnsureToken(refusal);
+        if (token == TokenState::NoReply) return std::nullopt;
+        if (token == TokenState::Refused) return Scrubbed({{}, refusal});
         platform::HttpRequest request;
         request.url = AddressesUrl(m_baseUrl, address);
         request.headers = {{"Accept", "application/json"},
@@ -147,7 +151,7 @@ std::optional<UspsAnswer> AddressesService::Verify(const UspsAddress& address) {
         const HttpReply reply = m_http.Send(request);
         if (reply.failure == HttpReply::Failure::TooLarge) return UspsAnswer{{}, kReplyTooLarge};
         if (reply.failure != HttpReply::Failure::None || reply.body.isEmpty()) return std::nullopt;
-        if (reply.status == 401 && cached && attempt == 0) {
+        if (reply.status == 401 && token == TokenState::Kept) {
             m_token = {};
             continue;
         }
@@ -155,7 +159,6 @@ std::optional<UspsAnswer> AddressesService::Verify(const UspsAddress& address) {
         if (reply.status >= 500 && !JsonObject(reply.body)) return std::nullopt;
         return Scrubbed(ParseAddressesReply(reply.body));
     }
-    return std::nullopt;
 }
 
 UspsAnswer AddressesService::Scrubbed(UspsAnswer answer) const {

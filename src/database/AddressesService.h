@@ -32,8 +32,10 @@ public:
     std::optional<UspsAnswer> Verify(const UspsAddress& address) override;
 
 private:
-    // Empty when a token is at hand; otherwise no reply, or the error text.
-    std::optional<std::optional<UspsAnswer>> EnsureToken();
+    enum class TokenState { Kept, Fetched, NoReply, Refused };
+    // A token at hand, kept or fetched now; or no reply; or refused, with the
+    // text to show in `refusal`.
+    TokenState EnsureToken(QString& refusal);
     // The secret never reaches a message, even when a service echoes it.
     UspsAnswer Scrubbed(UspsAnswer answer) const;
 
