@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "database/Categories.h"
 #include "database/DatabasePrompts.h"
+#include "database/UspsChecker.h"
 #include "envelope/frmMain.h"
 #include "platform/Services.h"
 #include "platform/linux/InstanceMarker.h"
@@ -25,7 +26,10 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
 
     program.storeReactions = std::make_unique<PromptingStoreReactions>(services);
     program.store = std::make_unique<AddressStore>(*program.files, *program.storeReactions);
+    program.usps = std::make_unique<UspsChecker>(services);
     program.mainWindow = std::make_unique<frmMain>(services, *program.files, *program.store);
+    program.mainWindow->seams.verifyAddress = program.usps->Verifier();
+    program.mainWindow->seams.uspsSettings = [usps = program.usps.get()] { usps->ShowSettings(); };
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
     program.mainWindow->Load(WantsShowVersion(arguments));
     return program;

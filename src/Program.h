@@ -9,6 +9,7 @@
 class AddressStore;
 class DataFiles;
 class PromptingStoreReactions;
+class UspsChecker;
 class frmMain;
 
 namespace categories {
@@ -30,6 +31,8 @@ struct StartedProgram {
     std::unique_ptr<categories::CategoryTable> categories;
     std::unique_ptr<PromptingStoreReactions> storeReactions;
     std::unique_ptr<AddressStore> store;
+    // USPS checks for every Zip+4 button (main window, database screen).
+    std::unique_ptr<UspsChecker> usps;
     std::unique_ptr<frmMain> mainWindow; // null when start-up ended the program
 };
 

@@ -5,6 +5,8 @@
 #include "platform/linux/AllocatorTuning.h"
 #include "platform/linux/CupsPrinters.h"
 #include "platform/linux/IniSettingsStore.h"
+#include "platform/linux/KeychainSecretStore.h"
+#include "platform/linux/QtHttpClient.h"
 #include "platform/linux/InstanceMarker.h"
 #include "platform/linux/MetafilePictureReader.h"
 #include "platform/linux/QtUserServices.h"
@@ -29,6 +31,8 @@ int main(int argc, char* argv[]) {
     platform::MetafilePictureReader pictures{
         platform::MetafileConverter(platform::MetafileConverter::BesideProgram())};
     platform::CupsPrinters printers;
+    platform::QtHttpClient http;
+    platform::KeychainSecretStore secrets;
     platform::Services services;
     services.settings = &settings;
     services.drives = &drives;
@@ -40,6 +44,8 @@ int main(int argc, char* argv[]) {
     services.files = &files;
     services.pictures = &pictures;
     services.printers = &printers;
+    services.http = &http;
+    services.secrets = &secrets;
 
     StartedProgram program = RunStartup(services, QApplication::arguments());
     if (!program.mainWindow || lifecycle.Ended()) return 0;

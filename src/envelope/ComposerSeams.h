@@ -24,6 +24,8 @@ struct ComposerSeams {
     std::function<QString()> quickGrab;
     // USPS verification of one address; gives the checked address.
     std::function<QString(const QString& address, const QString& displayName)> verifyAddress;
+    // The USPS verification settings screen.
+    std::function<void()> uspsSettings;
     std::function<void()> fileLocations;
     std::function<void(bool withMessages)> checkForUpdate;
 };

@@ -401,6 +401,11 @@ void frmMain::BuildMenus() {
     });
     connect(Entry(options, "mnuCompact", "&Compact Address Database"), &QAction::triggered, this,
             &frmMain::CompactAddressDatabase);
+    connect(Entry(options, "mnuUspsSettings", "USPS &Verification Settings"), &QAction::triggered, this,
+            [this] {
+                m_services.CloseHelpWindows();
+                if (Available(bool(seams.uspsSettings), "USPS address verification")) seams.uspsSettings();
+            });
     options->addSeparator();
     connect(Entry(options, "mnuPrinterSetup", "Pri&nter Setup"), &QAction::triggered, this,
             [this] { Define(true); });

@@ -16,6 +16,8 @@ class FileDialogs;
 class DriveMap;
 class PictureReader;
 class Printers;
+class HttpClient;
+class SecretStore;
 
 struct Services {
     SettingsStore* settings = nullptr;
@@ -28,6 +30,8 @@ struct Services {
     FileDialogs* files = nullptr;
     const PictureReader* pictures = nullptr;
     const Printers* printers = nullptr;
+    HttpClient* http = nullptr;
+    SecretStore* secrets = nullptr;
     QString programFolder; // empty = the folder of the running program file
 
     // The folder of the running program file (or the one given above).

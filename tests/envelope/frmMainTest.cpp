@@ -242,6 +242,7 @@ TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
         {click("cmdSave1"), "Saving to the address database"},
         {trigger("mnuFileLocations"), "The file locations screen"},
         {trigger("mnuCheckNow"), "The update check"},
+        {trigger("mnuUspsSettings"), "USPS address verification"},
     };
     for (const auto& [act, what] : cases) {
         t.messages.clear();

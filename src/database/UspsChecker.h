@@ -1,0 +1,51 @@
+#pragma once
+// The one entry point of USPS checks, shared by every Zip+4 button: it builds
+// the chosen service from the settings, keeps the consumer secret and the
+// service's token between checks, and shows frmUSPS for each address.
+#include "database/AddressesService.h"
+#include "database/UspsSettings.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace platform {
+struct Services;
+}
+
+class UspsChecker {
+public:
+    // How long one attempt may wait for the service.
+    static constexpr int kDefaultTimeoutMs = 15000;
+
+    explicit UspsChecker(const platform::Services& services);
+
+    // Checks one address; gives the checked address, or the address unchanged
+    // when the check failed, was abandoned or cannot be made yet.
+    QString Check(const QString& address, const QString& displayName);
+    // What callers are handed: Check as a function.
+    std::function<QString(const QString&, const QString&)> Verifier();
+
+    // The settings screen (service, addresses, credentials, connection test).
+    void ShowSettings();
+
+    void SetTimeout(int milliseconds) { m_timeoutMs = milliseconds; }
+    int timeout() const { return m_timeoutMs; }
+    UspsSecret& secret() { return m_secret; }
+    // A new key or secret makes the kept token useless.
+    void ForgetToken() { m_token = {}; }
+
+private:
+    // Without settings to send a request with, says what to enter and offers
+    // the settings screen; true when the check can go on.
+    bool ReadyOrExplained(const UspsSettings& settings);
+
+    const platform::Services& m_services;
+    UspsSecret m_secret;
+    UspsToken m_token;
+    int m_timeoutMs = kDefaultTimeoutMs;
+    // Set once the user declined to set up; cleared when the command ends, so
+    // that a multiple selection explains once.
+    bool m_declined = false;
+    QObject m_afterCommand; // the context of that clearing
+};
