@@ -1,0 +1,68 @@
+#include "PrintFileText.h"
+
+#include "DrakeClient.h"
+#include "platform/PrintFileDecrypter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace drake {
+namespace {
+
+bool AllDigits(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+// Only regular files: a pipe or device in Drake's folder would block or never end.
+QByteArray ReadWholeFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxPrintFileBytes) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.read(kMaxPrintFileBytes);
+}
+
+} // namespace
+
+QByteArray ReadPrintFileText(const DrakeAccess& access, const QString& localPath, const QByteArray& marker) {
+    const DrakeLocations& where = access.locations;
+    if (where.Year() <= 2015) return ReadWholeFile(localPath);
+    // Without a program drive the library is looked for on the data drive,
+    // where the file itself lies.
+    const QString driveSource = where.FtDir().isEmpty() ? where.PfDir() : where.FtDir();
+    const QChar drive = driveSource.isEmpty() ? QChar() : driveSource[0].toUpper();
+    if (drive < 'A' || drive > 'Z') return {};
+    const QString libraryFolder = access.Local(where.LibraryFolderOn(drive));
+    if (libraryFolder.isEmpty()) return {};
+    const QString libraryPath = access.Local(where.LibraryFolderOn(drive) + "\\DRKENCLIB.DLL");
+    if (!QFileInfo(libraryPath).isFile() || QFileInfo(libraryPath).size() == 0) return {};
+    const QByteArray text = ReadWholeFile(localPath);
+    if (text.isEmpty() || text.contains(marker)) return text;
+    if (!access.decrypter) return {};
+    return access.decrypter->Decrypt(libraryFolder, localPath).value_or(QByteArray());
+}
+
+QString TinFromPrintFileName(const QString& name, int year) {
+    if (name.size() != 12 || name[8] != '.') return {};
+    if (year < 2009) return name.left(8) + name[9];
+    QString reversed = name.left(8);
+    std::reverse(reversed.begin(), reversed.end());
+    const bool hex = std::all_of(reversed.begin(), reversed.end(), [](QChar c) { return QStringLiteral("0123456789ABCDEFabcdef").contains(c); });
+    if (!hex) return {};
+    bool ok = false;
+    const qlonglong value = reversed.toLongLong(&ok, 16);
+    if (!ok || value < 235 || value - 235 > 999999999) return {};
+    return QString::number(value - 235).rightJustified(9, '0');
+}
+
+QString PrintFileNameFromTin(const QString& tin, int year) {
+    if (tin.size() != 9 || !AllDigits(tin)) return {};
+    if (year < 2009) return tin.left(8) + '.' + tin[8] + '*';
+    QString hex = QString::number(tin.toLongLong() + 235, 16).toUpper().rightJustified(8, '0');
+    std::reverse(hex.begin(), hex.end());
+    return hex;
+}
+
+} // namespace drake

@@ -1,0 +1,26 @@
+#pragma once
+// The text of a Drake print file or e-file, and the names Drake gives print
+// files after the taxpayer id.
+#include <QByteArray>
+#include <QString>
+
+namespace drake {
+
+struct DrakeAccess;
+
+// Larger files are no print file of a return; they are passed over rather
+// than read into memory whole.
+inline constexpr qint64 kMaxPrintFileBytes = qint64(64) << 20;
+
+// The whole file as 8-bit text; from tax year 2016 on a file without the
+// marker goes through Drake's library. Empty when it cannot be read.
+QByteArray ReadPrintFileText(const DrakeAccess& access, const QString& localPath,
+                             const QByteArray& marker = "SUMMARY");
+
+// The nine-digit taxpayer id of a print-file name, or empty.
+QString TinFromPrintFileName(const QString& name, int year);
+// Before 2009 a pattern ("12345678.9*"), from 2009 on the eight-character
+// name; empty when the id is not nine digits.
+QString PrintFileNameFromTin(const QString& tin, int year);
+
+} // namespace drake
