@@ -5,7 +5,6 @@
 #include "drake/AddressText.h"
 #include "platform/AnsiCodec.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace drake {
@@ -18,10 +17,7 @@ QString Text(const char* record, int offset, int length) {
     return text.trimmed();
 }
 
-QString JoinWords(const QStringList& parts) {
-    static const QRegularExpression runs(QStringLiteral(" {2,}"));
-    return parts.join(' ').replace(runs, QStringLiteral(" ")).trimmed();
-}
+QString JoinWords(const QStringList& parts) { return address::CollapseSpaces(parts.join(' ')).trimmed(); }
 
 struct Person {
     QString first, middle, last, suffix;

@@ -57,7 +57,7 @@ public:
 
 private:
     DrakeClientList& m_list;
-    const LoadProgress& m_progress;
+    LoadProgress m_progress;
 };
 
 // Everything a reader needs to find and read Drake's files.

@@ -164,7 +164,7 @@ EfileClient EfileReader::ClientFromText(const QString& text) {
 }
 
 EfileClient EfileReader::ReadEfileClient(const QString& localPath) {
-    return ClientFromText(platform::FromAnsi(ReadPrintFileText(m_access, localPath, "BeginProduct")));
+    return ClientFromText(platform::FromAnsi(m_files.Read(localPath, "BeginProduct")));
 }
 
 EfileRecipient EfileReader::ReadEfileRecipient(int n) const {

@@ -1,6 +1,8 @@
 #pragma once
 // Reading Drake e-file data: the filer's name and address and one K-1
 // recipient per form, for the client list and for Quick Grab.
+#include "drake/PrintFileText.h"
+
 #include <QString>
 
 namespace drake {
@@ -35,7 +37,7 @@ struct EfileRecipient {
 // Keeps the text of the e-file last read for its recipients.
 class EfileReader {
 public:
-    explicit EfileReader(const DrakeAccess& access) : m_access(access) {}
+    explicit EfileReader(const DrakeAccess& access) : m_access(access), m_files(access) {}
 
     EfileClient ReadEfileClient(const QString& localPath);
     // The n-th K-1 form (n from 1) of the e-file last read.
@@ -52,6 +54,7 @@ public:
 
 private:
     const DrakeAccess& m_access;
+    PrintFileTextReader m_files;
     QString m_text;
 };
 

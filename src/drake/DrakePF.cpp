@@ -7,7 +7,6 @@
 #include "drake/AddressText.h"
 #include "platform/AnsiCodec.h"
 
-#include <QRegularExpression>
 
 namespace drake {
 namespace {
@@ -60,11 +59,6 @@ Field ReadField(const QByteArray& record, const K1Key& key, int keySize) {
     return {true, platform::FromAnsi(value)};
 }
 
-QString CollapseSpaces(QString text) {
-    static const QRegularExpression runs(QStringLiteral(" {2,}"));
-    return text.replace(runs, QStringLiteral(" "));
-}
-
 std::pair<QString, QString> ReadRecipient(const QByteArray& record, const K1Row& row, int version,
                                           const QString& prefix, int drakeCase) {
     const int keySize = K1KeySize(version);
@@ -109,7 +103,7 @@ std::pair<QString, QString> ReadRecipient(const QByteArray& record, const K1Row&
         cityLine += ", " + state;
     }
     lines << cityLine;
-    QString text = ApplyDrakeCase(CollapseSpaces(lines.join(QLatin1String("\r\n"))), drakeCase);
+    QString text = ApplyDrakeCase(address::CollapseSpaces(lines.join(QLatin1String("\r\n"))), drakeCase);
     if (!zip.isEmpty()) text += ' ' + zip.toUpper();
     HyphenateZip9(text);
     return {ToProperCase(prefix + name.text, false), text};
@@ -173,7 +167,7 @@ PrintFileRecipients RecipientsFromText(const QByteArray& text, int drakeCase) {
 }
 
 PrintFileClient PrintFileReader::ReadPrintFileClient(const QString& localPath) {
-    m_kept = ReadPrintFileText(m_access, localPath);
+    m_kept = m_files.Read(localPath);
     return PrintFileClientFromText(m_kept, m_access.locations.Year(), m_access.drakeCase);
 }
 

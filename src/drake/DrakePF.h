@@ -1,6 +1,8 @@
 #pragma once
 // Reading Drake print files: the client's name and address, then the K-1
 // recipients of the same file.
+#include "drake/PrintFileText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -25,13 +27,14 @@ struct PrintFileRecipients {
 // ReadPrintFileRecipients takes it.
 class PrintFileReader {
 public:
-    explicit PrintFileReader(const DrakeAccess& access) : m_access(access) {}
+    explicit PrintFileReader(const DrakeAccess& access) : m_access(access), m_files(access) {}
 
     PrintFileClient ReadPrintFileClient(const QString& localPath);
     PrintFileRecipients ReadPrintFileRecipients();
 
 private:
     const DrakeAccess& m_access;
+    PrintFileTextReader m_files;
     QByteArray m_kept;
 };
 

@@ -1,6 +1,7 @@
 #include "FilingAddresses.h"
 
-#include <QRegularExpression>
+#include "drake/AddressText.h"
+
 #include <QStringList>
 
 namespace drake {
@@ -72,8 +73,7 @@ QString FormatReturnTypes(const QByteArray& flags, const QByteArray& forms, cons
     }
     if (FlagSet(payment, 4)) out += QLatin1String("ABV ");
     if (FlagSet(payment, 5)) out += QLatin1String("BLV ");
-    static const QRegularExpression runs(QStringLiteral(" {2,}"));
-    return out.replace(runs, QStringLiteral(" ")).trimmed();
+    return address::CollapseSpaces(out).trimmed();
 }
 
 } // namespace drake

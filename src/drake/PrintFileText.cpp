@@ -21,27 +21,37 @@ QByteArray ReadWholeFile(const QString& path) {
     if (!info.isFile() || info.size() > kMaxPrintFileBytes) return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.read(kMaxPrintFileBytes);
+    // The size as opened: a file that grows meanwhile is read as far as it was.
+    return file.read(std::min(file.size(), kMaxPrintFileBytes));
 }
 
 } // namespace
 
-QByteArray ReadPrintFileText(const DrakeAccess& access, const QString& localPath, const QByteArray& marker) {
+PrintFileTextReader::PrintFileTextReader(const DrakeAccess& access)
+    : m_access(access), m_encryptedYear(access.locations.Year() > 2015) {
+    if (!m_encryptedYear) return;
     const DrakeLocations& where = access.locations;
-    if (where.Year() <= 2015) return ReadWholeFile(localPath);
     // Without a program drive the library is looked for on the data drive,
-    // where the file itself lies.
+    // where the files themselves lie.
     const QString driveSource = where.FtDir().isEmpty() ? where.PfDir() : where.FtDir();
     const QChar drive = driveSource.isEmpty() ? QChar() : driveSource[0].toUpper();
-    if (drive < 'A' || drive > 'Z') return {};
-    const QString libraryFolder = access.Local(where.LibraryFolderOn(drive));
-    if (libraryFolder.isEmpty()) return {};
-    const QString libraryPath = access.Local(where.LibraryFolderOn(drive) + "\\DRKENCLIB.DLL");
-    if (!QFileInfo(libraryPath).isFile() || QFileInfo(libraryPath).size() == 0) return {};
+    if (drive < 'A' || drive > 'Z') return;
+    const QString folder = access.Local(where.LibraryFolderOn(drive));
+    const QFileInfo library(access.Local(where.LibraryFolderOn(drive) + "\\DRKENCLIB.DLL"));
+    if (!folder.isEmpty() && library.isFile() && library.size() > 0) m_libraryFolder = folder;
+}
+
+QByteArray PrintFileTextReader::Read(const QString& localPath, const QByteArray& marker) const {
+    if (!m_encryptedYear) return ReadWholeFile(localPath);
+    if (m_libraryFolder.isEmpty()) return {};
     const QByteArray text = ReadWholeFile(localPath);
     if (text.isEmpty() || text.contains(marker)) return text;
-    if (!access.decrypter) return {};
-    return access.decrypter->Decrypt(libraryFolder, localPath).value_or(QByteArray());
+    if (!m_access.decrypter) return {};
+    return m_access.decrypter->Decrypt(m_libraryFolder, localPath).value_or(QByteArray());
+}
+
+QByteArray ReadPrintFileText(const DrakeAccess& access, const QString& localPath, const QByteArray& marker) {
+    return PrintFileTextReader(access).Read(localPath, marker);
 }
 
 QString TinFromPrintFileName(const QString& name, int year) {

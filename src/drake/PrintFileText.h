@@ -12,8 +12,22 @@ struct DrakeAccess;
 // than read into memory whole.
 inline constexpr qint64 kMaxPrintFileBytes = qint64(64) << 20;
 
-// The whole file as 8-bit text; from tax year 2016 on a file without the
-// marker goes through Drake's library. Empty when it cannot be read.
+// Reads print files and e-files of one tax year: the whole file as 8-bit
+// text; from tax year 2016 on a file without the marker goes through Drake's
+// library, which is looked for once, when the reader is made. Empty when the
+// file cannot be read.
+class PrintFileTextReader {
+public:
+    explicit PrintFileTextReader(const DrakeAccess& access);
+    QByteArray Read(const QString& localPath, const QByteArray& marker = "SUMMARY") const;
+
+private:
+    const DrakeAccess& m_access;
+    bool m_encryptedYear;
+    QString m_libraryFolder; // local; empty when the library is missing
+};
+
+// One file, for callers that read just one.
 QByteArray ReadPrintFileText(const DrakeAccess& access, const QString& localPath,
                              const QByteArray& marker = "SUMMARY");
 

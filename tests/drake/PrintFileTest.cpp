@@ -250,7 +250,7 @@ TEST(PrintFileRecipients, ForeignRecipients) {
 
     // Without a country key the state value is the country code.
     paris.country.clear();
-    paris.state = "DE";
+    paris.state = "GM";
     got = RecipientsFromText(K1File(*row, 6, K1Record(*row, 6, paris)), 0);
     EXPECT_EQ(got.addresses.value(0), "PAT PARTNER\r\nATTN TAX\r\n1 MAIN ST\r\nPARIS, IDF, GERMANY 75008");
 
