@@ -42,14 +42,22 @@ QString NameFromFirstLine(const QString& address) {
     return address::ToProperCase(rearranged, false);
 }
 
-void ReadCsmDatabase(const QByteArray& data, const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
-    const qint64 whole = data.size() / kCsmRecordSize; // a record cut short is skipped
-    const qint64 count = std::min(CsmRecordCount(data.size()), whole);
-    for (qint64 i = 0; i < count && !collector.Aborted(); ++i) {
-        const CsmEntry entry = ReadCsmRecord(data.constData() + i * kCsmRecordSize, access.today, ageLimitDays, access.drakeCase);
-        if (!entry.accepted) continue;
-        collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress, ClientBarcode(entry.zip, entry.fullAddress),
-                                        IsTestTin(entry.tin), entry.displayName));
+// Read in slices of records, so that a large database needs no buffer of its
+// own size and a stop takes effect at once.
+void ReadCsmDatabase(QFile& file, const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
+    constexpr qint64 kSlice = 512;
+    QByteArray slice(kSlice * kCsmRecordSize, Qt::Uninitialized);
+    while (!collector.Aborted()) {
+        const qint64 read = file.read(slice.data(), slice.size());
+        const qint64 records = read > 0 ? read / kCsmRecordSize : 0; // a record cut short is skipped
+        for (qint64 i = 0; i < records && !collector.Aborted(); ++i) {
+            const CsmEntry entry = ReadCsmRecord(slice.constData() + i * kCsmRecordSize, access.today, ageLimitDays,
+                                                 access.drakeCase);
+            if (!entry.accepted) continue;
+            collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress, ClientBarcode(entry.zip, entry.fullAddress),
+                                            IsTestTin(entry.tin), entry.displayName));
+        }
+        if (read < slice.size()) return;
     }
 }
 
@@ -176,14 +184,13 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
             ScanPrintFiles(access, ageLimitDays, collector);
             break;
         }
-        bool opened = false;
-        const QByteArray data = ReadFileOrNothing(path, opened);
-        if (!opened) {
+        QFile file(path);
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
             result.message = UnreadableFile(path, "calculated at least one return in the " + QString::number(year) + " Drake Tax program.",
                                             "Error Reading CSM Database", 40);
             break;
         }
-        ReadCsmDatabase(data, access, ageLimitDays, collector);
+        ReadCsmDatabase(file, access, ageLimitDays, collector);
         break;
     }
     case ReturnsSource::EfileData:

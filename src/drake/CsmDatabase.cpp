@@ -10,11 +10,19 @@
 namespace drake {
 namespace {
 
-// The field with every NUL turned into a space, trimmed.
+bool IsBlank(char c) { return c == '\0' || c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The field with every NUL turned into a space, trimmed. Most fields are
+// mostly padding: it is cut off before the text is made.
 QString Text(const char* record, int offset, int length) {
-    QString text = platform::FromAnsi(record + offset, length);
+    const char* start = record + offset;
+    const char* end = start + length;
+    while (start < end && IsBlank(*start)) ++start;
+    while (end > start && IsBlank(end[-1])) --end;
+    if (start == end) return {};
+    QString text = platform::FromAnsi(start, end - start);
     text.replace(QChar(0), QChar(' '));
-    return text.trimmed();
+    return text;
 }
 
 QString JoinWords(const QStringList& parts) { return address::CollapseSpaces(parts.join(' ')).trimmed(); }
@@ -52,8 +60,6 @@ QDate DecodeDrakeDate(const char* fourBytes) {
     const int year = 1900 + b4 / 2 + (b4 < 220 ? 128 : 0);
     return QDate(year, month, day); // invalid for day 0 or a month past 12
 }
-
-qint64 CsmRecordCount(qint64 fileLength) { return (fileLength + kCsmRecordSize / 2) / kCsmRecordSize; }
 
 CsmEntry ReadCsmRecord(const char* record, const QDate& today, int ageLimitDays, int drakeCase) {
     CsmEntry entry;

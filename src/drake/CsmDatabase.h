@@ -23,8 +23,4 @@ struct CsmEntry {
 // One record read as a list entry, for the age limit and case option.
 CsmEntry ReadCsmRecord(const char* record, const QDate& today, int ageLimitDays, int drakeCase);
 
-// The number of records of a file of that length: rounded to the nearest
-// whole number as Drake does.
-qint64 CsmRecordCount(qint64 fileLength);
-
 } // namespace drake
