@@ -24,6 +24,14 @@ QString DrakeAccess::Local(const QString& drakePath) const {
     return drives->ToLocalPath(drakePath);
 }
 
+ListSource ListSourceFromNumber(int number) {
+    switch (number) {
+    case 1: return ListSource::ExportList;
+    case 2: return ListSource::FilingAddresses;
+    default: return ListSource::CalculatedReturns;
+    }
+}
+
 QString ClientBarcode(const QString& zip, const QString& address) {
     const QString fromZip = ZipFromAddress(zip);
     return fromZip.isEmpty() ? ZipFromAddress(address) : fromZip;

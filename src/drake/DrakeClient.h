@@ -72,6 +72,11 @@ struct DrakeAccess {
     QString Local(const QString& drakePath) const;
 };
 
+// The kinds of list; the settings and the screen store them as numbers.
+enum class ListSource { CalculatedReturns, ExportList, FilingAddresses };
+// 1 the export list, 2 the filing addresses, anything else calculated returns.
+ListSource ListSourceFromNumber(int number);
+
 // The barcode of an entry: from the ZIP text, else from the whole address.
 QString ClientBarcode(const QString& zip, const QString& address);
 // An SSN whose group digits are 00 belongs to a test return.

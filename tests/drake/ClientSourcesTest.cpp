@@ -199,6 +199,20 @@ TEST(CalculatedReturns, PrintFileScan) {
     }
 }
 
+TEST(CalculatedReturns, FilesThatVanishDuringTheScan) {
+    DrakeDrive drive(2008);
+    const QStringList fields = {"JOHN SMITH", "12 ELM ST", "SPRINGFIELD IL 62701", "Preparer"};
+    const QByteArray text = fixtures::PrintFileHead("SMITH JOHN") + fixtures::BillMarker(2008) +
+                            fixtures::BillFields(fields, 2008) + "Invoice Date:";
+    drive.Write("DRAKE08/PF/11111111.1AB", text);
+    const QString second = drive.Write("DRAKE08/PF/22222222.2AB", text);
+    drive.Write("DRAKE08/PF/33333333.3AB", text);
+    DrakeClientList list;
+    // The first entry removes the second file after the folder was listed.
+    LoadCalculatedReturns(drive.Access(), kAnyAge, list, {[&](int) { QFile::remove(second); }, nullptr});
+    EXPECT_EQ(list.Count(), 2);
+}
+
 TEST(CalculatedReturns, EfileYears) {
     DrakeDrive drive(2016);
     drive.Write("DRAKE16/FT/DRKENCLIB.DLL", "MZ");

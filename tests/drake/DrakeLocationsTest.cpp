@@ -1,3 +1,4 @@
+#include "drake/DrakeClient.h"
 #include "drake/DrakeLocations.h"
 
 #include <gtest/gtest.h>
@@ -61,4 +62,11 @@ TEST(DrakeLocations, YearList) {
         int chosen;
     } cases[] = {{"2019", 2019}, {"1990", 1990}, {"2025", 2024}, {"1989", 2024}, {"", 2024}, {"20x4", 2024}};
     for (const auto& c : cases) EXPECT_EQ(ChosenDrakeYear(c.stored, 2024), c.chosen) << c.stored;
+}
+
+TEST(DrakeLocations, ListSourceNumbers) {
+    EXPECT_EQ(ListSourceFromNumber(0), ListSource::CalculatedReturns);
+    EXPECT_EQ(ListSourceFromNumber(1), ListSource::ExportList);
+    EXPECT_EQ(ListSourceFromNumber(2), ListSource::FilingAddresses);
+    EXPECT_EQ(ListSourceFromNumber(3), ListSource::CalculatedReturns) << "the screen's own number for calculated returns";
 }

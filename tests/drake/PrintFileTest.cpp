@@ -342,3 +342,21 @@ TEST(PrintFileText, EncryptedYearsNeedTheLibrary) {
     EXPECT_TRUE(ReadPrintFileText(access, drive.Path("DRAKE16/PF/missing")).isEmpty());
     EXPECT_TRUE(ReadPrintFileText(access, drive.Path("DRAKE16/PF")).isEmpty()) << "a folder";
 }
+
+TEST(PrintFileText, HugeFilesArePassedOver) {
+    fixtures::DrakeDrive drive(2014);
+    const QString path = drive.Write("DRAKE14/PF/CE000000.I00", "SMITH JOHN");
+    QFile file(path);
+    ASSERT_TRUE(file.resize(100 << 20)); // sparse: no 100 MB written
+    EXPECT_TRUE(ReadPrintFileText(drive.Access(), path).isEmpty());
+    ASSERT_TRUE(file.resize(1000));
+    EXPECT_TRUE(ReadPrintFileText(drive.Access(), path).startsWith("SMITH JOHN"));
+}
+
+TEST(PrintFileBill, BytesWindowsLeavesUndefined) {
+    // 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character; they pass as they are.
+    const QByteArray text = PrintFileHead("CAF\x81 \x8D\x8F") + BillMarker(2024) +
+                            BillFields({QString::fromLatin1("CAF\x90 INC"), QString::fromLatin1("1 \x9D ST"), "DALLAS TX 75201", "Preparer"}, 2024) + "Invoice Date:";
+    const PrintFileClient client = PrintFileClientFromText(text, 2024, 2);
+    EXPECT_EQ(client.address, QString("Caf") + QChar(0x90) + " Inc\r\n1 " + QChar(0x9D) + " St\r\nDallas TX 75201");
+}
