@@ -3,8 +3,8 @@
 // decryption of print files through the helper under Wine.
 #include "drake/ClientSources.h"
 #include "drake/DrakeEF.h"
-#include "drake/PrintFileText.h"
 #include "drake/DrakeFixtures.h"
+#include "drake/PrintFileText.h"
 #include "platform/linux/WineDecrypter.h"
 
 #include <QFile>
@@ -27,17 +27,22 @@ const fixtures::DrakeDrive& EfileDrive() {
             f.ssn = QString::number(100000000 + i);
             f.name = QString("CLIENT %1 SMITH").arg(i);
             f.filerGroup = "AddGroup USAddress\r\n\tSet AddressLine1Txt=" + QString::number(i) +
-                           " MAIN STREET\r\n\tSet CityNm=SPRINGFIELD\r\n\tSet StateAbbreviationCd=IL\r\n\tSet ZIPCd=627011234\r\nEndGroup USAddress\r\n";
+                           " MAIN STREET\r\n\tSet CityNm=SPRINGFIELD\r\n\tSet "
+                           "StateAbbreviationCd=IL\r\n\tSet ZIPCd=627011234\r\nEndGroup USAddress\r\n";
             if (i % 10 == 0) {
                 f.kind = "1065";
                 for (int n = 1; n <= 2; ++n) {
                     const QString form = QString("1065K_1%1").arg(n, 3, 10, QChar('0'));
-                    f.forms += "AddForm " + form + "\r\nAddGroup PartnerName\r\n\tSet BusinessNameLine1Txt=PARTNER " +
-                               QString::number(n) + "\r\n\tSet AddressLine1Txt=1 A ST\r\n\tSet CityNm=AUSTIN\r\nEndForm " + form + "\r\n";
+                    f.forms += "AddForm " + form +
+                               "\r\nAddGroup PartnerName\r\n\tSet BusinessNameLine1Txt=PARTNER " +
+                               QString::number(n) +
+                               "\r\n\tSet AddressLine1Txt=1 A ST\r\n\tSet CityNm=AUSTIN\r\nEndForm " + form +
+                               "\r\n";
                 }
             }
             // Drake's posting data holds far more than the keys read.
-            f.forms += QString("AddForm Filler\r\n%1EndForm Filler\r\n").arg(QString("\tSet Line=VALUE 12345\r\n").repeated(60));
+            f.forms += QString("AddForm Filler\r\n%1EndForm Filler\r\n")
+                           .arg(QString("\tSet Line=VALUE 12345\r\n").repeated(60));
             const QString name = drake::PrintFileNameFromTin(f.ssn, 2023);
             drive.Write(QString("DRAKE23/DT/%1/%2/%2.EF3").arg(i % 10).arg(name), fixtures::Efile(f));
         }
@@ -52,12 +57,16 @@ const fixtures::DrakeDrive& PrintFileDrive() {
     static fixtures::DrakeDrive drive(2014);
     static const bool written = [] {
         for (int i = 0; i < kFiles; ++i) {
-            const QByteArray text = fixtures::PrintFileHead("SMITH JOHN", "IND", "14") + QByteArray(4000, 'x') +
-                                    fixtures::BillMarker(2014) +
-                                    fixtures::BillFields({"<BITMAP=LOGO>", "JOHN SMITH", QString("%1 ELM ST").arg(i),
-                                                          "SPRINGFIELD IL 627011234", "(555) 123-4567"}, 2014) +
-                                    "Invoice Date: 01/15/2024" + QByteArray(20000, 'y');
-            drive.Write(QString("DRAKE14/PF/%1.I00").arg(drake::PrintFileNameFromTin(QString::number(100000000 + i), 2014)), text);
+            const QByteArray text =
+                fixtures::PrintFileHead("SMITH JOHN", "IND", "14") + QByteArray(4000, 'x') +
+                fixtures::BillMarker(2014) +
+                fixtures::BillFields({"<BITMAP=LOGO>", "JOHN SMITH", QString("%1 ELM ST").arg(i),
+                                      "SPRINGFIELD IL 627011234", "(555) 123-4567"},
+                                     2014) +
+                "Invoice Date: 01/15/2024" + QByteArray(20000, 'y');
+            drive.Write(QString("DRAKE14/PF/%1.I00")
+                            .arg(drake::PrintFileNameFromTin(QString::number(100000000 + i), 2014)),
+                        text);
         }
         return true;
     }();

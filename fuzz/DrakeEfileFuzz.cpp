@@ -8,9 +8,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const drake::DrakeAccess access{drake::DrakeLocations("C:\\DRAKE#\\PF", "C:\\DRAKE#\\FT", 2023)};
     drake::EfileReader reader(access);
-    const drake::EfileClient client = reader.ClientFromText(platform::FromAnsi(reinterpret_cast<const char*>(data), qsizetype(size)));
-    (void)drake::EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state, client.zip,
-                                  client.country, 2);
-    for (int n = 1; n <= 1000 && reader.ReadEfileRecipient(n).found; ++n) {}
+    const drake::EfileClient client =
+        reader.ClientFromText(platform::FromAnsi(reinterpret_cast<const char*>(data), qsizetype(size)));
+    (void)drake::EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state,
+                                  client.zip, client.country, 2);
+    for (int n = 1; n <= 1000 && reader.ReadEfileRecipient(n).found; ++n) {
+    }
     return 0;
 }

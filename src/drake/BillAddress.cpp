@@ -43,8 +43,9 @@ bool ContainsAnyWord(const QString& text, std::initializer_list<const char*> wor
 }
 
 bool BeginsWithMonthAndDay(const QString& upper) {
-    static const char* const months[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
-                                         "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    static const char* const months[] = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                         "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                         "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
     for (const char* month : months) {
         const qsizetype n = qsizetype(std::strlen(month));
         if (upper.startsWith(QLatin1String(month)) && upper.size() > n + 1 && upper[n] == ' ' &&
@@ -58,7 +59,8 @@ bool BeginsWithMonthAndDay(const QString& upper) {
 bool MatchesSsnLabel(const QString& upper) {
     const qsizetype ssn = upper.indexOf(QLatin1String("SSN"));
     if (ssn < 0) return false;
-    for (qsizetype at = upper.indexOf(QLatin1String(": "), ssn + 3); at >= 0; at = upper.indexOf(QLatin1String(": "), at + 1))
+    for (qsizetype at = upper.indexOf(QLatin1String(": "), ssn + 3); at >= 0;
+         at = upper.indexOf(QLatin1String(": "), at + 1))
         if (MatchesAt(upper, at, ": ###-##-####")) return true;
     return false;
 }
@@ -73,8 +75,8 @@ bool ContainsDigitPattern(const QString& text, const char* pattern) {
 }
 
 BillLine IsBillAddressLine(const QString& text, bool keptAny) {
-    if (text.isEmpty() || text.startsWith(QLatin1String("<BITMAP=")) || text.startsWith(QLatin1String("<FIRM=")) ||
-        text.back().unicode() < 32)
+    if (text.isEmpty() || text.startsWith(QLatin1String("<BITMAP=")) ||
+        text.startsWith(QLatin1String("<FIRM=")) || text.back().unicode() < 32)
         return BillLine::Skip;
     if (ContainsDigitPattern(text, "###-##-####") || ContainsDigitPattern(text, "##-#######") ||
         ContainsDigitPattern(text, "##-##-####"))
@@ -116,7 +118,8 @@ QString ReadBillAddress(const QByteArray& text, int year) {
 }
 
 QString ReadLetterAddress(const QByteArray& text, int year) {
-    const QByteArray marker = year >= 2019 ? QByteArray("\\cellx9990 \r\n\\pard\\intbl") : QByteArray("\\cellx9990\\pard\\intbl");
+    const QByteArray marker =
+        year >= 2019 ? QByteArray("\\cellx9990 \r\n\\pard\\intbl") : QByteArray("\\cellx9990\\pard\\intbl");
     const qsizetype first = text.indexOf(marker);
     if (first < 0) return {};
     const qsizetype second = text.indexOf(marker, first + marker.size());
@@ -129,7 +132,8 @@ QString ReadLetterAddress(const QByteArray& text, int year) {
     if (lineEnd < 0) lineEnd = text.size();
     QStringList lines{platform::FromAnsi(text.mid(space + 1, lineEnd - space - 1)).trimmed()};
     qsizetype at = lineEnd;
-    for (qsizetype crlf = text.indexOf("\r\n", at); crlf >= 0 && crlf < cellEnd; crlf = text.indexOf("\r\n", at)) {
+    for (qsizetype crlf = text.indexOf("\r\n", at); crlf >= 0 && crlf < cellEnd;
+         crlf = text.indexOf("\r\n", at)) {
         qsizetype start = crlf + 2;
         if (text.mid(start, 6) == "\\par\r\n") start += 6;
         if (start < text.size() && text[start] == '\\') {
@@ -148,7 +152,8 @@ QString ReadLetterAddress(const QByteArray& text, int year) {
 
 QString ReadStatementAddress(const QByteArray& text, int year) {
     const bool newer = year >= 2019;
-    const QByteArray table = newer ? QByteArray("\\cellx2979 \r\n\\pard\\intbl") : QByteArray("\\cellx2979\\pard\\intbl");
+    const QByteArray table =
+        newer ? QByteArray("\\cellx2979 \r\n\\pard\\intbl") : QByteArray("\\cellx2979\\pard\\intbl");
     const QByteArray endMarker = newer ? QByteArray("\\trowd") : QByteArray("\\pard\\qc ");
     const qsizetype first = text.indexOf(table);
     if (first < 0) return {};

@@ -21,9 +21,15 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-platform::Message UnreadableFile(const QString& path, const QString& advice, const QString& title, int topic) {
-    return {"Unable to read file named: " + path + kCrLf + kCrLf + "Please make sure the 'Drake File Paths' are set properly and that you have " + advice,
-            title, platform::MsgButtons::Ok, platform::MsgIcon::Error, 1, topic};
+platform::Message UnreadableFile(const QString& path, const QString& advice, const QString& title,
+                                 int topic) {
+    return {"Unable to read file named: " + path + kCrLf + kCrLf +
+                "Please make sure the 'Drake File Paths' are set properly and that you have " + advice,
+            title,
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Error,
+            1,
+            topic};
 }
 
 // Ends the decryption helper of a scan however the load ends.
@@ -51,17 +57,20 @@ void ReadCsmDatabase(QFile& file, const DrakeAccess& access, int ageLimitDays, C
         const qint64 read = file.read(slice.data(), slice.size());
         const qint64 records = read > 0 ? read / kCsmRecordSize : 0; // a record cut short is skipped
         for (qint64 i = 0; i < records && !collector.Aborted(); ++i) {
-            const CsmEntry entry = ReadCsmRecord(slice.constData() + i * kCsmRecordSize, access.today, ageLimitDays,
-                                                 access.drakeCase);
+            const CsmEntry entry = ReadCsmRecord(slice.constData() + i * kCsmRecordSize, access.today,
+                                                 ageLimitDays, access.drakeCase);
             if (!entry.accepted) continue;
-            collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress, ClientBarcode(entry.zip, entry.fullAddress),
-                                            IsTestTin(entry.tin), entry.displayName));
+            collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress,
+                                            ClientBarcode(entry.zip, entry.fullAddress), IsTestTin(entry.tin),
+                                            entry.displayName));
         }
         if (read < slice.size()) return;
     }
 }
 
-QString Field(const char* record, FieldSpan span) { return CleanFixedText(platform::FromAnsi(record + span.offset, span.length)); }
+QString Field(const char* record, FieldSpan span) {
+    return CleanFixedText(platform::FromAnsi(record + span.offset, span.length));
+}
 QByteArray Raw(const char* record, FieldSpan span) { return QByteArray(record + span.offset, span.length); }
 
 void AddFilterItem(QStringList& items, const QString& item) {
@@ -69,7 +78,9 @@ void AddFilterItem(QStringList& items, const QString& item) {
 }
 
 QString ReturnTypesOf(const char* record, const FilingAddressLayout& layout, int year) {
-    if (!layout.Oldest()) return FormatReturnTypes(Raw(record, layout.returnTypes[0]), Raw(record, layout.forms), Raw(record, layout.payment), year);
+    if (!layout.Oldest())
+        return FormatReturnTypes(Raw(record, layout.returnTypes[0]), Raw(record, layout.forms),
+                                 Raw(record, layout.payment), year);
     QString codes;
     for (const FieldSpan& span : layout.returnTypes) {
         const QString code = Field(record, span);
@@ -84,12 +95,15 @@ QString FilingAddressText(QStringList lines) {
     return text.remove('.');
 }
 
-void AddFilingAddress(ClientCollector& collector, const QString& caption, const QString& address, const QString& zip) {
+void AddFilingAddress(ClientCollector& collector, const QString& caption, const QString& address,
+                      const QString& zip) {
     const QString display = caption.size() <= 50 ? caption : caption.left(47) + "...";
     collector.Add(DrakeClient::Make(display, address, ZipFromAddress(zip), false, caption));
 }
 
-QString WithTypes(const QString& code, const QString& types) { return types.isEmpty() ? code : code + ' ' + types; }
+QString WithTypes(const QString& code, const QString& types) {
+    return types.isEmpty() ? code : code + ' ' + types;
+}
 
 QByteArray ReadFileOrNothing(const QString& path, bool& opened) {
     QFile file(path);
@@ -97,8 +111,8 @@ QByteArray ReadFileOrNothing(const QString& path, bool& opened) {
     return opened ? file.readAll() : QByteArray();
 }
 
-void ReadFederalAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year, const QString& filter,
-                          QStringList& filterItems, ClientCollector& collector) {
+void ReadFederalAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year,
+                          const QString& filter, QStringList& filterItems, ClientCollector& collector) {
     const qsizetype count = data.size() / layout.recordSize;
     for (qsizetype i = 0; i < count && !collector.Aborted(); ++i) {
         const char* record = data.constData() + i * layout.recordSize;
@@ -109,16 +123,17 @@ void ReadFederalAddresses(const QByteArray& data, const FilingAddressLayout& lay
         for (const QString& word : description.split(' ', Qt::SkipEmptyParts))
             if (word.size() == 2) AddFilterItem(filterItems, word);
         if (!filter.isEmpty() && filter != QLatin1String("FD") && !description.contains(filter)) continue;
-        const QString address = FilingAddressText({Field(record, layout.line1), Field(record, layout.line2), Field(record, layout.line3),
-                                                   city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
+        const QString address = FilingAddressText(
+            {Field(record, layout.line1), Field(record, layout.line2), Field(record, layout.line3),
+             city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
         QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
         if (!description.isEmpty()) caption += " [" + description + "]";
         AddFilingAddress(collector, caption, address, Field(record, layout.zip));
     }
 }
 
-void ReadStateAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year, const QString& filter,
-                        QStringList& filterItems, ClientCollector& collector) {
+void ReadStateAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year,
+                        const QString& filter, QStringList& filterItems, ClientCollector& collector) {
     const qsizetype count = data.size() / layout.recordSize;
     for (qsizetype i = 0; i < count && !collector.Aborted(); ++i) {
         const char* record = data.constData() + i * layout.recordSize;
@@ -129,8 +144,9 @@ void ReadStateAddresses(const QByteArray& data, const FilingAddressLayout& layou
         if (!filter.isEmpty() && code != filter) continue;
         const QString line2 = Field(record, layout.line2);
         const QString description = Field(record, layout.description);
-        const QString address = FilingAddressText({Field(record, layout.line1), line2, description, Field(record, layout.line3),
-                                                   city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
+        const QString address =
+            FilingAddressText({Field(record, layout.line1), line2, description, Field(record, layout.line3),
+                               city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
         QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
         if (code == QLatin1String("VA") && !description.isEmpty()) caption += " [" + description + "]";
         if (code == QLatin1String("FL") && (line2.contains(QLatin1String("PROPERTY"), Qt::CaseInsensitive) ||
@@ -148,14 +164,16 @@ void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
     PrintFileReader reader(access);
     const int year = access.locations.Year();
-    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
         if (collector.Aborted()) return;
         if (file.fileName().endsWith(QLatin1String(".UNC"), Qt::CaseInsensitive)) continue;
         if (!WithinAge(file.lastModified().date(), access.today, ageLimitDays)) continue;
         const PrintFileClient client = reader.ReadPrintFileClient(file.filePath());
         if (client.found) {
-            const QString name = client.name.trimmed().isEmpty() ? NameFromFirstLine(client.address) : client.name;
+            const QString name =
+                client.name.trimmed().isEmpty() ? NameFromFirstLine(client.address) : client.name;
             collector.Add(DrakeClient::Make(name, client.address, ZipFromAddress(client.address),
                                             IsTestTin(TinFromPrintFileName(file.fileName(), year)), name));
         }
@@ -164,12 +182,14 @@ void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector
             // A record without a name gives no entry: it would be a blank line of the list.
             if (recipients.names[i].isEmpty()) continue;
             collector.Add(DrakeClient::Make(recipients.names[i], recipients.addresses[i],
-                                            ZipFromAddress(recipients.addresses[i]), false, recipients.names[i]));
+                                            ZipFromAddress(recipients.addresses[i]), false,
+                                            recipients.names[i]));
         }
     }
 }
 
-LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list, const LoadProgress& progress) {
+LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list,
+                                 const LoadProgress& progress) {
     list.Clear();
     const ScanEnd scanEnd{access};
     const int year = access.locations.Year();
@@ -186,7 +206,9 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
         }
         QFile file(path);
         if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
-            result.message = UnreadableFile(path, "calculated at least one return in the " + QString::number(year) + " Drake Tax program.",
+            result.message = UnreadableFile(path,
+                                            "calculated at least one return in the " + QString::number(year) +
+                                                " Drake Tax program.",
                                             "Error Reading CSM Database", 40);
             break;
         }
@@ -204,13 +226,16 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
 LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, const LoadProgress& progress) {
     list.Clear();
     const int year = access.locations.Year();
-    LoadResult result{"Select Drake Tax Client from " + (year >= 2007 ? QString::number(year) + " " : QString()) + "Export List", {}};
+    LoadResult result{"Select Drake Tax Client from " +
+                          (year >= 2007 ? QString::number(year) + " " : QString()) + "Export List",
+                      {}};
     const QString path = access.Local(access.locations.ExportListPath());
     bool opened = false;
     const QByteArray data = ReadFileOrNothing(path, opened);
     if (!opened) {
         result.message = UnreadableFile(path.isEmpty() ? access.locations.ExportListPath() : path,
-                                         "performed the Client Export from the Drake Tax program.", "Error Reading Export List", 43);
+                                        "performed the Client Export from the Drake Tax program.",
+                                        "Error Reading Export List", 43);
         return result;
     }
     const QStringList lines = platform::FromAnsi(data).split(kCrLf);
@@ -220,14 +245,15 @@ LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, cons
         if (collector.Aborted()) break;
         const ExportEntry entry = ReadExportLine(line, columns, access.drakeCase);
         if (!entry.accepted) continue;
-        collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress, ClientBarcode(entry.zip, entry.fullAddress),
-                                        IsTestTin(entry.tin), entry.displayName));
+        collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress,
+                                        ClientBarcode(entry.zip, entry.fullAddress), IsTestTin(entry.tin),
+                                        entry.displayName));
     }
     return result;
 }
 
-FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& savedFilter, DrakeClientList& list,
-                                      const LoadProgress& progress) {
+FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& savedFilter,
+                                      DrakeClientList& list, const LoadProgress& progress) {
     list.Clear();
     const int year = access.locations.Year();
     const QString yearText = QString::number(year);
@@ -236,11 +262,13 @@ FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& 
     const auto layout = FilingAddressLayoutFor(year);
     if (!layout) {
         if (year >= 2005)
-            result.message = platform::Message{"The filing address feature for tax year " + yearText + " is not yet available.",
-                                               "In Development", platform::MsgButtons::Ok, platform::MsgIcon::Information};
+            result.message = platform::Message{
+                "The filing address feature for tax year " + yearText + " is not yet available.",
+                "In Development", platform::MsgButtons::Ok, platform::MsgIcon::Information};
         else
-            result.message = platform::Message{"Filing Addresses for tax year " + yearText + " are not available.", "Sorry",
-                                               platform::MsgButtons::Ok, platform::MsgIcon::Information};
+            result.message =
+                platform::Message{"Filing Addresses for tax year " + yearText + " are not available.",
+                                  "Sorry", platform::MsgButtons::Ok, platform::MsgIcon::Information};
         return result;
     }
     result.filterItems = QStringList{QString()};
@@ -248,10 +276,12 @@ FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& 
     AddFilterItem(result.filterItems, QStringLiteral("FD"));
     ClientCollector collector(list, progress);
     bool opened = false;
-    const QByteArray federal = ReadFileOrNothing(access.Local(access.locations.FederalAddressesPath()), opened);
+    const QByteArray federal =
+        ReadFileOrNothing(access.Local(access.locations.FederalAddressesPath()), opened);
     ReadFederalAddresses(federal, *layout, year, savedFilter, result.filterItems, collector);
     if (!collector.Aborted()) {
-        const QByteArray state = ReadFileOrNothing(access.Local(access.locations.StateAddressesPath()), opened);
+        const QByteArray state =
+            ReadFileOrNothing(access.Local(access.locations.StateAddressesPath()), opened);
         ReadStateAddresses(state, *layout, year, savedFilter, result.filterItems, collector);
     }
     for (int i = 0; i < result.filterItems.size(); ++i)

@@ -37,7 +37,8 @@ Person PersonAt(const char* record, int offset) {
 }
 
 QString CoupleName(const Person& tp, const Person& sp) {
-    const bool shared = !(!sp.last.isEmpty() && sp.last != tp.last) && tp.suffix.isEmpty() && sp.suffix.isEmpty();
+    const bool shared =
+        !(!sp.last.isEmpty() && sp.last != tp.last) && tp.suffix.isEmpty() && sp.suffix.isEmpty();
     QStringList parts;
     if (shared) {
         parts << tp.first << tp.middle;

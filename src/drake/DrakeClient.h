@@ -50,7 +50,8 @@ struct LoadProgress {
 // Appends entries and reports each one.
 class ClientCollector {
 public:
-    ClientCollector(DrakeClientList& list, const LoadProgress& progress) : m_list(list), m_progress(progress) {}
+    ClientCollector(DrakeClientList& list, const LoadProgress& progress)
+        : m_list(list), m_progress(progress) {}
     void Add(DrakeClient client);
     bool Aborted() const { return m_progress.Aborted(); }
     DrakeClientList& List() { return m_list; }

@@ -32,7 +32,8 @@ QString ValueAfter(const QString& text, const QString& key, qsizetype from = 0, 
 }
 
 // The first of the keys that gives a value.
-QString FirstValue(const QString& text, std::initializer_list<const char*> keys, qsizetype from, qsizetype to) {
+QString FirstValue(const QString& text, std::initializer_list<const char*> keys, qsizetype from,
+                   qsizetype to) {
     for (const char* key : keys) {
         const QString value = ValueAfter(text, QLatin1String(key), from, to);
         if (!value.isEmpty()) return value;
@@ -51,7 +52,8 @@ FilerAddress ReadFilerGroup(const QString& text) {
     qsizetype end = text.indexOf(QLatin1String("EndGroup Filer"), start, Qt::CaseInsensitive);
     if (end < 0) end = text.size();
     const qsizetype us = text.indexOf(QLatin1String("AddGroup USAddress"), start, Qt::CaseInsensitive);
-    const qsizetype foreign = text.indexOf(QLatin1String("AddGroup ForeignAddress"), start, Qt::CaseInsensitive);
+    const qsizetype foreign =
+        text.indexOf(QLatin1String("AddGroup ForeignAddress"), start, Qt::CaseInsensitive);
     if (us >= 0 && us < end) {
         filer.street = FirstValue(text, {"Set AddressLine1Txt=", "Set AddressLine1="}, us, end);
         filer.city = FirstValue(text, {"Set CityNm=", "Set City="}, us, end);
@@ -89,21 +91,21 @@ struct K1Keys {
 // fiduciary K-1 forms.
 const K1Keys* K1KeysFor(const QString& kind, int schemaYear) {
     static const K1Keys current[] = {
-        {"1065K_1", "AddGroup PartnerName", "BusinessNameLine1Txt", nullptr, nullptr, "AddressLine1Txt", "CityNm",
-         "StateAbbreviationCd", "ZIPCd", "ProvinceOrStateNm", "CountryCd", "ForeignPostalCd"},
+        {"1065K_1", "AddGroup PartnerName", "BusinessNameLine1Txt", nullptr, nullptr, "AddressLine1Txt",
+         "CityNm", "StateAbbreviationCd", "ZIPCd", "ProvinceOrStateNm", "CountryCd", "ForeignPostalCd"},
         {"1120SK1_", "AddGroup ShareholderName", "BusinessNameLine1Txt", nullptr, nullptr, "AddressLine1Txt",
          "CityNm", "StateAbbreviationCd", "ZIPCd", "ProvinceOrStateNm", "CountryCd", "ForeignPostalCd"},
-        {"1041K1_0", "AddGroup BeneficiaryDetail", "BeneficiaryPersonNm", "BusinessNameLine1Txt", "InCareOfNm",
-         "AddressLine1Txt", "CityNm", "StateAbbreviationCd", "ZIPCd", "ProvinceOrStateNm", "CountryCd",
-         "ForeignPostalCd"},
+        {"1041K1_0", "AddGroup BeneficiaryDetail", "BeneficiaryPersonNm", "BusinessNameLine1Txt",
+         "InCareOfNm", "AddressLine1Txt", "CityNm", "StateAbbreviationCd", "ZIPCd", "ProvinceOrStateNm",
+         "CountryCd", "ForeignPostalCd"},
     };
     static const K1Keys older[] = {
-        {"1065K_1", "AddGroup PartnerName", "BusinessNameLine1", nullptr, nullptr, "AddressLine1", "City", "State",
-         "ZIPCode", "ProvinceOrState", "Country", "PostalCode"},
-        {"1120SK1_", "AddGroup ShareholderName", "BusinessNameLine1", nullptr, nullptr, "AddressLine1", "City",
-         "StateAbbreviation", "ZIPCode", "ProvinceOrState", "Country", "PostalCode"},
-        {"1041K1_0", "AddGroup BeneficiaryDetail", "BeneficiaryNm", nullptr, "InCareOf", "AddressLine1", "City",
+        {"1065K_1", "AddGroup PartnerName", "BusinessNameLine1", nullptr, nullptr, "AddressLine1", "City",
          "State", "ZIPCode", "ProvinceOrState", "Country", "PostalCode"},
+        {"1120SK1_", "AddGroup ShareholderName", "BusinessNameLine1", nullptr, nullptr, "AddressLine1",
+         "City", "StateAbbreviation", "ZIPCode", "ProvinceOrState", "Country", "PostalCode"},
+        {"1041K1_0", "AddGroup BeneficiaryDetail", "BeneficiaryNm", nullptr, "InCareOf", "AddressLine1",
+         "City", "State", "ZIPCode", "ProvinceOrState", "Country", "PostalCode"},
     };
     const bool old = schemaYear == 2012 || schemaYear == 2013;
     const K1Keys* table = old ? older : current;
@@ -121,12 +123,13 @@ QString SetValue(const QString& text, const char* key, qsizetype from, qsizetype
 } // namespace
 
 QString EfileAddressText(const QString& nameLine, const QString& careOf, const QString& street,
-                         const QString& city, const QString& state, const QString& zip, const QString& country,
-                         int drakeCase) {
+                         const QString& city, const QString& state, const QString& zip,
+                         const QString& country, int drakeCase) {
     QStringList lines{nameLine};
     if (!careOf.isEmpty()) lines << careOf;
     lines << street;
-    QString text = ApplyDrakeCase(lines.join(kLineBreak) + kLineBreak + city + ", " + state + "  ", drakeCase) + zip;
+    QString text =
+        ApplyDrakeCase(lines.join(kLineBreak) + kLineBreak + city + ", " + state + "  ", drakeCase) + zip;
     if (!country.isEmpty()) text += kLineBreak + ApplyDrakeCase(country, drakeCase);
     return text;
 }
@@ -137,7 +140,9 @@ EfileClient EfileReader::ClientFromText(const QString& text) {
     if (text.isEmpty()) return client;
     const qsizetype posting = text.lastIndexOf(QLatin1String("BeginPostingData"), -1, Qt::CaseInsensitive);
     const qsizetype from = posting < 0 ? 0 : posting;
-    auto post = [&](const char* key) { return ValueAfter(text, QStringLiteral("\r\n\tPost ") + QLatin1String(key) + '=', from); };
+    auto post = [&](const char* key) {
+        return ValueAfter(text, QStringLiteral("\r\n\tPost ") + QLatin1String(key) + '=', from);
+    };
     const QString tin = post("SSN");
     if (tin.isEmpty()) return client;
     client.testReturn = tin.mid(3, 2) == QLatin1String("00");
@@ -145,7 +150,8 @@ EfileClient EfileReader::ClientFromText(const QString& text) {
     client.listName = post("Name").replace(QLatin1String(" ,"), QLatin1String(","));
     client.careOf = post("Addr1");
     if (client.careOf.startsWith('%'))
-        client.careOf.replace(0, 1, IsUpperCase(client.careOf) ? QStringLiteral("C/O") : QStringLiteral("c/o"));
+        client.careOf.replace(0, 1,
+                              IsUpperCase(client.careOf) ? QStringLiteral("C/O") : QStringLiteral("c/o"));
     client.street = post("Addr2");
     const FilerAddress filer = ReadFilerGroup(text);
     if (filer.street.size() > client.street.size()) client.street = filer.street;
@@ -207,11 +213,13 @@ void EfileReader::AddEfileClients(const QString& localPath, ClientCollector& col
     const QString address = EfileAddressText(client.nameLine, client.careOf, client.street, client.city,
                                              client.state, client.zip, client.country, drakeCase);
     const QString display = ToProperCase(client.listName, false);
-    collector.Add(DrakeClient::Make(display, address, ClientBarcode(client.zip, address), client.testReturn, display));
+    collector.Add(
+        DrakeClient::Make(display, address, ClientBarcode(client.zip, address), client.testReturn, display));
     for (int n = 1;; ++n) {
         const EfileRecipient r = ReadEfileRecipient(n);
         if (!r.found) break;
-        const QString text = EfileAddressText(r.name, r.careOf, r.street, r.city, r.state, r.zip, r.country, drakeCase);
+        const QString text =
+            EfileAddressText(r.name, r.careOf, r.street, r.city, r.state, r.zip, r.country, drakeCase);
         const QString name = ToProperCase(client.listName + " K1: " + r.name, false);
         collector.Add(DrakeClient::Make(name, text, ClientBarcode(r.zip, text), client.testReturn, name));
     }
@@ -226,7 +234,8 @@ QString EfileReader::EfileAddressList(const QString& localPath) {
     for (int n = 1;; ++n) {
         const EfileRecipient r = ReadEfileRecipient(n);
         if (!r.found) break;
-        list += QChar(12) + EfileAddressText(r.name, r.careOf, r.street, r.city, r.state, r.zip, r.country, drakeCase);
+        list += QChar(12) +
+                EfileAddressText(r.name, r.careOf, r.street, r.city, r.state, r.zip, r.country, drakeCase);
     }
     return list;
 }
@@ -242,14 +251,16 @@ void ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector&
         if (canonical.isEmpty() || visited.contains(canonical)) return;
         visited.insert(canonical);
         QDir dir(folder);
-        const QFileInfoList files = dir.entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList files = dir.entryInfoList(patterns, QDir::Files | QDir::Hidden | QDir::System,
+                                                      QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& file : files) {
             if (collector.Aborted()) return;
             if (!WithinAge(file.lastModified().date(), access.today, ageLimitDays)) continue;
             reader.AddEfileClients(file.filePath(), collector);
         }
         if (depth >= 2 || collector.Aborted()) return;
-        const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList folders = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                                                        QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& sub : folders) {
             if (collector.Aborted()) return;
             walk(sub.filePath(), depth + 1);

@@ -60,8 +60,8 @@ private:
 
 // The address text of a client or recipient, with the case option applied.
 QString EfileAddressText(const QString& nameLine, const QString& careOf, const QString& street,
-                         const QString& city, const QString& state, const QString& zip, const QString& country,
-                         int drakeCase);
+                         const QString& city, const QString& state, const QString& zip,
+                         const QString& country, int drakeCase);
 
 // Walks the e-file folders of the tax year and adds the clients of every
 // e-file written within the age limit. Stops when the load is aborted.

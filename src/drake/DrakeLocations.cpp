@@ -15,11 +15,17 @@ QString DrakeLocations::PrintFileFolder() const {
     return folder.replace('#', YearDigits());
 }
 
-QString DrakeLocations::EfileDataFolder() const { return m_pfDir.left(1) + ":\\DRAKE" + YearDigits() + "\\DT"; }
+QString DrakeLocations::EfileDataFolder() const {
+    return m_pfDir.left(1) + ":\\DRAKE" + YearDigits() + "\\DT";
+}
 
-QString DrakeLocations::LibraryFolderOn(QChar drive) const { return QString(drive) + ":\\DRAKE" + YearDigits() + "\\FT"; }
+QString DrakeLocations::LibraryFolderOn(QChar drive) const {
+    return QString(drive) + ":\\DRAKE" + YearDigits() + "\\FT";
+}
 
-QString DrakeLocations::LibraryPath() const { return LibraryFolderOn(m_ftDir.isEmpty() ? QChar() : m_ftDir[0]) + "\\DRKENCLIB.DLL"; }
+QString DrakeLocations::LibraryPath() const {
+    return LibraryFolderOn(m_ftDir.isEmpty() ? QChar() : m_ftDir[0]) + "\\DRKENCLIB.DLL";
+}
 
 QString DrakeLocations::CsmDatabasePath() const {
     if (m_year >= 2010 && m_year <= 2014) return DrakeDataYearFolder() + "\\DBF\\CSM.DBF";
@@ -32,7 +38,9 @@ QString DrakeLocations::ExportListPath() const {
     return m_pfDir.left(2) + "\\CLIENT.TXT";
 }
 
-QString DrakeLocations::FederalAddressesPath() const { return DrakeProgramYearFolder() + "\\HELP\\FDADDR.UDT"; }
+QString DrakeLocations::FederalAddressesPath() const {
+    return DrakeProgramYearFolder() + "\\HELP\\FDADDR.UDT";
+}
 
 QString DrakeLocations::StateAddressesPath() const { return DrakeProgramYearFolder() + "\\HELP\\STADDR.UDT"; }
 

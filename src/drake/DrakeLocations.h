@@ -16,7 +16,8 @@ enum class ReturnsSource { PrintFiles, CsmDatabase, EfileData };
 
 class DrakeLocations {
 public:
-    DrakeLocations(QString pfDir, QString ftDir, int year) : m_pfDir(std::move(pfDir)), m_ftDir(std::move(ftDir)), m_year(year) {}
+    DrakeLocations(QString pfDir, QString ftDir, int year)
+        : m_pfDir(std::move(pfDir)), m_ftDir(std::move(ftDir)), m_year(year) {}
 
     int Year() const { return m_year; }
     void SetYear(int year) { m_year = year; }

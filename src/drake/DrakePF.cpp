@@ -7,7 +7,6 @@
 #include "drake/AddressText.h"
 #include "platform/AnsiCodec.h"
 
-
 namespace drake {
 namespace {
 
@@ -21,7 +20,12 @@ enum class AddressKind { None, Bill, Letter, Statement };
 
 // The reader that holds the client's address, and where its text starts.
 AddressKind FindAddress(const QByteArray& text, int year, qsizetype& start) {
-    const QByteArray bill = year < 2013 ? QByteArray("\x04\x00" "BILL", 6) : QByteArray("\x00\x00" "BILL", 6);
+    const QByteArray bill = year < 2013 ? QByteArray("\x04\x00"
+                                                     "BILL",
+                                                     6)
+                                        : QByteArray("\x00\x00"
+                                                     "BILL",
+                                                     6);
     for (qsizetype a = text.indexOf(bill); a >= 0; a = text.indexOf(bill, a + bill.size())) {
         start = a + bill.size();
         if (year < 2008) return AddressKind::Bill;
@@ -135,18 +139,24 @@ PrintFileRecipients RecipientsFromText(const QByteArray& text, int drakeCase) {
     if (text.size() <= 36) return result;
     const QByteArray kind = text.mid(32, 3);
     K1Form form;
-    if (kind == "PTR") form = K1Form::Partnership;
-    else if (kind == "SBS") form = K1Form::SCorporation;
-    else if (kind == "FID") form = K1Form::Fiduciary;
-    else return result;
+    if (kind == "PTR")
+        form = K1Form::Partnership;
+    else if (kind == "SBS")
+        form = K1Form::SCorporation;
+    else if (kind == "FID")
+        form = K1Form::Fiduciary;
+    else
+        return result;
     const QByteArray versionText = text.mid(35, 2);
-    if (versionText.size() != 2 || !std::isdigit(uchar(versionText[0])) || !std::isdigit(uchar(versionText[1])))
+    if (versionText.size() != 2 || !std::isdigit(uchar(versionText[0])) ||
+        !std::isdigit(uchar(versionText[1])))
         return result;
     const int version = versionText.toInt();
     const K1Row* row = FindK1Row(version, form);
     if (!row) return result;
 
-    const QByteArray section = QByteArray(1, '\0') + QByteArray(row->section.data(), qsizetype(row->section.size()));
+    const QByteArray section =
+        QByteArray(1, '\0') + QByteArray(row->section.data(), qsizetype(row->section.size()));
     const QByteArray endMarker(row->endMarker.data(), qsizetype(row->endMarker.size()));
     qsizetype at = text.indexOf(section);
     if (at < 0) return result;

@@ -12,7 +12,8 @@ namespace {
 QString Unquoted(QString text) { return text.remove('"'); }
 
 bool NineDigits(const QString& text) {
-    return text.size() == 9 && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    return text.size() == 9 &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
@@ -28,11 +29,16 @@ ExportColumns ExportColumnsFromHeader(const QString& headerLine) {
         int ExportColumns::*position;
     };
     static const Column columns[] = {
-        {"TP_SOCIAL", &ExportColumns::tpSocial}, {"TP_FIRSTNAME", &ExportColumns::tpFirst},
-        {"TP_LASTNAME", &ExportColumns::tpLast}, {"SP_FIRSTNAME", &ExportColumns::spFirst},
-        {"SP_LASTNAME", &ExportColumns::spLast}, {"ADDRESS", &ExportColumns::address},
-        {"CITY", &ExportColumns::city},          {"STATE", &ExportColumns::state},
-        {"ZIP", &ExportColumns::zip},            {"CAREOF", &ExportColumns::careOf},
+        {"TP_SOCIAL", &ExportColumns::tpSocial},
+        {"TP_FIRSTNAME", &ExportColumns::tpFirst},
+        {"TP_LASTNAME", &ExportColumns::tpLast},
+        {"SP_FIRSTNAME", &ExportColumns::spFirst},
+        {"SP_LASTNAME", &ExportColumns::spLast},
+        {"ADDRESS", &ExportColumns::address},
+        {"CITY", &ExportColumns::city},
+        {"STATE", &ExportColumns::state},
+        {"ZIP", &ExportColumns::zip},
+        {"CAREOF", &ExportColumns::careOf},
     };
     bool seen[10] = {};
     int matches = 0;
@@ -65,9 +71,12 @@ ExportEntry ReadExportLine(const QString& line, const ExportColumns& columns, in
     const QString tpFirst = cells[columns.tpFirst], tpLast = cells[columns.tpLast];
     const QString spFirst = cells[columns.spFirst], spLast = cells[columns.spLast];
     QString nameLine = tpFirst + ' ';
-    if (spFirst.isEmpty()) nameLine += tpLast;
-    else if (spLast.isEmpty() || spLast == tpLast) nameLine += "& " + spFirst + ' ' + tpLast;
-    else nameLine += tpLast + " & " + spFirst + ' ' + spLast;
+    if (spFirst.isEmpty())
+        nameLine += tpLast;
+    else if (spLast.isEmpty() || spLast == tpLast)
+        nameLine += "& " + spFirst + ' ' + tpLast;
+    else
+        nameLine += tpLast + " & " + spFirst + ' ' + spLast;
 
     QStringList lines{nameLine};
     if (!cells[columns.careOf].isEmpty()) lines << cells[columns.careOf];

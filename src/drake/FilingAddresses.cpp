@@ -7,15 +7,17 @@
 namespace drake {
 namespace {
 
-bool FlagSet(const QByteArray& flags, int position) { return position <= flags.size() && flags[position - 1] == 1; }
+bool FlagSet(const QByteArray& flags, int position) {
+    return position <= flags.size() && flags[position - 1] == 1;
+}
 
 QString FormCodeText(const QString& code) {
     static const struct {
         const char* code;
         const char* text;
-    } fixed[] = {{"AR", "AnnlRpt"},     {"NC", "NRComposite"}, {"NR", "NRComposite"}, {"MSC", "Misc"},
-                 {"SB", "SmlBusTx"},    {"HC", "HomStdCrdt"},  {"FR", "Franchise"},   {"CC", "CombCorp"},
-                 {"GTT", "GrntTrust"},  {"BT", "BusTxSum"},    {"ID", "IntDiv"},      {"SD", "SchlDist"}};
+    } fixed[] = {{"AR", "AnnlRpt"},    {"NC", "NRComposite"}, {"NR", "NRComposite"}, {"MSC", "Misc"},
+                 {"SB", "SmlBusTx"},   {"HC", "HomStdCrdt"},  {"FR", "Franchise"},   {"CC", "CombCorp"},
+                 {"GTT", "GrntTrust"}, {"BT", "BusTxSum"},    {"ID", "IntDiv"},      {"SD", "SchlDist"}};
     static const struct {
         const char* prefix;
         const char* text;
@@ -33,14 +35,23 @@ QString FormCodeText(const QString& code) {
 std::optional<FilingAddressLayout> FilingAddressLayoutFor(int year) {
     if (year < 2005 || year > 2024) return std::nullopt;
     if (year <= 2006)
-        return FilingAddressLayout{350, {{3, 3}, {6, 3}, {9, 3}, {12, 13}}, {}, {}, {25, 90}, {115, 35}, {150, 35}, {185, 35}, {220, 22}, {242, 2}, {244, 10}};
+        return FilingAddressLayout{350,       {{3, 3}, {6, 3}, {9, 3}, {12, 13}},
+                                   {},        {},
+                                   {25, 90},  {115, 35},
+                                   {150, 35}, {185, 35},
+                                   {220, 22}, {242, 2},
+                                   {244, 10}};
     if (year <= 2008)
-        return FilingAddressLayout{421, {{3, 16}}, {19, 3}, {22, 14}, {36, 150}, {186, 35}, {221, 35}, {256, 35}, {291, 22}, {313, 2}, {315, 10}};
+        return FilingAddressLayout{421,       {{3, 16}}, {19, 3},   {22, 14}, {36, 150}, {186, 35},
+                                   {221, 35}, {256, 35}, {291, 22}, {313, 2}, {315, 10}};
     if (year <= 2017)
-        return FilingAddressLayout{424, {{3, 16}}, {19, 6}, {25, 14}, {39, 150}, {189, 35}, {224, 35}, {259, 35}, {294, 22}, {316, 2}, {318, 10}};
+        return FilingAddressLayout{424,       {{3, 16}}, {19, 6},   {25, 14}, {39, 150}, {189, 35},
+                                   {224, 35}, {259, 35}, {294, 22}, {316, 2}, {318, 10}};
     if (year == 2018)
-        return FilingAddressLayout{424, {{3, 16}}, {19, 16}, {35, 14}, {49, 150}, {199, 35}, {234, 35}, {269, 35}, {304, 22}, {326, 2}, {328, 10}};
-    return FilingAddressLayout{425, {{3, 17}}, {20, 16}, {36, 14}, {50, 150}, {200, 35}, {235, 35}, {270, 35}, {305, 22}, {327, 2}, {329, 10}};
+        return FilingAddressLayout{424,       {{3, 16}}, {19, 16},  {35, 14}, {49, 150}, {199, 35},
+                                   {234, 35}, {269, 35}, {304, 22}, {326, 2}, {328, 10}};
+    return FilingAddressLayout{425,       {{3, 17}}, {20, 16},  {36, 14}, {50, 150}, {200, 35},
+                               {235, 35}, {270, 35}, {305, 22}, {327, 2}, {329, 10}};
 }
 
 QString CleanFixedText(const QString& text) {
@@ -53,8 +64,9 @@ QString CleanFixedText(const QString& text) {
     return out.mid(start, end - start);
 }
 
-QString FormatReturnTypes(const QByteArray& flags, const QByteArray& forms, const QByteArray& payment, int year) {
-    static const char* const flagNames[] = {"Indv", "Corp", "SubS", "Ptnr", "Fidc", "Estt", "TxEx", "Amnd",
+QString FormatReturnTypes(const QByteArray& flags, const QByteArray& forms, const QByteArray& payment,
+                          int year) {
+    static const char* const flagNames[] = {"Indv", "Corp", "SubS", "Ptnr", "Fidc", "Estt", "TxEx",  "Amnd",
                                             "ES",   "EF",   "Extn", "Shrt", "Vchr", "Res",  "NonRes"};
     QString out;
     for (int position = 1; position <= 15; ++position)

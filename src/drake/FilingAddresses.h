@@ -27,6 +27,7 @@ std::optional<FilingAddressLayout> FilingAddressLayoutFor(int year);
 QString CleanFixedText(const QString& text);
 
 // The abbreviations of the return-type flags, form codes and payment flags.
-QString FormatReturnTypes(const QByteArray& flags, const QByteArray& forms, const QByteArray& payment, int year);
+QString FormatReturnTypes(const QByteArray& flags, const QByteArray& forms, const QByteArray& payment,
+                          int year);
 
 } // namespace drake

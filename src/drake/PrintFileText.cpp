@@ -59,7 +59,9 @@ QString TinFromPrintFileName(const QString& name, int year) {
     if (year < 2009) return name.left(8) + name[9];
     QString reversed = name.left(8);
     std::reverse(reversed.begin(), reversed.end());
-    const bool hex = std::all_of(reversed.begin(), reversed.end(), [](QChar c) { return QStringLiteral("0123456789ABCDEFabcdef").contains(c); });
+    const bool hex = std::all_of(reversed.begin(), reversed.end(), [](QChar c) {
+        return QStringLiteral("0123456789ABCDEFabcdef").contains(c);
+    });
     if (!hex) return {};
     bool ok = false;
     const qlonglong value = reversed.toLongLong(&ok, 16);

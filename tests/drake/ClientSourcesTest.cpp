@@ -1,5 +1,5 @@
-#include "DrakeFixtures.h"
 #include "drake/ClientSources.h"
+#include "DrakeFixtures.h"
 #include "drake/CsmDatabase.h"
 #include "drake/FilingAddresses.h"
 
@@ -58,8 +58,10 @@ TEST(CsmRecords, AddressesAndSkippedRecords) {
 
     CsmFields noParts;
     noParts.tpFirst = noParts.tpMiddle = noParts.tpLast = "";
-    EXPECT_EQ(ReadCsmRecord(CsmRecord(noParts).constData(), QDate(2024, 1, 1), kAnyAge, 0).fullAddress.section("\r\n", 0, 0),
-              "SMITH JOHN") << "the client name stands in";
+    EXPECT_EQ(ReadCsmRecord(CsmRecord(noParts).constData(), QDate(2024, 1, 1), kAnyAge, 0)
+                  .fullAddress.section("\r\n", 0, 0),
+              "SMITH JOHN")
+        << "the client name stands in";
     noParts.clientName = ",";
     EXPECT_FALSE(ReadCsmRecord(CsmRecord(noParts).constData(), QDate(2024, 1, 1), kAnyAge, 0).accepted);
     CsmFields noPlace;
@@ -77,11 +79,12 @@ TEST(CsmRecords, DatesAndAgeLimit) {
         {QByteArray("\0\0\x9F\xDD", 4), QDate(2010, 12, 31)},
         {QByteArray("\0\0\x21\x00", 4), QDate(2028, 1, 1)},
         {QByteArray("\0\0\x2F\xDB", 4), QDate(2137, 9, 15)},
-        {QByteArray("\0\0\x20\xDC", 4), QDate()},                     // day 0
-        {QByteArray("\0\0\xBF\xDD", 4), QDate()},                     // month 13
+        {QByteArray("\0\0\x20\xDC", 4), QDate()}, // day 0
+        {QByteArray("\0\0\xBF\xDD", 4), QDate()}, // month 13
         {fixtures::CsmDate(QDate(2024, 8, 1)), QDate(2024, 8, 1)},
     };
-    for (const auto& d : dates) EXPECT_EQ(DecodeDrakeDate(d.bytes.constData()), d.date) << d.bytes.toHex().toStdString();
+    for (const auto& d : dates)
+        EXPECT_EQ(DecodeDrakeDate(d.bytes.constData()), d.date) << d.bytes.toHex().toStdString();
 
     const QDate today(2024, 3, 10);
     const struct {
@@ -89,13 +92,17 @@ TEST(CsmRecords, DatesAndAgeLimit) {
         int limit;
         bool kept;
     } ages[] = {
-        {today, 0, true},  {today.addDays(-1), 0, false}, {today.addDays(-7), 7, true},
-        {today.addDays(-8), 7, false}, {QDate(2011, 1, 1), kAnyAge, true},
+        {today, 0, true},
+        {today.addDays(-1), 0, false},
+        {today.addDays(-7), 7, true},
+        {today.addDays(-8), 7, false},
+        {QDate(2011, 1, 1), kAnyAge, true},
     };
     for (const auto& a : ages) {
         CsmFields f;
         f.date = fixtures::CsmDate(a.written);
-        EXPECT_EQ(ReadCsmRecord(CsmRecord(f).constData(), today, a.limit, 0).accepted, a.kept) << a.written.toString().toStdString();
+        EXPECT_EQ(ReadCsmRecord(CsmRecord(f).constData(), today, a.limit, 0).accepted, a.kept)
+            << a.written.toString().toStdString();
     }
     CsmFields bad;
     bad.date = QByteArray("\0\0\x20\xDC", 4);
@@ -115,7 +122,8 @@ TEST(CalculatedReturns, DatabaseOfTheYear) {
     drive.Write("DRAKE15/DBF/CSM_DB", CsmRecord(a) + CsmRecord(test) + CsmRecord(b) + CsmRecord(a).left(700));
     DrakeClientList list;
     std::vector<int> counts;
-    const LoadResult result = LoadCalculatedReturns(drive.Access(), kAnyAge, list, {[&](int n) { counts.push_back(n); }, nullptr});
+    const LoadResult result =
+        LoadCalculatedReturns(drive.Access(), kAnyAge, list, {[&](int n) { counts.push_back(n); }, nullptr});
     EXPECT_EQ(result.caption, "Select Drake Tax Client from 2015 Calculated Returns");
     EXPECT_FALSE(result.message);
     EXPECT_EQ(Names(list), (QStringList{"Smith John", "Test Client", "Jones Mary"}));
@@ -134,9 +142,11 @@ TEST(CalculatedReturns, DatabaseOfTheYear) {
 TEST(CalculatedReturns, MissingOrUnreadableDatabase) {
     // 2014 without CSM.DBF scans the print files.
     DrakeDrive drive(2014);
-    drive.Write("DRAKE14/PF/CE000000.I00", fixtures::PrintFileHead("SMITH JOHN") + fixtures::BillMarker(2014) +
-                                               fixtures::BillFields({"JOHN SMITH", "12 ELM ST", "SPRINGFIELD IL 62701", "Preparer"}, 2014) +
-                                               "Invoice Date:");
+    drive.Write(
+        "DRAKE14/PF/CE000000.I00",
+        fixtures::PrintFileHead("SMITH JOHN") + fixtures::BillMarker(2014) +
+            fixtures::BillFields({"JOHN SMITH", "12 ELM ST", "SPRINGFIELD IL 62701", "Preparer"}, 2014) +
+            "Invoice Date:");
     DrakeClientList list;
     LoadResult result = LoadCalculatedReturns(drive.Access(), kAnyAge, list, {});
     EXPECT_EQ(Names(list), QStringList{"Smith John"});
@@ -150,9 +160,10 @@ TEST(CalculatedReturns, MissingOrUnreadableDatabase) {
     result = LoadCalculatedReturns(drive.Access(), kAnyAge, list, {});
     EXPECT_EQ(list.Count(), 0);
     ASSERT_TRUE(result.message);
-    EXPECT_EQ(result.message->text, "Unable to read file named: " + drive.Path("DRAKE14/DBF/CSM.DBF") +
-                                        "\r\n\r\nPlease make sure the 'Drake File Paths' are set properly and that you "
-                                        "have calculated at least one return in the 2014 Drake Tax program.");
+    EXPECT_EQ(result.message->text,
+              "Unable to read file named: " + drive.Path("DRAKE14/DBF/CSM.DBF") +
+                  "\r\n\r\nPlease make sure the 'Drake File Paths' are set properly and that you "
+                  "have calculated at least one return in the 2014 Drake Tax program.");
     EXPECT_EQ(result.message->title, "Error Reading CSM Database");
     EXPECT_EQ(result.message->icon, platform::MsgIcon::Error);
     EXPECT_EQ(result.message->helpTopic, 40);
@@ -161,7 +172,8 @@ TEST(CalculatedReturns, MissingOrUnreadableDatabase) {
 TEST(CalculatedReturns, PrintFileScan) {
     DrakeDrive drive(2005);
     const auto file = [](const QByteArray& name, const QStringList& fields, const QByteArray& tail = {}) {
-        return fixtures::PrintFileHead(name) + fixtures::BillMarker(2005) + fixtures::BillFields(fields, 2005) + tail;
+        return fixtures::PrintFileHead(name) + fixtures::BillMarker(2005) +
+               fixtures::BillFields(fields, 2005) + tail;
     };
     const QStringList smith = {"JOHN SMITH", "12 ELM ST", "SPRINGFIELD IL 627011234", "Preparer"};
     drive.Write("DRAKE05/PF/12345678.9AB", file("SMITH JOHN", smith));
@@ -172,15 +184,17 @@ TEST(CalculatedReturns, PrintFileScan) {
     drive.Write("DRAKE05/PF/44444444.4AB", "");
     // A partnership of version 05 with one partner.
     const K1Row* row = FindK1Row(5, K1Form::Partnership);
-    QByteArray ptr = fixtures::PrintFileHead("ACME PARTNERS", "PTR", "05") + fixtures::BillMarker(2005) +
-                     fixtures::BillFields({"ACME PARTNERS", "5 PINE RD", "AUSTIN TX 78701", "Preparer"}, 2005) +
-                     fixtures::SectionMarker(*row) + fixtures::K1Field(row->name, 5, "ANN LEE") +
-                     fixtures::K1Field(row->street, 5, "1 A ST") + fixtures::K1Field(row->city, 5, "DALLAS TX 752011234");
+    QByteArray ptr =
+        fixtures::PrintFileHead("ACME PARTNERS", "PTR", "05") + fixtures::BillMarker(2005) +
+        fixtures::BillFields({"ACME PARTNERS", "5 PINE RD", "AUSTIN TX 78701", "Preparer"}, 2005) +
+        fixtures::SectionMarker(*row) + fixtures::K1Field(row->name, 5, "ANN LEE") +
+        fixtures::K1Field(row->street, 5, "1 A ST") + fixtures::K1Field(row->city, 5, "DALLAS TX 752011234");
     drive.Write("DRAKE05/PF/55555555.5AB", ptr);
 
     DrakeClientList list;
     LoadCalculatedReturns(drive.Access(), 2, list, {});
-    EXPECT_EQ(Names(list), (QStringList{"Doe, Jane", "Smith John", "Acme Partners", "Acme Partners K1: Ann Lee"}));
+    EXPECT_EQ(Names(list),
+              (QStringList{"Doe, Jane", "Smith John", "Acme Partners", "Acme Partners K1: Ann Lee"}));
     EXPECT_EQ(list[1].record.Categories(), "T") << "12300456.7 is a test return";
     EXPECT_EQ(list[2].record.FullAddress(), "JOHN SMITH\r\n12 ELM ST\r\nSPRINGFIELD IL 62701-1234");
     EXPECT_EQ(list[2].record.PostnetBarcode(), "62701-1234");
@@ -226,15 +240,19 @@ TEST(CalculatedReturns, EfileYears) {
 }
 
 TEST(ExportList, WithAndWithoutHeader) {
-    const QByteArray header = "TP_FIRSTNAME,TP_LASTNAME,TP_SOCIAL,X,SP_FIRSTNAME,SP_LASTNAME,Y,Z,CAREOF,ADDRESS,CITY,STATE,ZIP\r\n";
-    const QByteArray lines = "JOHN,SMITH,123456789,,MARY,JONES,,,,12 ELM ST,SPRINGFIELD,IL,627011234\r\n"
-                             "\"JOHN\",\"SMITH\",\"123004567\",,\"MARY\",\"SMITH\",,,\"ATTN BOB\",\"1 OAK\",\"AUSTIN\",\"TX\",\"78701\"\r\n"
-                             "JANE,DOE,,,,,,,,\"5 PINE, STE 2\",DALLAS,TX,75201\r\n" // the comma shifts the columns
-                             "BAD,ID,12345678X,,,,,,,1 A ST,WACO,TX,76701\r\n"
-                             "NO,PLACE,111111111,,,,,,,,,,76701\r\n"
-                             "SHORT,LINE\r\n";
+    const QByteArray header =
+        "TP_FIRSTNAME,TP_LASTNAME,TP_SOCIAL,X,SP_FIRSTNAME,SP_LASTNAME,Y,Z,CAREOF,ADDRESS,CITY,STATE,ZIP\r\n";
+    const QByteArray lines =
+        "JOHN,SMITH,123456789,,MARY,JONES,,,,12 ELM ST,SPRINGFIELD,IL,627011234\r\n"
+        "\"JOHN\",\"SMITH\",\"123004567\",,\"MARY\",\"SMITH\",,,\"ATTN BOB\",\"1 "
+        "OAK\",\"AUSTIN\",\"TX\",\"78701\"\r\n"
+        "JANE,DOE,,,,,,,,\"5 PINE, STE 2\",DALLAS,TX,75201\r\n" // the comma shifts the columns
+        "BAD,ID,12345678X,,,,,,,1 A ST,WACO,TX,76701\r\n"
+        "NO,PLACE,111111111,,,,,,,,,,76701\r\n"
+        "SHORT,LINE\r\n";
     // A reordered header names its columns; nine of ten fall back to the fixed positions.
-    const QByteArray reordered = "\"ZIP\",\"TP_SOCIAL\",\"TP_FIRSTNAME\",\"TP_LASTNAME\",\"SP_FIRSTNAME\",\"SP_LASTNAME\",\"CAREOF\",\"ADDRESS\",\"CITY\",\"STATE\"\r\n"
+    const QByteArray reordered = "\"ZIP\",\"TP_SOCIAL\",\"TP_FIRSTNAME\",\"TP_LASTNAME\",\"SP_FIRSTNAME\","
+                                 "\"SP_LASTNAME\",\"CAREOF\",\"ADDRESS\",\"CITY\",\"STATE\"\r\n"
                                  "62701,123456789,JOHN,SMITH,,,,12 ELM ST,SPRINGFIELD,IL\r\n";
     QByteArray nineHeaders = header;
     nineHeaders.replace("CAREOF", "CARE_OF");
@@ -246,7 +264,9 @@ TEST(ExportList, WithAndWithoutHeader) {
     } cases[] = {
         {"no header", lines, {"Smith, John &  Jones, Mary", "Smith, John & Mary", "Doe, Jane"}},
         {"header", header + lines, {"Smith, John &  Jones, Mary", "Smith, John & Mary", "Doe, Jane"}},
-        {"nine headers", nineHeaders + lines, {"Smith, John &  Jones, Mary", "Smith, John & Mary", "Doe, Jane"}},
+        {"nine headers",
+         nineHeaders + lines,
+         {"Smith, John &  Jones, Mary", "Smith, John & Mary", "Doe, Jane"}},
         {"reordered", reordered, {"Smith, John"}},
         {"empty", "", {}},
     };
@@ -259,11 +279,13 @@ TEST(ExportList, WithAndWithoutHeader) {
         EXPECT_EQ(result.caption, "Select Drake Tax Client from 2024 Export List");
         EXPECT_FALSE(result.message);
         if (c.names.size() != 3) continue;
-        EXPECT_EQ(list[1].record.FullAddress(), "JOHN SMITH & MARY JONES\r\n12 ELM ST\r\nSPRINGFIELD IL 62701-1234");
+        EXPECT_EQ(list[1].record.FullAddress(),
+                  "JOHN SMITH & MARY JONES\r\n12 ELM ST\r\nSPRINGFIELD IL 62701-1234");
         EXPECT_EQ(list[1].record.PostnetBarcode(), "62701-1234");
         EXPECT_EQ(list[2].record.FullAddress(), "JOHN & MARY SMITH\r\nATTN BOB\r\n1 OAK\r\nAUSTIN TX 78701");
         EXPECT_EQ(list[2].record.Categories(), "T");
-        EXPECT_EQ(list[3].record.FullAddress(), "JANE DOE\r\n5 PINE\r\n STE 2 DALLAS TX") << "shifted by the quoted comma";
+        EXPECT_EQ(list[3].record.FullAddress(), "JANE DOE\r\n5 PINE\r\n STE 2 DALLAS TX")
+            << "shifted by the quoted comma";
     }
 }
 
@@ -274,15 +296,17 @@ TEST(ExportList, OlderYearsAndErrors) {
     LoadResult result = LoadExportList(drive.Access(2), list, {});
     EXPECT_EQ(result.caption, "Select Drake Tax Client from Export List");
     EXPECT_EQ(Names(list), QStringList{"Smith, John"});
-    EXPECT_EQ(list[1].record.FullAddress(), "John Smith\r\n12 Elm St\r\nSpringfield IL 62701") << "the case option";
+    EXPECT_EQ(list[1].record.FullAddress(), "John Smith\r\n12 Elm St\r\nSpringfield IL 62701")
+        << "the case option";
 
     DrakeDrive empty(2024);
     result = LoadExportList(empty.Access(), list, {});
     EXPECT_EQ(list.Count(), 0);
     ASSERT_TRUE(result.message);
-    EXPECT_EQ(result.message->text, "Unable to read file named: " + empty.Root() + "/DRAKE24/Export/CLIENT.TXT" +
-                                        "\r\n\r\nPlease make sure the 'Drake File Paths' are set properly and that you "
-                                        "have performed the Client Export from the Drake Tax program.");
+    EXPECT_EQ(result.message->text,
+              "Unable to read file named: " + empty.Root() + "/DRAKE24/Export/CLIENT.TXT" +
+                  "\r\n\r\nPlease make sure the 'Drake File Paths' are set properly and that you "
+                  "have performed the Client Export from the Drake Tax program.");
     EXPECT_EQ(result.message->title, "Error Reading Export List");
     EXPECT_EQ(result.message->helpTopic, 43);
 }
@@ -317,9 +341,17 @@ QByteArray FilingRecord(int year, const FilingFields& f) {
 }
 
 void WriteFilingFiles(const DrakeDrive& drive, int year) {
-    FilingFields irs{"IRS", QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01", 10), year >= 2018 ? "EX1     SP2" : "EX1SP2",
-                     QByteArray("\x01\x01\x01\x00\x01", 5), "TX OK NM", "DEPARTMENT OF THE TREASURY", "",
-                     "INTERNAL REVENUE SERVICE", "AUSTIN", "TX", "73301-0002"};
+    FilingFields irs{"IRS",
+                     QByteArray("\x01\x00\x00\x00\x00\x00\x00\x00\x00\x01", 10),
+                     year >= 2018 ? "EX1     SP2" : "EX1SP2",
+                     QByteArray("\x01\x01\x01\x00\x01", 5),
+                     "TX OK NM",
+                     "DEPARTMENT OF THE TREASURY",
+                     "",
+                     "INTERNAL REVENUE SERVICE",
+                     "AUSTIN",
+                     "TX",
+                     "73301-0002"};
     irs.oldCodes[0] = "IND";
     irs.oldCodes[3] = "WITH PAYMENT";
     FilingFields west = irs;
@@ -329,14 +361,21 @@ void WriteFilingFiles(const DrakeDrive& drive, int year) {
     west.zip = "84201";
     FilingFields blank = irs;
     blank.code = "";
-    FilingFields tx{"TX", QByteArray("\x01", 1), "", "", "", "COMPTROLLER", "P.O. BOX 149348", "", "AUSTIN", "TX", "787149348"};
-    FilingFields va{"VA", QByteArray("\x00\x01", 2), "", "", "DEPT. OF TAXATION", "VIRGINIA", "", "", "RICHMOND", "VA", "23218"};
-    FilingFields fl{"FL", "", "", "", "", "DEPT OF REVENUE", "Property Tax", "", "TALLAHASSEE", "FL", "32399"};
+    FilingFields tx{"TX",          QByteArray("\x01", 1), "", "",       "",
+                    "COMPTROLLER", "P.O. BOX 149348",     "", "AUSTIN", "TX",
+                    "787149348"};
+    FilingFields va{
+        "VA",   QByteArray("\x00\x01", 2), "", "", "DEPT. OF TAXATION", "VIRGINIA", "", "", "RICHMOND", "VA",
+        "23218"};
+    FilingFields fl{"FL",          "",   "",     "", "", "DEPT OF REVENUE", "Property Tax", "",
+                    "TALLAHASSEE", "FL", "32399"};
     FilingFields bad{"TXX", "", "", "", "", "X", "", "", "AUSTIN", "TX", "78701"};
     const QString help = drive.YearFolder() + "/HELP/";
-    drive.Write(help + "FDADDR.UDT", FilingRecord(year, irs) + FilingRecord(year, west) + FilingRecord(year, blank));
-    drive.Write(help + "STADDR.UDT", FilingRecord(year, tx) + FilingRecord(year, va) + FilingRecord(year, fl) +
-                                         FilingRecord(year, bad) + FilingRecord(year, tx).left(100));
+    drive.Write(help + "FDADDR.UDT",
+                FilingRecord(year, irs) + FilingRecord(year, west) + FilingRecord(year, blank));
+    drive.Write(help + "STADDR.UDT", FilingRecord(year, tx) + FilingRecord(year, va) +
+                                         FilingRecord(year, fl) + FilingRecord(year, bad) +
+                                         FilingRecord(year, tx).left(100));
 }
 
 } // namespace
@@ -361,16 +400,19 @@ TEST(FilingAddresses, EveryLayoutAndFilter) {
         EXPECT_FALSE(load.message);
         ASSERT_EQ(list.Count(), 5) << l.year;
         EXPECT_EQ(list[1].ListText, l.irsCaption) << l.year;
-        EXPECT_EQ(list[1].record.FullAddress(), "DEPARTMENT OF THE TREASURY\r\nINTERNAL REVENUE SERVICE\r\nAUSTIN, TX  73301-0002");
+        EXPECT_EQ(list[1].record.FullAddress(),
+                  "DEPARTMENT OF THE TREASURY\r\nINTERNAL REVENUE SERVICE\r\nAUSTIN, TX  73301-0002");
         EXPECT_EQ(list[1].record.PostnetBarcode(), "73301-0002");
         const bool oldest = l.year <= 2006; // codes, not flags
         EXPECT_EQ(list[3].ListText, oldest ? "TX" : "TX Indv") << l.year;
-        EXPECT_EQ(list[3].record.FullAddress(), "COMPTROLLER\r\nPO BOX 149348\r\nAUSTIN, TX  787149348") << "points removed";
+        EXPECT_EQ(list[3].record.FullAddress(), "COMPTROLLER\r\nPO BOX 149348\r\nAUSTIN, TX  787149348")
+            << "points removed";
         EXPECT_EQ(list[3].record.PostnetBarcode(), "78714-9348");
         EXPECT_EQ(list[4].ListText, oldest ? "VA [DEPT. OF TAXATION]" : "VA Corp [DEPT. OF TAXATION]");
         EXPECT_EQ(list[4].record.FullAddress(), "VIRGINIA\r\nDEPT OF TAXATION\r\nRICHMOND, VA  23218");
         EXPECT_EQ(list[5].ListText, "FL [Property Tax]");
-        EXPECT_EQ(load.filterItems, (QStringList{"", "FD", "TX", "OK", "NM", "CA", "OR", "WA", "VA", "FL"})) << l.year;
+        EXPECT_EQ(load.filterItems, (QStringList{"", "FD", "TX", "OK", "NM", "CA", "OR", "WA", "VA", "FL"}))
+            << l.year;
         EXPECT_EQ(load.filterIndex, 0);
 
         load = LoadFilingAddresses(drive.Access(), "FD", list, {});
@@ -441,7 +483,8 @@ TEST(FilingAddresses, ReturnTypesAndCleanText) {
         {"", "SP1     GTT     ", bytes({1, 2, 3, 5}, 5), 2018, "SplFrm1 GrntTrust $Any BLV"},
         {QByteArray("\x02\x01", 2), "", "", 2012, "Corp"},
     };
-    for (const auto& c : cases) EXPECT_EQ(FormatReturnTypes(c.flags, c.forms, c.payment, c.year), c.text) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatReturnTypes(c.flags, c.forms, c.payment, c.year), c.text) << c.text;
 
     EXPECT_EQ(CleanFixedText(QString("  A\tB\r\n") + QChar(0) + " "), "A B");
     EXPECT_EQ(CleanFixedText(QString(3, QChar(0))), "");

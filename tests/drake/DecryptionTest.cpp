@@ -67,7 +67,8 @@ TEST_F(Decryption, EfilesThroughTheLibrary) {
 
 TEST_F(Decryption, PathsAreData) {
     const QByteArray text = "SMITH JOHN SUMMARY\r\nline two\r\n";
-    const QStringList names = {"DRAKE16/PF/CE000000.I00", "DRAKE16/PF/with space é.I00", "DRAKE16/PF/$(touch x);'`.I00"};
+    const QStringList names = {"DRAKE16/PF/CE000000.I00", "DRAKE16/PF/with space é.I00",
+                               "DRAKE16/PF/$(touch x);'`.I00"};
     platform::WinePrintFileDecrypter decrypter(Settings());
     DrakeAccess access = drive.Access();
     access.decrypter = &decrypter;
@@ -87,9 +88,11 @@ TEST_F(Decryption, PathsAreData) {
 
 TEST_F(Decryption, LibraryWithoutTheFunction) {
     QFile::remove(drive.Path("DRAKE16/FT/DRKENCLIB.DLL"));
-    QFile::copy(QString(TOLVANE_DRKENC_HELPERS) + "/tolvane-drkenc-x64.exe", drive.Path("DRAKE16/FT/DRKENCLIB.DLL"));
+    QFile::copy(QString(TOLVANE_DRKENC_HELPERS) + "/tolvane-drkenc-x64.exe",
+                drive.Path("DRAKE16/FT/DRKENCLIB.DLL"));
     platform::WinePrintFileDecrypter decrypter(Settings());
-    const auto text = decrypter.Decrypt(drive.Path("DRAKE16/FT"), drive.Write("DRAKE16/PF/a", Encrypted("x")));
+    const auto text =
+        decrypter.Decrypt(drive.Path("DRAKE16/FT"), drive.Write("DRAKE16/PF/a", Encrypted("x")));
     EXPECT_FALSE(text);
     EXPECT_EQ(decrypter.LastProblem(),
               drive.Path("DRAKE16/FT") + "/DRKENCLIB.DLL has no function GETDECRYPTEDSTRINGFROMPRINTFILE.");
@@ -113,7 +116,8 @@ TEST(DecryptionUnavailable, Reasons) {
     noHelper.helperFolder = drive.Path("nowhere");
     platform::WinePrintFileDecrypter withoutHelper(noHelper);
     EXPECT_FALSE(withoutHelper.Decrypt(folder, file));
-    EXPECT_TRUE(withoutHelper.LastProblem().startsWith("the helper ")) << withoutHelper.LastProblem().toStdString();
+    EXPECT_TRUE(withoutHelper.LastProblem().startsWith("the helper "))
+        << withoutHelper.LastProblem().toStdString();
 
     // A 32-bit library needs 32-bit Wine.
     QFile dll(folder + "/DRKENCLIB.DLL");

@@ -48,7 +48,8 @@ public:
         if (daysOld) {
             QFile touched(path);
             touched.open(QIODevice::ReadWrite);
-            touched.setFileTime(QDateTime::currentDateTime().addDays(-daysOld), QFileDevice::FileModificationTime);
+            touched.setFileTime(QDateTime::currentDateTime().addDays(-daysOld),
+                                QFileDevice::FileModificationTime);
         }
         return path;
     }
@@ -117,10 +118,16 @@ inline QByteArray BillFields(const QStringList& fields, int year) {
     return out;
 }
 inline QByteArray BillMarker(int year) {
-    return year < 2013 ? QByteArray("\x04\x00" "BILL", 6) : QByteArray("\x00\x00" "BILL", 6);
+    return year < 2013 ? QByteArray("\x04\x00"
+                                    "BILL",
+                                    6)
+                       : QByteArray("\x00\x00"
+                                    "BILL",
+                                    6);
 }
 // The head of a print file: name in columns 1-22, return kind and version.
-inline QByteArray PrintFileHead(const QByteArray& name, const QByteArray& kind = "IND", const QByteArray& version = "00") {
+inline QByteArray PrintFileHead(const QByteArray& name, const QByteArray& kind = "IND",
+                                const QByteArray& version = "00") {
     QByteArray head = name.leftJustified(32, ' ') + kind + version;
     return head.leftJustified(40, ' ');
 }
@@ -155,9 +162,9 @@ inline QByteArray Efile(const EfileFields& f) {
     text += "BeginManifest\r\n\tName=" + f.manifestName + "\r\n";
     if (!f.filerGroup.isEmpty()) text += "AddGroup Filer\r\n" + f.filerGroup + "EndGroup Filer\r\n";
     text += f.forms;
-    text += "BeginPostingData\r\n\tPost SSN=" + f.ssn + "\r\n\tPost Name=" + f.name + "\r\n\tPost Addr1=" + f.addr1 +
-            "\r\n\tPost Addr2=" + f.addr2 + "\r\n\tPost City=" + f.city + "\r\n\tPost STATE=" + f.state +
-            "\r\n\tPost Zip=" + f.zip + "\r\nEndPostingData\r\n";
+    text += "BeginPostingData\r\n\tPost SSN=" + f.ssn + "\r\n\tPost Name=" + f.name +
+            "\r\n\tPost Addr1=" + f.addr1 + "\r\n\tPost Addr2=" + f.addr2 + "\r\n\tPost City=" + f.city +
+            "\r\n\tPost STATE=" + f.state + "\r\n\tPost Zip=" + f.zip + "\r\nEndPostingData\r\n";
     return text.toLatin1();
 }
 

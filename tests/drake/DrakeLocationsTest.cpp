@@ -1,5 +1,5 @@
-#include "drake/DrakeClient.h"
 #include "drake/DrakeLocations.h"
+#include "drake/DrakeClient.h"
 
 #include <gtest/gtest.h>
 
@@ -68,5 +68,6 @@ TEST(DrakeLocations, ListSourceNumbers) {
     EXPECT_EQ(ListSourceFromNumber(0), ListSource::CalculatedReturns);
     EXPECT_EQ(ListSourceFromNumber(1), ListSource::ExportList);
     EXPECT_EQ(ListSourceFromNumber(2), ListSource::FilingAddresses);
-    EXPECT_EQ(ListSourceFromNumber(3), ListSource::CalculatedReturns) << "the screen's own number for calculated returns";
+    EXPECT_EQ(ListSourceFromNumber(3), ListSource::CalculatedReturns)
+        << "the screen's own number for calculated returns";
 }

@@ -24,12 +24,13 @@ QString UsAddress(const QString& street, const QString& city, const QString& sta
 // One K-1 form of the current schema.
 QString EfileK1Form(const QString& form, int n, const QString& group, const QString& fields) {
     const QString number = QString::number(n).rightJustified(3, '0');
-    return "AddForm " + form + number + "\r\n" + group + "\r\n" + fields + "EndForm " + form + number + "\r\n";
+    return "AddForm " + form + number + "\r\n" + group + "\r\n" + fields + "EndForm " + form + number +
+           "\r\n";
 }
 
 QString Partner(const QString& name, const QString& street, const QString& city, const QString& more = {}) {
-    return "\tSet BusinessNameLine1Txt=" + name + "\r\n\tSet AddressLine1Txt=" + street + "\r\n\tSet CityNm=" + city +
-           "\r\n" + more;
+    return "\tSet BusinessNameLine1Txt=" + name + "\r\n\tSet AddressLine1Txt=" + street +
+           "\r\n\tSet CityNm=" + city + "\r\n" + more;
 }
 
 } // namespace
@@ -65,8 +66,8 @@ TEST(EfileClient, AddressText) {
     EXPECT_EQ(client.listName, "SMITH, JOHN");
     EXPECT_EQ(client.nameLine, "JOHN SMITH");
     EXPECT_EQ(client.zip, "62701-1234");
-    EXPECT_EQ(EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state, client.zip,
-                               client.country, 0),
+    EXPECT_EQ(EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state,
+                               client.zip, client.country, 0),
               "JOHN SMITH\r\n12 ELM ST\r\nSPRINGFIELD, IL  62701-1234");
 
     // A foreign filer: the postal code is not hyphenated and the country follows.
@@ -76,20 +77,22 @@ TEST(EfileClient, AddressText) {
     f.zip = "";
     f.city = "";
     client = ClientOf(f);
-    EXPECT_EQ(EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state, client.zip,
-                               client.country, 0),
+    EXPECT_EQ(EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state,
+                               client.zip, client.country, 0),
               "JOHN SMITH\r\n8 RUE ROYALE\r\nParis,   75008\r\nFRANCE");
-    EXPECT_EQ(EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state, client.zip,
-                               client.country, 2),
+    EXPECT_EQ(EfileAddressText(client.nameLine, client.careOf, client.street, client.city, client.state,
+                               client.zip, client.country, 2),
               "John Smith\r\n8 Rue Royale\r\nParis,  75008\r\nFrance")
         << "proper case leaves two spaces";
 
     // The older key names of the filer group.
-    f.filerGroup = "AddGroup USAddress\r\n\tSet AddressLine1=9 OAK LANE WEST\r\n\tSet City=DALLAS\r\n\tSet State=TX\r\n"
-                   "\tSet ZipCode=75201\r\nEndGroup USAddress\r\n";
+    f.filerGroup =
+        "AddGroup USAddress\r\n\tSet AddressLine1=9 OAK LANE WEST\r\n\tSet City=DALLAS\r\n\tSet State=TX\r\n"
+        "\tSet ZipCode=75201\r\nEndGroup USAddress\r\n";
     client = ClientOf(f);
-    EXPECT_EQ(EfileAddressText(client.nameLine, "", client.street, client.city, client.state, client.zip, "", 0),
-              "JOHN SMITH\r\n9 OAK LANE WEST\r\nDALLAS, TX  75201");
+    EXPECT_EQ(
+        EfileAddressText(client.nameLine, "", client.street, client.city, client.state, client.zip, "", 0),
+        "JOHN SMITH\r\n9 OAK LANE WEST\r\nDALLAS, TX  75201");
 }
 
 TEST(EfileClient, MissingPartsAndTestReturns) {
@@ -121,8 +124,14 @@ TEST(EfileRecipients, FormsOfBothSchemaGenerations) {
 
     EfileFields partnership;
     partnership.kind = "1065";
-    partnership.forms = EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("ANN LEE", "1 A ST", "AUSTIN", "\tSet StateAbbreviationCd=TX\r\n\tSet ZIPCd=78701\r\n")) +
-                        EfileK1Form("1065K_1", 2, "AddGroup PartnerName", Partner("BOB RAY", "2 B ST", "Toronto", "\tSet ProvinceOrStateNm=ON\r\n\tSet ForeignPostalCd=M5V 2T6\r\n\tSet CountryCd=CA\r\n"));
+    partnership.forms =
+        EfileK1Form(
+            "1065K_1", 1, "AddGroup PartnerName",
+            Partner("ANN LEE", "1 A ST", "AUSTIN", "\tSet StateAbbreviationCd=TX\r\n\tSet ZIPCd=78701\r\n")) +
+        EfileK1Form(
+            "1065K_1", 2, "AddGroup PartnerName",
+            Partner("BOB RAY", "2 B ST", "Toronto",
+                    "\tSet ProvinceOrStateNm=ON\r\n\tSet ForeignPostalCd=M5V 2T6\r\n\tSet CountryCd=CA\r\n"));
     ASSERT_TRUE(reader.ClientFromText(QString::fromLatin1(Efile(partnership))).found);
     EfileRecipient r = reader.ReadEfileRecipient(1);
     EXPECT_TRUE(r.found);
@@ -140,17 +149,40 @@ TEST(EfileRecipients, FormsOfBothSchemaGenerations) {
         QString kind, schema, forms;
         QString name, careOf;
     } cases[] = {
-        {"1120S current", "1120", "2020", EfileK1Form("1120SK1_", 1, "AddGroup ShareholderName", Partner("CAL CO", "3 C ST", "WACO")), "CAL CO", ""},
-        {"1041 person", "1041", "2020", EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail", "\tSet BeneficiaryPersonNm=DEE DOE\r\n\tSet InCareOfNm=ED DOE\r\n\tSet AddressLine1Txt=4 D ST\r\n\tSet CityNm=ERIE\r\n"), "DEE DOE", "ED DOE"},
-        {"1041 business", "1041", "2020", EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail", Partner("FAY TRUST", "5 E ST", "ERIE")), "FAY TRUST", ""},
-        {"1065 of 2012", "1065", "2012", EfileK1Form("1065K_1", 1, "AddGroup PartnerName", "\tSet BusinessNameLine1=GUS\r\n\tSet AddressLine1=6 F ST\r\n\tSet City=RENO\r\n"), "GUS", ""},
-        {"1041 of 2013", "1041", "2013", EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail", "\tSet BeneficiaryNm=HAL\r\n\tSet InCareOf=IVY\r\n\tSet AddressLine1=7 G ST\r\n\tSet City=OMAHA\r\n"), "HAL", "IVY"},
-        {"1041 of 2012 has none", "1041", "2012", EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail", "\tSet BeneficiaryNm=HAL\r\n\tSet AddressLine1=7 G ST\r\n\tSet City=OMAHA\r\n"), "", ""},
-        {"current keys in 2012", "1065", "2012", EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("JO", "8 H ST", "LIMA")), "", ""},
-        {"group outside the form", "1065", "2020", "AddGroup PartnerName\r\n" + EfileK1Form("1065K_1", 1, "", Partner("JO", "8 H ST", "LIMA")), "", ""},
-        {"no end of form", "1065", "2020", "AddForm 1065K_1001\r\nAddGroup PartnerName\r\n" + Partner("JO", "8 H ST", "LIMA"), "", ""},
-        {"no city", "1065", "2020", EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("JO", "8 H ST", "")), "", ""},
-        {"individual return", "1040", "2020", EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("JO", "8 H ST", "LIMA")), "", ""},
+        {"1120S current", "1120", "2020",
+         EfileK1Form("1120SK1_", 1, "AddGroup ShareholderName", Partner("CAL CO", "3 C ST", "WACO")),
+         "CAL CO", ""},
+        {"1041 person", "1041", "2020",
+         EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail",
+                     "\tSet BeneficiaryPersonNm=DEE DOE\r\n\tSet InCareOfNm=ED DOE\r\n\tSet "
+                     "AddressLine1Txt=4 D ST\r\n\tSet CityNm=ERIE\r\n"),
+         "DEE DOE", "ED DOE"},
+        {"1041 business", "1041", "2020",
+         EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail", Partner("FAY TRUST", "5 E ST", "ERIE")),
+         "FAY TRUST", ""},
+        {"1065 of 2012", "1065", "2012",
+         EfileK1Form("1065K_1", 1, "AddGroup PartnerName",
+                     "\tSet BusinessNameLine1=GUS\r\n\tSet AddressLine1=6 F ST\r\n\tSet City=RENO\r\n"),
+         "GUS", ""},
+        {"1041 of 2013", "1041", "2013",
+         EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail",
+                     "\tSet BeneficiaryNm=HAL\r\n\tSet InCareOf=IVY\r\n\tSet AddressLine1=7 G ST\r\n\tSet "
+                     "City=OMAHA\r\n"),
+         "HAL", "IVY"},
+        {"1041 of 2012 has none", "1041", "2012",
+         EfileK1Form("1041K1_0", 1, "AddGroup BeneficiaryDetail",
+                     "\tSet BeneficiaryNm=HAL\r\n\tSet AddressLine1=7 G ST\r\n\tSet City=OMAHA\r\n"),
+         "", ""},
+        {"current keys in 2012", "1065", "2012",
+         EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("JO", "8 H ST", "LIMA")), "", ""},
+        {"group outside the form", "1065", "2020",
+         "AddGroup PartnerName\r\n" + EfileK1Form("1065K_1", 1, "", Partner("JO", "8 H ST", "LIMA")), "", ""},
+        {"no end of form", "1065", "2020",
+         "AddForm 1065K_1001\r\nAddGroup PartnerName\r\n" + Partner("JO", "8 H ST", "LIMA"), "", ""},
+        {"no city", "1065", "2020",
+         EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("JO", "8 H ST", "")), "", ""},
+        {"individual return", "1040", "2020",
+         EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("JO", "8 H ST", "LIMA")), "", ""},
     };
     for (const auto& c : cases) {
         EfileFields f;
@@ -173,8 +205,11 @@ TEST(EfileClients, ListEntriesAndQuickGrabText) {
     f.name = "ACME PARTNERS";
     f.manifestName = "ACME PARTNERS";
     f.ssn = "120004567";
-    f.forms = EfileK1Form("1065K_1", 1, "AddGroup PartnerName", Partner("ANN LEE", "1 A ST", "AUSTIN", "\tSet StateAbbreviationCd=TX\r\n\tSet ZIPCd=787011234\r\n")) +
-              EfileK1Form("1065K_1", 2, "AddGroup PartnerName", Partner("BOB RAY", "2 B ST", "DALLAS", "\tSet StateAbbreviationCd=TX\r\n")) +
+    f.forms = EfileK1Form("1065K_1", 1, "AddGroup PartnerName",
+                          Partner("ANN LEE", "1 A ST", "AUSTIN",
+                                  "\tSet StateAbbreviationCd=TX\r\n\tSet ZIPCd=787011234\r\n")) +
+              EfileK1Form("1065K_1", 2, "AddGroup PartnerName",
+                          Partner("BOB RAY", "2 B ST", "DALLAS", "\tSet StateAbbreviationCd=TX\r\n")) +
               EfileK1Form("1065K_1", 3, "AddGroup PartnerName", Partner("", "3 C ST", "WACO")) +
               EfileK1Form("1065K_1", 4, "AddGroup PartnerName", Partner("NOT READ", "4 D ST", "WACO"));
     drive.Write("DRAKE23/FT/DRKENCLIB.DLL", "MZ");
@@ -198,7 +233,8 @@ TEST(EfileClients, ListEntriesAndQuickGrabText) {
     EXPECT_EQ(list[3].record.PostnetBarcode(), "") << "no ZIP anywhere";
 
     const QString grabbed = reader.EfileAddressList(path);
-    EXPECT_EQ(grabbed, "ACME PARTNERS\r\n12 ELM ST\r\nSPRINGFIELD, IL  62701-1234\fANN LEE\r\n1 A ST\r\nAUSTIN, TX  787011234"
+    EXPECT_EQ(grabbed, "ACME PARTNERS\r\n12 ELM ST\r\nSPRINGFIELD, IL  62701-1234\fANN LEE\r\n1 A "
+                       "ST\r\nAUSTIN, TX  787011234"
                        "\fBOB RAY\r\n2 B ST\r\nDALLAS, TX  ");
     EXPECT_EQ(reader.EfileAddressList(drive.Path("DRAKE23/DT/missing.EF3")), "");
 }

@@ -17,10 +17,12 @@ TEST(PrintFileNames, TinsAndNames) {
         int year;
         const char* tin;
     } names[] = {
-        {"CE000000.ABC", 2009, "000000001"}, {"00ECB570.XYZ", 2024, "123456789"}, {"AEACA9B3.P1A", 2016, "999999999"},
-        {"12345678.9AB", 2008, "123456789"}, {"ce000000.abc", 2010, "000000001"}, // hex in either case
-        {"CE000000ABC", 2009, ""},          {"CE00000.ABCD", 2009, ""},          {"ZZ000000.ABC", 2009, ""},
-        {"+E000000.ABC", 2009, ""},         {"00000000.ABC", 2009, ""}, // below 235: no taxpayer id
+        {"CE000000.ABC", 2009, "000000001"}, {"00ECB570.XYZ", 2024, "123456789"},
+        {"AEACA9B3.P1A", 2016, "999999999"}, {"12345678.9AB", 2008, "123456789"},
+        {"ce000000.abc", 2010, "000000001"}, // hex in either case
+        {"CE000000ABC", 2009, ""},           {"CE00000.ABCD", 2009, ""},
+        {"ZZ000000.ABC", 2009, ""},          {"+E000000.ABC", 2009, ""},
+        {"00000000.ABC", 2009, ""}, // below 235: no taxpayer id
     };
     for (const auto& c : names) EXPECT_EQ(TinFromPrintFileName(c.name, c.year), c.tin) << c.name;
 
@@ -42,21 +44,41 @@ TEST(PrintFileBill, LineRules) {
         bool keptAny;
         BillLine expected;
     } cases[] = {
-        {"<BITMAP=LOGO.BMP>", false, S},      {"<FIRM=ACME>", true, S},
-        {"<bitmap=LOGO.BMP>", false, K},      // the logo tags must match exactly
-        {"JOHN SMITH\t", false, S},           {"JOHN SMITH", false, K},
-        {"SSN 123-45-6789", true, S},         {"EIN 12-3456789", false, S},       {"12-34-5678", true, S},
-        {"(555) 123-4567", false, S},         {"(555) 123-4567", true, E},
-        {"555-123-4567", false, S},           {"(555)123-4567", true, E},
-        {"*** STATEMENT *** 2024", false, S}, {"*** statement ***", false, S},
-        {"*** STATEMENT ***", true, K},       {"Tax Year 2024", false, S},        {"TAX YEAR 2024", true, E},
-        {"Tax preparation", true, E},         {"TAX PREPARATION", false, K},
-        {"JANUARY 15, 2024", false, S},       {"January 15, 2024", false, S},     {"JANUARY 15, 2024", true, K},
-        {"MAYFIELD RD", false, K},            {"MAY 5", false, S},
-        {"email: a@b.example", false, E},     {"This return was prepared", true, E},
-        {"For services rendered", false, E},  {"Form Name", true, E},             {"SUMMARY OF CHARGES", true, E},
-        {"Preparer: Ann", false, E},          {"Invoice Date: 1/1/24", true, E},  {"Invoice No 5", false, E},
-        {"Description of Charges", true, E},  {"Number: 12", true, E},            {"NUMBER:12", true, K},
+        {"<BITMAP=LOGO.BMP>", false, S},
+        {"<FIRM=ACME>", true, S},
+        {"<bitmap=LOGO.BMP>", false, K}, // the logo tags must match exactly
+        {"JOHN SMITH\t", false, S},
+        {"JOHN SMITH", false, K},
+        {"SSN 123-45-6789", true, S},
+        {"EIN 12-3456789", false, S},
+        {"12-34-5678", true, S},
+        {"(555) 123-4567", false, S},
+        {"(555) 123-4567", true, E},
+        {"555-123-4567", false, S},
+        {"(555)123-4567", true, E},
+        {"*** STATEMENT *** 2024", false, S},
+        {"*** statement ***", false, S},
+        {"*** STATEMENT ***", true, K},
+        {"Tax Year 2024", false, S},
+        {"TAX YEAR 2024", true, E},
+        {"Tax preparation", true, E},
+        {"TAX PREPARATION", false, K},
+        {"JANUARY 15, 2024", false, S},
+        {"January 15, 2024", false, S},
+        {"JANUARY 15, 2024", true, K},
+        {"MAYFIELD RD", false, K},
+        {"MAY 5", false, S},
+        {"email: a@b.example", false, E},
+        {"This return was prepared", true, E},
+        {"For services rendered", false, E},
+        {"Form Name", true, E},
+        {"SUMMARY OF CHARGES", true, E},
+        {"Preparer: Ann", false, E},
+        {"Invoice Date: 1/1/24", true, E},
+        {"Invoice No 5", false, E},
+        {"Description of Charges", true, E},
+        {"Number: 12", true, E},
+        {"NUMBER:12", true, K},
         {"", true, S},
     };
     for (const auto& c : cases)
@@ -64,12 +86,14 @@ TEST(PrintFileBill, LineRules) {
 }
 
 TEST(PrintFileBill, AddressOfEveryHeaderSize) {
-    const QStringList fields = {"<BITMAP=C:\\LOGO.BMP>", "JANUARY 15, 2024", "JOHN SMITH", "12 ELM ST",
-                                "SPRINGFIELD IL 627011234", "(555) 123-4567", "TAIL"};
+    const QStringList fields = {"<BITMAP=C:\\LOGO.BMP>",    "JANUARY 15, 2024", "JOHN SMITH", "12 ELM ST",
+                                "SPRINGFIELD IL 627011234", "(555) 123-4567",   "TAIL"};
     for (int year : {1997, 1998, 2005, 2006, 2012, 2013, 2024}) {
         QByteArray text = PrintFileHead("SMITH JOHN") + BillMarker(year);
-        if (year >= 2008) text += BillFields(fields, year) + "Invoice Date: 01/15/2024";
-        else text += BillFields(fields, year);
+        if (year >= 2008)
+            text += BillFields(fields, year) + "Invoice Date: 01/15/2024";
+        else
+            text += BillFields(fields, year);
         const PrintFileClient client = PrintFileClientFromText(text, year, 0);
         EXPECT_TRUE(client.found) << year;
         EXPECT_EQ(client.address, "JOHN SMITH\r\n12 ELM ST\r\nSPRINGFIELD IL 62701-1234") << year;
@@ -78,16 +102,19 @@ TEST(PrintFileBill, AddressOfEveryHeaderSize) {
 }
 
 TEST(PrintFileBill, DateAfterTheNameIsAnAddressLine) {
-    const QByteArray text = PrintFileHead("X") + BillMarker(2024) +
-                            BillFields({"JOHN SMITH", "JANUARY 15, 2024", "SPRINGFIELD IL 62701", "TAX YEAR 2023"}, 2024) +
-                            "Invoice Date:";
-    EXPECT_EQ(PrintFileClientFromText(text, 2024, 0).address, "JOHN SMITH\r\nJANUARY 15, 2024\r\nSPRINGFIELD IL 62701");
+    const QByteArray text =
+        PrintFileHead("X") + BillMarker(2024) +
+        BillFields({"JOHN SMITH", "JANUARY 15, 2024", "SPRINGFIELD IL 62701", "TAX YEAR 2023"}, 2024) +
+        "Invoice Date:";
+    EXPECT_EQ(PrintFileClientFromText(text, 2024, 0).address,
+              "JOHN SMITH\r\nJANUARY 15, 2024\r\nSPRINGFIELD IL 62701");
 }
 
 TEST(PrintFileBill, BadBlocksGiveNoAddress) {
     const QByteArray name = PrintFileHead("SMITH JOHN");
     // The fields run out before a field ends the address.
-    QByteArray cut = name + BillMarker(2010) + BillFields({"JOHN SMITH", "12 ELM ST"}, 2010) + "Invoice Date:";
+    QByteArray cut =
+        name + BillMarker(2010) + BillFields({"JOHN SMITH", "12 ELM ST"}, 2010) + "Invoice Date:";
     cut.chop(13);
     // A length byte pointing past the end of the text.
     QByteArray pastEnd = name + BillMarker(2010) + BillFields({"JOHN SMITH"}, 2010);
@@ -97,14 +124,18 @@ TEST(PrintFileBill, BadBlocksGiveNoAddress) {
         EXPECT_FALSE(client.found);
         EXPECT_TRUE(client.address.isEmpty());
     }
-    EXPECT_EQ(PrintFileClientFromText(name, 2010, 0).name, "Smith John") << "the name comes without an address";
+    EXPECT_EQ(PrintFileClientFromText(name, 2010, 0).name, "Smith John")
+        << "the name comes without an address";
 }
 
 TEST(PrintFileBill, MarkerWithoutInvoiceOrLetterIsPassedOver) {
-    const QByteArray first = BillMarker(2016) + QByteArray(60, 'x') + "LETTER  {\\rtf1" + QByteArray(700, 'y');
-    const QByteArray second = BillMarker(2016) + BillFields({"MARY JONES", "1 OAK AVE", "DALLAS TX 75201", "Preparer"}, 2016) +
+    const QByteArray first =
+        BillMarker(2016) + QByteArray(60, 'x') + "LETTER  {\\rtf1" + QByteArray(700, 'y');
+    const QByteArray second = BillMarker(2016) +
+                              BillFields({"MARY JONES", "1 OAK AVE", "DALLAS TX 75201", "Preparer"}, 2016) +
                               "Invoice Date:";
-    const PrintFileClient client = PrintFileClientFromText(PrintFileHead("JONES MARY") + first + second, 2016, 0);
+    const PrintFileClient client =
+        PrintFileClientFromText(PrintFileHead("JONES MARY") + first + second, 2016, 0);
     EXPECT_EQ(client.address, "MARY JONES\r\n1 OAK AVE\r\nDALLAS TX 75201");
 }
 
@@ -119,25 +150,33 @@ QByteArray Statement(int year, const QByteArray& lines) {
     const bool newer = year >= 2019;
     const QByteArray table = newer ? "\\cellx2979 \r\n\\pard\\intbl" : "\\cellx2979\\pard\\intbl";
     const QByteArray end = newer ? "\\trowd" : "\\pard\\qc ";
-    return BillMarker(year) + "LETTER  {\\rtf1 Statement of Account " + table + " x " + table + " y\\pard\\par\r\n" +
-           lines + end + "Total";
+    return BillMarker(year) + "LETTER  {\\rtf1 Statement of Account " + table + " x " + table +
+           " y\\pard\\par\r\n" + lines + end + "Total";
 }
 
 } // namespace
 
 TEST(PrintFileRtf, LettersAndStatementsOfBothGenerations) {
-    const QByteArray cell = " JOHN SMITH \\par\r\n\\par\r\n\\f1 12 ELM ST\\par\r\nSPRINGFIELD, IL  627011234\\cell \\row";
-    const QByteArray statementLines = "JOHN SMITH\\par\r\n\\par\r\n12 ELM ST\\par\r\nSPRINGFIELD, IL  627011234\\par\r\n";
+    const QByteArray cell =
+        " JOHN SMITH \\par\r\n\\par\r\n\\f1 12 ELM ST\\par\r\nSPRINGFIELD, IL  627011234\\cell \\row";
+    const QByteArray statementLines =
+        "JOHN SMITH\\par\r\n\\par\r\n12 ELM ST\\par\r\nSPRINGFIELD, IL  627011234\\par\r\n";
     const QString expected = "JOHN SMITH\r\n12 ELM ST\r\nSPRINGFIELD, IL  62701-1234";
     for (int year : {2014, 2018, 2019, 2024}) {
-        EXPECT_EQ(PrintFileClientFromText(PrintFileHead("SMITH") + Letter(year, cell), year, 0).address, expected) << year;
+        EXPECT_EQ(PrintFileClientFromText(PrintFileHead("SMITH") + Letter(year, cell), year, 0).address,
+                  expected)
+            << year;
         if (year >= 2015)
-            EXPECT_EQ(PrintFileClientFromText(PrintFileHead("SMITH") + Statement(year, statementLines), year, 0).address, expected)
+            EXPECT_EQ(
+                PrintFileClientFromText(PrintFileHead("SMITH") + Statement(year, statementLines), year, 0)
+                    .address,
+                expected)
                 << year;
     }
     // The other generation's markers are not found.
     EXPECT_FALSE(PrintFileClientFromText(PrintFileHead("SMITH") + Letter(2018, cell), 2019, 0).found);
-    EXPECT_FALSE(PrintFileClientFromText(PrintFileHead("SMITH") + Statement(2019, statementLines), 2018, 0).found);
+    EXPECT_FALSE(
+        PrintFileClientFromText(PrintFileHead("SMITH") + Statement(2019, statementLines), 2018, 0).found);
     // Before 2014 a letter is no address.
     EXPECT_FALSE(PrintFileClientFromText(PrintFileHead("SMITH") + Letter(2013, cell), 2013, 0).found);
 }
@@ -146,7 +185,8 @@ TEST(PrintFileRtf, BrokenRtfGivesNoAddress) {
     const QByteArray noCellEnd = Letter(2020, " JOHN SMITH\\par\r\n12 ELM ST");
     QByteArray noEnd = Statement(2020, "JOHN SMITH\\par\r\n");
     noEnd.truncate(noEnd.indexOf("\\trowd"));
-    const QByteArray oneMarker = BillMarker(2020) + "LETTER  {\\rtf1 \\cellx9990 \r\n\\pard\\intbl JOHN\\cell ";
+    const QByteArray oneMarker =
+        BillMarker(2020) + "LETTER  {\\rtf1 \\cellx9990 \r\n\\pard\\intbl JOHN\\cell ";
     for (const QByteArray& body : {noCellEnd, noEnd, oneMarker})
         EXPECT_FALSE(PrintFileClientFromText(PrintFileHead("SMITH") + body, 2020, 0).found);
 }
@@ -202,7 +242,8 @@ TEST(PrintFileRecipients, EveryRowOfTheKeyTable) {
         ++rows;
         for (int version = row.firstVersion; version <= row.lastVersion; ++version) {
             const RecipientValues v;
-            const QByteArray text = K1File(row, version, K1Record(row, version, v) + K1Record(row, version, v));
+            const QByteArray text =
+                K1File(row, version, K1Record(row, version, v) + K1Record(row, version, v));
             const PrintFileRecipients got = RecipientsFromText(text, 0);
             const std::string where = "version " + std::to_string(version) + " " + FormKind(row.form);
             ASSERT_TRUE(got.found) << where;
@@ -306,7 +347,8 @@ TEST(PrintFileRecipients, WhatGivesNone) {
 
     // Keys at the very end of the text, without their length byte or text.
     for (int cut = 1; cut <= 6; ++cut) {
-        QByteArray text = K1File(*row, 22, good.left(good.indexOf(fixtures::K1Field(row->street, 22, "1 MAIN ST")) + cut));
+        QByteArray text =
+            K1File(*row, 22, good.left(good.indexOf(fixtures::K1Field(row->street, 22, "1 MAIN ST")) + cut));
         EXPECT_NO_FATAL_FAILURE(RecipientsFromText(text, 0));
         EXPECT_EQ(RecipientsFromText(text, 0).names.value(0), "Acme Partners K1: Pat Partner");
     }
@@ -316,8 +358,8 @@ TEST(PrintFileReader, KeepsTheTextForTheRecipientsOnce) {
     fixtures::DrakeDrive drive(2014);
     const K1Row* row = FindK1Row(14, K1Form::SCorporation);
     const QByteArray text = PrintFileHead("ACME INC", "SBS", "14") + BillMarker(2014) +
-                            BillFields({"ACME INC", "5 PINE RD", "AUSTIN TX 78701", "Preparer"}, 2014) + "Invoice Date:" +
-                            K1Record(*row, 14, RecipientValues{});
+                            BillFields({"ACME INC", "5 PINE RD", "AUSTIN TX 78701", "Preparer"}, 2014) +
+                            "Invoice Date:" + K1Record(*row, 14, RecipientValues{});
     const QString path = drive.Write("DRAKE14/PF/00ECB570.S00", text);
     const DrakeAccess access = drive.Access();
     PrintFileReader reader(access);
@@ -356,7 +398,11 @@ TEST(PrintFileText, HugeFilesArePassedOver) {
 TEST(PrintFileBill, BytesWindowsLeavesUndefined) {
     // 0x81, 0x8D, 0x8F, 0x90 and 0x9D have no character; they pass as they are.
     const QByteArray text = PrintFileHead("CAF\x81 \x8D\x8F") + BillMarker(2024) +
-                            BillFields({QString::fromLatin1("CAF\x90 INC"), QString::fromLatin1("1 \x9D ST"), "DALLAS TX 75201", "Preparer"}, 2024) + "Invoice Date:";
+                            BillFields({QString::fromLatin1("CAF\x90 INC"), QString::fromLatin1("1 \x9D ST"),
+                                        "DALLAS TX 75201", "Preparer"},
+                                       2024) +
+                            "Invoice Date:";
     const PrintFileClient client = PrintFileClientFromText(text, 2024, 2);
-    EXPECT_EQ(client.address, QString("Caf") + QChar(0x90) + " Inc\r\n1 " + QChar(0x9D) + " St\r\nDallas TX 75201");
+    EXPECT_EQ(client.address,
+              QString("Caf") + QChar(0x90) + " Inc\r\n1 " + QChar(0x9D) + " St\r\nDallas TX 75201");
 }

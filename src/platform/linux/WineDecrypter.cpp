@@ -28,7 +28,8 @@ QString FindProgram(const QString& configured, const QString& name, const QStrin
 
 } // namespace
 
-WinePrintFileDecrypter::WinePrintFileDecrypter(WineDecrypterSettings settings) : m_settings(std::move(settings)) {}
+WinePrintFileDecrypter::WinePrintFileDecrypter(WineDecrypterSettings settings)
+    : m_settings(std::move(settings)) {}
 
 WinePrintFileDecrypter::~WinePrintFileDecrypter() { Stop(); }
 
@@ -55,16 +56,19 @@ bool WinePrintFileDecrypter::Start(const QString& libraryFolder) {
         return false;
     }
     const bool x86 = machine == PeMachine::X86;
-    const QString wine = x86 ? FindProgram(m_settings.wine32, QStringLiteral("wine"), QStringLiteral("/usr/lib/wine/wine"))
-                             : FindProgram(m_settings.wine64, QStringLiteral("wine64"), QStringLiteral("/usr/lib/wine/wine64"));
-    const QString need32 = QStringLiteral(
-        "DRKENCLIB.DLL is a 32-bit library, which needs 32-bit Wine (Debian's wine32 package, with the i386 architecture added).");
+    const QString wine =
+        x86 ? FindProgram(m_settings.wine32, QStringLiteral("wine"), QStringLiteral("/usr/lib/wine/wine"))
+            : FindProgram(m_settings.wine64, QStringLiteral("wine64"),
+                          QStringLiteral("/usr/lib/wine/wine64"));
+    const QString need32 = QStringLiteral("DRKENCLIB.DLL is a 32-bit library, which needs 32-bit Wine "
+                                          "(Debian's wine32 package, with the i386 architecture added).");
     if (wine.isEmpty()) {
         Refuse(x86 ? need32 : QStringLiteral("Wine was not found (Debian's wine64 package)."));
         return false;
     }
     const QString helper = QDir(m_settings.helperFolder)
-                               .filePath(x86 ? QStringLiteral("tolvane-drkenc-x86.exe") : QStringLiteral("tolvane-drkenc-x64.exe"));
+                               .filePath(x86 ? QStringLiteral("tolvane-drkenc-x86.exe")
+                                             : QStringLiteral("tolvane-drkenc-x64.exe"));
     if (!QFileInfo(helper).isFile()) {
         Refuse("the helper " + helper + " is missing (it is built where mingw-w64 is installed).");
         return false;
@@ -72,7 +76,8 @@ bool WinePrintFileDecrypter::Start(const QString& libraryFolder) {
 
     m_process = std::make_unique<QProcess>();
     QProcessEnvironment environment = m_settings.environment;
-    if (!environment.contains(QStringLiteral("WINEDEBUG"))) environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    if (!environment.contains(QStringLiteral("WINEDEBUG")))
+        environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
     // No installer dialogs for .NET or the HTML engine, which the helper never uses.
     if (!environment.contains(QStringLiteral("WINEDLLOVERRIDES")))
         environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
@@ -84,7 +89,9 @@ bool WinePrintFileDecrypter::Start(const QString& libraryFolder) {
     m_process->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_process->start(wine, {helper});
     m_buffer.clear();
-    const auto ready = m_process->waitForStarted(m_settings.startTimeoutMs) ? ReadLine(m_settings.startTimeoutMs) : std::nullopt;
+    const auto ready = m_process->waitForStarted(m_settings.startTimeoutMs)
+                           ? ReadLine(m_settings.startTimeoutMs)
+                           : std::nullopt;
     if (ready && *ready == "READY") {
         m_folder = libraryFolder;
         return true;
@@ -127,7 +134,8 @@ std::optional<QByteArray> WinePrintFileDecrypter::ReadLine(int timeoutMs) {
             m_buffer.remove(0, end + 1);
             return line;
         }
-        if (m_buffer.size() > 64 || deadline.hasExpired() || m_process->state() == QProcess::NotRunning) return std::nullopt;
+        if (m_buffer.size() > 64 || deadline.hasExpired() || m_process->state() == QProcess::NotRunning)
+            return std::nullopt;
         m_process->waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
         m_buffer += m_process->readAllStandardOutput();
     }
@@ -145,9 +153,11 @@ std::optional<QByteArray> WinePrintFileDecrypter::ReadBytes(qint64 count, int ti
     return bytes;
 }
 
-std::optional<QByteArray> WinePrintFileDecrypter::Decrypt(const QString& libraryFolder, const QString& printFile) {
+std::optional<QByteArray> WinePrintFileDecrypter::Decrypt(const QString& libraryFolder,
+                                                          const QString& printFile) {
     // Paths travel one a line: a path with a line break cannot be sent.
-    if (printFile.contains('\n') || printFile.contains('\r') || libraryFolder == m_refusedFolder) return std::nullopt;
+    if (printFile.contains('\n') || printFile.contains('\r') || libraryFolder == m_refusedFolder)
+        return std::nullopt;
     if (!m_process || m_folder != libraryFolder) {
         if (!Start(libraryFolder)) {
             m_refusedFolder = libraryFolder;

@@ -18,9 +18,9 @@ class QProcess;
 namespace platform {
 
 struct WineDecrypterSettings {
-    QString helperFolder;   // where the two helper programs are
-    QString wine64;         // empty: looked up
-    QString wine32;         // empty: looked up ("wine" of Debian's wine32)
+    QString helperFolder; // where the two helper programs are
+    QString wine64;       // empty: looked up
+    QString wine32;       // empty: looked up ("wine" of Debian's wine32)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     int startTimeoutMs = 60000; // Wine's first start in a new prefix takes seconds
     int fileTimeoutMs = 10000;
