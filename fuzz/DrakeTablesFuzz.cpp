@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* sub : {"/DBF", "/Export", "/HELP"}) QDir().mkpath(ScratchFolder() + "/" + folder + sub);
     ++data;
     --size;
-    for (const QString& name :
+    for (const char* name :
          {"/DBF/CSM_DB", "/DBF/CSM.DBF", "/Export/CLIENT.TXT", "/HELP/FDADDR.UDT", "/HELP/STADDR.UDT"})
         WriteInput(folder + name, data, size);
     WriteInput("CLIENT.TXT", data, size);

@@ -166,12 +166,13 @@ TEST(PrintFileRtf, LettersAndStatementsOfBothGenerations) {
         EXPECT_EQ(PrintFileClientFromText(PrintFileHead("SMITH") + Letter(year, cell), year, 0).address,
                   expected)
             << year;
-        if (year >= 2015)
+        if (year >= 2015) {
             EXPECT_EQ(
                 PrintFileClientFromText(PrintFileHead("SMITH") + Statement(year, statementLines), year, 0)
                     .address,
                 expected)
                 << year;
+        }
     }
     // The other generation's markers are not found.
     EXPECT_FALSE(PrintFileClientFromText(PrintFileHead("SMITH") + Letter(2018, cell), 2019, 0).found);
