@@ -62,3 +62,60 @@ put("settings", "out-of-range", "\n".join([
     "Default/Height=1e300", "Default/Width=-1e30", "Default/LogoPosOption=-3", "Default/LogoTaglineOption=42",
     "Font2/Size=100000", "Default/ListFontSize=nan", "Update/AutoUpdate=99999999999", "Update/LastUpdateCheck=13/45/0",
 ]).encode())
+
+
+def bill_fields(fields, header=16, length_at=4):
+    out = b""
+    for text in fields:
+        h = bytearray(b"\x01" * header)
+        h[length_at] = len(text)
+        out += bytes(h) + text
+    return out
+
+
+head = b"ACME PARTNERS".ljust(32) + b"PTR22" + b"   "
+k1 = b"\x00MEFHEADR1065K_1" + struct.pack("<HH", 2700, 700) + bytes([7]) + b"\x7f" * 19 + b"ANN LEE" \
+    + struct.pack("<HH", 2900, 700) + bytes([6]) + b"\x7f" * 11 + b"1 A ST" \
+    + struct.pack("<HH", 3000, 700) + bytes([6]) + b"\x7f" * 11 + b"AUSTIN"
+put("drake_print_file", "bill-and-k1", head + b"\x00\x00BILL" + bill_fields(
+    [b"<BITMAP=LOGO>", b"ACME PARTNERS", b"5 PINE RD", b"AUSTIN TX 787011234", b"(555) 123-4567"]) + b"Invoice Date:" + k1)
+put("drake_print_file", "k1-key-at-end", head + k1[:-8] + struct.pack("<HH", 3000, 700))
+letter_marker = b"\\cellx9990 \r\n\\pard\\intbl"
+put("drake_print_file", "letter-2019", head + b"\x00\x00BILLLETTER  {\\rtf1 " + letter_marker + b" x\\cell " + letter_marker
+    + b" JOHN SMITH\\par\r\n\\f1 12 ELM ST\\par\r\nSPRINGFIELD, IL  62701\\cell ")
+
+efile = (b"BeginProduct     1065 EFILE\r\nAttribute returnVersion=2023v1.0\r\nBeginManifest\r\n\tName=ACME\r\n"
+         b"AddGroup Filer\r\nAddGroup ForeignAddress\r\n\tSet AddressLine1Txt=8 RUE ROYALE\r\n\tSet CityNm=Paris\r\n"
+         b"\tSet ForeignPostalCd=75008\r\n\tSet CountryCd=FR\r\nEndGroup Filer\r\n"
+         b"AddForm 1065K_1001\r\nAddGroup PartnerName\r\n\tSet BusinessNameLine1Txt=ANN\r\n\tSet AddressLine1Txt=1 A ST\r\n"
+         b"\tSet CityNm=AUSTIN\r\nEndForm 1065K_1001\r\n"
+         b"BeginPostingData\r\n\tPost SSN=123004567\r\n\tPost Name=ACME\r\n\tPost Addr1=%JOHN\r\n\tPost Addr2=1 STE STE 2\r\n")
+put("drake_efile", "partnership-abroad", efile)
+put("drake_efile", "cut-keys", efile[:-12] + b"\r\n\tPost SSN=")
+
+
+def csm(first, last, zip_code, date=b"\x00\x00\x2f\xdc"):
+    rec = bytearray(1022)
+    rec[0:9] = b"123456789"
+    rec[9:19] = b"SMITH JOHN"
+    rec[99:103] = date
+    rec[655:655 + len(first)] = first
+    rec[676:676 + len(last)] = last
+    rec[776:785] = b"12 ELM ST"
+    rec[846:857] = b"SPRINGFIELD"
+    rec[868:870] = b"IL"
+    rec[870:870 + len(zip_code)] = zip_code
+    return bytes(rec)
+
+
+put("drake_tables", "csm-2015", b"\x03" + csm(b"JOHN", b"SMITH", b"627011234") + csm(b"", b"", b"", b"\x00\x00\x20\xbf")[:700])
+put("drake_tables", "client-txt", b"\x01TP_FIRSTNAME,TP_LASTNAME,TP_SOCIAL\r\nJOHN,SMITH,123456789,,MARY,,,,,\"1 A, B\",X,TX,78701\r\nSHORT")
+filing = bytearray(b" " * 425)
+filing[0:3] = b"IRS"
+filing[3:7] = b"\x01\x00\x01\x01"
+filing[50:58] = b"TX OK NM"
+filing[200:206] = b"DEPT 1"
+filing[305:311] = b"AUSTIN"
+filing[327:329] = b"TX"
+filing[329:334] = b"73301"
+put("drake_tables", "filing-2024", b"\x05" + bytes(filing) * 2 + bytes(filing)[:100])

@@ -132,6 +132,14 @@ QString CountryNameFromCode(const QString& code) {
     return names.value(key, key);
 }
 
+QString CollapseSpaces(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i] != ' ' || out.isEmpty() || out.back() != ' ') out += text[i];
+    return out;
+}
+
 void HyphenateZip9(QString& line) {
     line = TrimSpaces(line);
     const qsizetype space = line.lastIndexOf(' ');

@@ -26,6 +26,9 @@ QString CountryNameFromCode(const QString& code);
 // The text without trailing white space (spaces, tabs, line breaks).
 QString TrimRight(const QString& text);
 
+// Every run of spaces as one space.
+QString CollapseSpaces(const QString& text);
+
 // Trims the line and writes a nine-digit last word as ZIP+4 ("627011234" ->
 // "62701-1234").
 void HyphenateZip9(QString& line);

@@ -1,0 +1,295 @@
+#include "ClientSources.h"
+
+#include "CsmDatabase.h"
+#include "DrakeEF.h"
+#include "DrakePF.h"
+#include "ExportList.h"
+#include "FilingAddresses.h"
+#include "PrintFileText.h"
+#include "drake/AddressText.h"
+#include "envelope/basPostNet.h"
+#include "platform/AnsiCodec.h"
+#include "platform/PrintFileDecrypter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace drake {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+platform::Message UnreadableFile(const QString& path, const QString& advice, const QString& title,
+                                 int topic) {
+    return {"Unable to read file named: " + path + kCrLf + kCrLf +
+                "Please make sure the 'Drake File Paths' are set properly and that you have " + advice,
+            title,
+            platform::MsgButtons::Ok,
+            platform::MsgIcon::Error,
+            1,
+            topic};
+}
+
+// Ends the decryption helper of a scan however the load ends.
+struct ScanEnd {
+    const DrakeAccess& access;
+    ~ScanEnd() {
+        if (access.decrypter) access.decrypter->EndScan();
+    }
+};
+
+// "SMITH JOHN" -> "John, Smith": the last word first.
+QString NameFromFirstLine(const QString& address) {
+    const QString line = address.section(kCrLf, 0, 0).trimmed();
+    const qsizetype space = line.lastIndexOf(' ');
+    const QString rearranged = space < 0 ? line : line.mid(space + 1) + ", " + line.left(space);
+    return address::ToProperCase(rearranged, false);
+}
+
+// Read in slices of records, so that a large database needs no buffer of its
+// own size and a stop takes effect at once.
+void ReadCsmDatabase(QFile& file, const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
+    constexpr qint64 kSlice = 512;
+    QByteArray slice(kSlice * kCsmRecordSize, Qt::Uninitialized);
+    while (!collector.Aborted()) {
+        const qint64 read = file.read(slice.data(), slice.size());
+        const qint64 records = read > 0 ? read / kCsmRecordSize : 0; // a record cut short is skipped
+        for (qint64 i = 0; i < records && !collector.Aborted(); ++i) {
+            const CsmEntry entry = ReadCsmRecord(slice.constData() + i * kCsmRecordSize, access.today,
+                                                 ageLimitDays, access.drakeCase);
+            if (!entry.accepted) continue;
+            collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress,
+                                            ClientBarcode(entry.zip, entry.fullAddress), IsTestTin(entry.tin),
+                                            entry.displayName));
+        }
+        if (read < slice.size()) return;
+    }
+}
+
+QString Field(const char* record, FieldSpan span) {
+    return CleanFixedText(platform::FromAnsi(record + span.offset, span.length));
+}
+QByteArray Raw(const char* record, FieldSpan span) { return QByteArray(record + span.offset, span.length); }
+
+void AddFilterItem(QStringList& items, const QString& item) {
+    if (!items.contains(item)) items << item;
+}
+
+QString ReturnTypesOf(const char* record, const FilingAddressLayout& layout, int year) {
+    if (!layout.Oldest())
+        return FormatReturnTypes(Raw(record, layout.returnTypes[0]), Raw(record, layout.forms),
+                                 Raw(record, layout.payment), year);
+    QString codes;
+    for (const FieldSpan& span : layout.returnTypes) {
+        const QString code = Field(record, span);
+        if (!code.isEmpty()) codes += ' ' + code;
+    }
+    return codes.trimmed();
+}
+
+QString FilingAddressText(QStringList lines) {
+    QString text = lines.join(kCrLf);
+    for (int i = 0; i < 2; ++i) text.replace(kCrLf + kCrLf, kCrLf);
+    return text.remove('.');
+}
+
+void AddFilingAddress(ClientCollector& collector, const QString& caption, const QString& address,
+                      const QString& zip) {
+    const QString display = caption.size() <= 50 ? caption : caption.left(47) + "...";
+    collector.Add(DrakeClient::Make(display, address, ZipFromAddress(zip), false, caption));
+}
+
+QString WithTypes(const QString& code, const QString& types) {
+    return types.isEmpty() ? code : code + ' ' + types;
+}
+
+QByteArray ReadFileOrNothing(const QString& path, bool& opened) {
+    QFile file(path);
+    opened = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
+    return opened ? file.readAll() : QByteArray();
+}
+
+void ReadFederalAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year,
+                          const QString& filter, QStringList& filterItems, ClientCollector& collector) {
+    const qsizetype count = data.size() / layout.recordSize;
+    for (qsizetype i = 0; i < count && !collector.Aborted(); ++i) {
+        const char* record = data.constData() + i * layout.recordSize;
+        const QString code = Field(record, {0, 3});
+        const QString city = Field(record, layout.city);
+        if (code.isEmpty() || (!layout.Oldest() && city.isEmpty())) continue;
+        const QString description = Field(record, layout.description);
+        for (const QString& word : description.split(' ', Qt::SkipEmptyParts))
+            if (word.size() == 2) AddFilterItem(filterItems, word);
+        if (!filter.isEmpty() && filter != QLatin1String("FD") && !description.contains(filter)) continue;
+        const QString address = FilingAddressText(
+            {Field(record, layout.line1), Field(record, layout.line2), Field(record, layout.line3),
+             city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
+        QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
+        if (!description.isEmpty()) caption += " [" + description + "]";
+        AddFilingAddress(collector, caption, address, Field(record, layout.zip));
+    }
+}
+
+void ReadStateAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year,
+                        const QString& filter, QStringList& filterItems, ClientCollector& collector) {
+    const qsizetype count = data.size() / layout.recordSize;
+    for (qsizetype i = 0; i < count && !collector.Aborted(); ++i) {
+        const char* record = data.constData() + i * layout.recordSize;
+        const QString code = Field(record, {0, 3});
+        const QString city = Field(record, layout.city);
+        if (code.size() != 2 || city.isEmpty()) continue;
+        AddFilterItem(filterItems, code);
+        if (!filter.isEmpty() && code != filter) continue;
+        const QString line2 = Field(record, layout.line2);
+        const QString description = Field(record, layout.description);
+        const QString address =
+            FilingAddressText({Field(record, layout.line1), line2, description, Field(record, layout.line3),
+                               city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
+        QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
+        if (code == QLatin1String("VA") && !description.isEmpty()) caption += " [" + description + "]";
+        if (code == QLatin1String("FL") && (line2.contains(QLatin1String("PROPERTY"), Qt::CaseInsensitive) ||
+                                            line2.contains(QLatin1String("COUNTY"), Qt::CaseInsensitive)))
+            caption += " [" + line2 + "]";
+        AddFilingAddress(collector, caption, address, Field(record, layout.zip));
+    }
+}
+
+} // namespace
+
+void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
+    if (!access.locations.PfDir().contains('#')) return;
+    const QString folder = access.Local(access.locations.PrintFileFolder());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    PrintFileReader reader(access);
+    const int year = access.locations.Year();
+    const QFileInfoList files =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& file : files) {
+        if (collector.Aborted()) return;
+        if (file.fileName().endsWith(QLatin1String(".UNC"), Qt::CaseInsensitive)) continue;
+        if (!WithinAge(file.lastModified().date(), access.today, ageLimitDays)) continue;
+        const PrintFileClient client = reader.ReadPrintFileClient(file.filePath());
+        if (client.found) {
+            const QString name =
+                client.name.trimmed().isEmpty() ? NameFromFirstLine(client.address) : client.name;
+            collector.Add(DrakeClient::Make(name, client.address, ZipFromAddress(client.address),
+                                            IsTestTin(TinFromPrintFileName(file.fileName(), year)), name));
+        }
+        const PrintFileRecipients recipients = reader.ReadPrintFileRecipients();
+        for (qsizetype i = 0; i < recipients.names.size() && !collector.Aborted(); ++i) {
+            // A record without a name gives no entry: it would be a blank line of the list.
+            if (recipients.names[i].isEmpty()) continue;
+            collector.Add(DrakeClient::Make(recipients.names[i], recipients.addresses[i],
+                                            ZipFromAddress(recipients.addresses[i]), false,
+                                            recipients.names[i]));
+        }
+    }
+}
+
+LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list,
+                                 const LoadProgress& progress) {
+    list.Clear();
+    const ScanEnd scanEnd{access};
+    const int year = access.locations.Year();
+    LoadResult result{"Select Drake Tax Client from " + QString::number(year) + " Calculated Returns", {}};
+    ClientCollector collector(list, progress);
+    switch (access.locations.CalculatedReturnsSource()) {
+    case ReturnsSource::PrintFiles: ScanPrintFiles(access, ageLimitDays, collector); break;
+    case ReturnsSource::CsmDatabase: {
+        const QString path = access.Local(access.locations.CsmDatabasePath());
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.exists() || info.size() == 0) {
+            ScanPrintFiles(access, ageLimitDays, collector);
+            break;
+        }
+        QFile file(path);
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly)) {
+            result.message = UnreadableFile(path,
+                                            "calculated at least one return in the " + QString::number(year) +
+                                                " Drake Tax program.",
+                                            "Error Reading CSM Database", 40);
+            break;
+        }
+        ReadCsmDatabase(file, access, ageLimitDays, collector);
+        break;
+    }
+    case ReturnsSource::EfileData:
+        ScanEfileData(access, ageLimitDays, collector);
+        for (int n = 1; n <= list.Count(); ++n) list[n].ListText = list[n].record.DisplayName().trimmed();
+        break;
+    }
+    return result;
+}
+
+LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, const LoadProgress& progress) {
+    list.Clear();
+    const int year = access.locations.Year();
+    LoadResult result{"Select Drake Tax Client from " +
+                          (year >= 2007 ? QString::number(year) + " " : QString()) + "Export List",
+                      {}};
+    const QString path = access.Local(access.locations.ExportListPath());
+    bool opened = false;
+    const QByteArray data = ReadFileOrNothing(path, opened);
+    if (!opened) {
+        result.message = UnreadableFile(path.isEmpty() ? access.locations.ExportListPath() : path,
+                                        "performed the Client Export from the Drake Tax program.",
+                                        "Error Reading Export List", 43);
+        return result;
+    }
+    const QStringList lines = platform::FromAnsi(data).split(kCrLf);
+    const ExportColumns columns = ExportColumnsFromHeader(lines.value(0));
+    ClientCollector collector(list, progress);
+    for (const QString& line : lines) {
+        if (collector.Aborted()) break;
+        const ExportEntry entry = ReadExportLine(line, columns, access.drakeCase);
+        if (!entry.accepted) continue;
+        collector.Add(DrakeClient::Make(entry.displayName, entry.fullAddress,
+                                        ClientBarcode(entry.zip, entry.fullAddress), IsTestTin(entry.tin),
+                                        entry.displayName));
+    }
+    return result;
+}
+
+FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& savedFilter,
+                                      DrakeClientList& list, const LoadProgress& progress) {
+    list.Clear();
+    const int year = access.locations.Year();
+    const QString yearText = QString::number(year);
+    FilingAddressLoad result;
+    result.caption = "Select from " + yearText + " Federal/State Filing Addresses";
+    const auto layout = FilingAddressLayoutFor(year);
+    if (!layout) {
+        if (year >= 2005)
+            result.message = platform::Message{
+                "The filing address feature for tax year " + yearText + " is not yet available.",
+                "In Development", platform::MsgButtons::Ok, platform::MsgIcon::Information};
+        else
+            result.message =
+                platform::Message{"Filing Addresses for tax year " + yearText + " are not available.",
+                                  "Sorry", platform::MsgButtons::Ok, platform::MsgIcon::Information};
+        return result;
+    }
+    result.filterItems = QStringList{QString()};
+    AddFilterItem(result.filterItems, savedFilter);
+    AddFilterItem(result.filterItems, QStringLiteral("FD"));
+    ClientCollector collector(list, progress);
+    bool opened = false;
+    const QByteArray federal =
+        ReadFileOrNothing(access.Local(access.locations.FederalAddressesPath()), opened);
+    ReadFederalAddresses(federal, *layout, year, savedFilter, result.filterItems, collector);
+    if (!collector.Aborted()) {
+        const QByteArray state =
+            ReadFileOrNothing(access.Local(access.locations.StateAddressesPath()), opened);
+        ReadStateAddresses(state, *layout, year, savedFilter, result.filterItems, collector);
+    }
+    for (int i = 0; i < result.filterItems.size(); ++i)
+        if (savedFilter.isEmpty() || result.filterItems[i].startsWith(savedFilter)) {
+            result.filterIndex = i;
+            break;
+        }
+    return result;
+}
+
+} // namespace drake

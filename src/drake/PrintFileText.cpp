@@ -1,0 +1,80 @@
+#include "PrintFileText.h"
+
+#include "DrakeClient.h"
+#include "platform/PrintFileDecrypter.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace drake {
+namespace {
+
+bool AllDigits(const QString& s) {
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+}
+
+// Only regular files: a pipe or device in Drake's folder would block or never end.
+QByteArray ReadWholeFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > kMaxPrintFileBytes) return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    // The size as opened: a file that grows meanwhile is read as far as it was.
+    return file.read(std::min(file.size(), kMaxPrintFileBytes));
+}
+
+} // namespace
+
+PrintFileTextReader::PrintFileTextReader(const DrakeAccess& access)
+    : m_access(access), m_encryptedYear(access.locations.Year() > 2015) {
+    if (!m_encryptedYear) return;
+    const DrakeLocations& where = access.locations;
+    // Without a program drive the library is looked for on the data drive,
+    // where the files themselves lie.
+    const QString driveSource = where.FtDir().isEmpty() ? where.PfDir() : where.FtDir();
+    const QChar drive = driveSource.isEmpty() ? QChar() : driveSource[0].toUpper();
+    if (drive < 'A' || drive > 'Z') return;
+    const QString folder = access.Local(where.LibraryFolderOn(drive));
+    const QFileInfo library(access.Local(where.LibraryFolderOn(drive) + "\\DRKENCLIB.DLL"));
+    if (!folder.isEmpty() && library.isFile() && library.size() > 0) m_libraryFolder = folder;
+}
+
+QByteArray PrintFileTextReader::Read(const QString& localPath, const QByteArray& marker) const {
+    if (!m_encryptedYear) return ReadWholeFile(localPath);
+    if (m_libraryFolder.isEmpty()) return {};
+    const QByteArray text = ReadWholeFile(localPath);
+    if (text.isEmpty() || text.contains(marker)) return text;
+    if (!m_access.decrypter) return {};
+    return m_access.decrypter->Decrypt(m_libraryFolder, localPath).value_or(QByteArray());
+}
+
+QByteArray ReadPrintFileText(const DrakeAccess& access, const QString& localPath, const QByteArray& marker) {
+    return PrintFileTextReader(access).Read(localPath, marker);
+}
+
+QString TinFromPrintFileName(const QString& name, int year) {
+    if (name.size() != 12 || name[8] != '.') return {};
+    if (year < 2009) return name.left(8) + name[9];
+    QString reversed = name.left(8);
+    std::reverse(reversed.begin(), reversed.end());
+    const bool hex = std::all_of(reversed.begin(), reversed.end(), [](QChar c) {
+        return QStringLiteral("0123456789ABCDEFabcdef").contains(c);
+    });
+    if (!hex) return {};
+    bool ok = false;
+    const qlonglong value = reversed.toLongLong(&ok, 16);
+    if (!ok || value < 235 || value - 235 > 999999999) return {};
+    return QString::number(value - 235).rightJustified(9, '0');
+}
+
+QString PrintFileNameFromTin(const QString& tin, int year) {
+    if (tin.size() != 9 || !AllDigits(tin)) return {};
+    if (year < 2009) return tin.left(8) + '.' + tin[8] + '*';
+    QString hex = QString::number(tin.toLongLong() + 235, 16).toUpper().rightJustified(8, '0');
+    std::reverse(hex.begin(), hex.end());
+    return hex;
+}
+
+} // namespace drake
