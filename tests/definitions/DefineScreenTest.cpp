@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 using platform::MsgAnswer;
@@ -253,6 +255,33 @@ TEST_F(DefineScreenTest, AddRenameAndDelete) {
     EXPECT_TRUE(Child<QPushButton>("cmdAutoCreate")->isEnabled());
     screen->accept();
     EXPECT_FALSE(QFile::exists(t.files.LocalDefinitionsFile())) << "no definition left, no file";
+}
+
+TEST_F(DefineScreenTest, DamagedDefinitionsOpenAndOnlyTheEditedOneChanges) {
+    EnvelopeDefinition odd = TestDefinition(QString("Odd\x01\x7f"), "[Ask Each Time]");
+    odd.EnvHeight = std::numeric_limits<float>::quiet_NaN();
+    odd.EnvWidth = 1e30f;
+    odd.MailX = -std::numeric_limits<float>::infinity();
+    odd.EnvCustom = odd.RetCustom = odd.MailCustom = true;
+    EnvelopeDefinition good = TestDefinition("Plain", "Gone Printer");
+    Save({odd, good});
+    const QByteArray before = [&] {
+        QFile f(t.files.LocalDefinitionsFile());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    Open("Odd on [Ask Each Time]");
+    EXPECT_EQ(Text("txtHeight"), "0");
+    EXPECT_EQ(Text("txtMailX"), "0");
+    Type("txtHeight", "4");
+    screen->accept();
+    QFile after(t.files.LocalDefinitionsFile());
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    const QByteArray written = after.readAll();
+    ASSERT_EQ(written.size(), before.size()) << "whole records";
+    EXPECT_EQ(written.mid(EnvelopeDefinition::kRecordSize), before.mid(EnvelopeDefinition::kRecordSize))
+        << "the definition not edited is written as it was";
+    EXPECT_FLOAT_EQ(Saved().Entry(1).EnvHeight, 4.0f);
 }
 
 TEST_F(DefineScreenTest, CancelDropsEveryChange) {
