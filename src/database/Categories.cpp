@@ -4,6 +4,8 @@
 #include "platform/AnsiCodec.h"
 #include "platform/SharedFile.h"
 
+#include <algorithm>
+
 namespace categories {
 namespace {
 
@@ -38,7 +40,8 @@ void CategoryTable::LoadCategories(const QString& path) {
     platform::SharedFile file;
     if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) ==
         platform::OpenResult::Opened) {
-        const qint64 size = file.size();
+        // 26 lines never need more; a larger file is read no further.
+        const qint64 size = std::min<qint64>(file.size(), kMaxCategoryFileRead);
         QByteArray data(size > 0 ? size : 0, Qt::Uninitialized);
         const qint64 got = size > 0 ? file.readSome(0, data.data(), size) : 0;
         data.truncate(got > 0 ? got : 0);

@@ -13,6 +13,9 @@ class DatabaseGuard;
 
 namespace categories {
 
+// More of Envelope.cat than its 26 lines can hold is never read.
+inline constexpr qint64 kMaxCategoryFileRead = 64 * 1024;
+
 // The 26 descriptions (index 0 = A) with the legend and defined set they make.
 class CategoryTable {
 public:

@@ -102,7 +102,9 @@ void EnvelopeDefinitions::LoadDefinitions(const QString& path) {
     if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) !=
         platform::OpenResult::Opened)
         return;
-    const qint64 size = file.size();
+    // No office has this many sizes: the rest of a larger file is no
+    // definitions file, and reading it whole could exhaust the memory.
+    const qint64 size = std::min<qint64>(file.size(), qint64(kMaxDefinitions) * EnvelopeDefinition::kRecordSize);
     if (size <= 0) return;
     QByteArray data(size, Qt::Uninitialized);
     const qint64 got = file.readSome(0, data.data(), size);

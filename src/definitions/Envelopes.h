@@ -48,6 +48,9 @@ struct EnvelopeDefinition {
     bool operator==(const EnvelopeDefinition&) const = default;
 };
 
+// Definitions read from one file at most; the rest of the file is ignored.
+inline constexpr int kMaxDefinitions = 10000;
+
 inline constexpr const char* kDefaultPrinterChoice = "[Windows Default Printer]";
 inline constexpr const char* kAskPrinterChoice = "[Ask Each Time]";
 

@@ -99,6 +99,14 @@ TEST_F(CategoriesTest, TruncatedAndOverlongFiles) {
     table.LoadCategories(catPath());
     EXPECT_EQ(table.Descriptions()[25], "Line 25 with a description longer than twenty");
     EXPECT_EQ(table.DefinedSet(), "*ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+    // A sparse 4 GB file: its first lines count, the rest is never read.
+    WriteFile(catPath(), "Clients\r\n");
+    QFile huge(catPath());
+    ASSERT_TRUE(huge.resize(qint64(4) << 30));
+    table.LoadCategories(catPath());
+    EXPECT_EQ(table.Descriptions()[0], "Clients");
+    EXPECT_LT(table.Descriptions()[1].size(), categories::kMaxCategoryFileRead) << "read no further";
 }
 
 TEST_F(CategoriesTest, SaveWritesAll26Lines) {

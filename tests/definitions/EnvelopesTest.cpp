@@ -84,6 +84,18 @@ TEST(Envelopes, FileLengthDecidesTheEntries) {
     EXPECT_EQ(EnvelopeDefinitions::Placeholder().EnvWidth, 9.0f);
 }
 
+TEST(Envelopes, AHugeFileIsReadNoFurtherThanTheLargestList) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/Envelope.def";
+    WriteFile(path, Records({Sample("A")}));
+    QFile file(path);
+    ASSERT_TRUE(file.resize(qint64(4) << 30)) << "a sparse 4 GB file";
+    EnvelopeDefinitions list;
+    list.LoadDefinitions(path);
+    EXPECT_EQ(list.Count(), kMaxDefinitions);
+    EXPECT_EQ(list.Entry(1).Name, "A");
+}
+
 TEST(Envelopes, HandBuiltRecordReadFieldByFieldAndWrittenBackByteIdentical) {
     QByteArray rec(EnvelopeDefinition::kRecordSize, ' ');
     char* r = rec.data();
