@@ -8,6 +8,7 @@
 
 class AddressStore;
 class DataFiles;
+struct DatabaseScreenContext;
 class PromptingStoreReactions;
 class frmMain;
 
@@ -31,6 +32,7 @@ struct StartedProgram {
     std::unique_ptr<PromptingStoreReactions> storeReactions;
     std::unique_ptr<AddressStore> store;
     std::unique_ptr<frmMain> mainWindow; // null when start-up ended the program
+    std::unique_ptr<DatabaseScreenContext> databaseScreen;
 };
 
 // The start-up sequence. The window ends the program through ShutDown when it

@@ -59,6 +59,13 @@ public:
         if (answer.isEmpty()) return std::nullopt;
         return answer;
     }
+    std::vector<platform::SaveFileRequest> saveAsked;
+    std::optional<QString> SaveFile(const platform::SaveFileRequest& request) override {
+        saveAsked.push_back(request);
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (answer.isEmpty()) return std::nullopt;
+        return answer;
+    }
 };
 
 class FakeLifecycle : public platform::Lifecycle {
