@@ -122,7 +122,9 @@ bool AddressStore::LoadAllRecords() {
 }
 
 bool AddressStore::ReadRecord(int n, AddressRecord& record) {
-    if (n < 1 || FileLength() < n * kSize) {
+    // A missing file is a failed step (the folder went away), not a short one:
+    // the open below reports it.
+    if (n < 1 || (QFileInfo::exists(AddressFilePath()) && FileLength() < n * kSize)) {
         record = AddressRecord();
         return true;
     }

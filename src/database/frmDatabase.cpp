@@ -79,7 +79,6 @@ frmDatabase::frmDatabase(DatabaseScreenContext& context, QWidget* mainWindow)
       m_mainWindow(mainWindow) {
     setObjectName("frmDatabase");
     setWindowTitle("Address Database");
-    setModal(true);
     SelectedRecordNumbers.clear();
     if (!m_guard.Open(m_store)) m_abandoned = true;
     m_model = new AddressListModel(m_store.LoadedRecords(), this);
