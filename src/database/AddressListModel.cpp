@@ -1,6 +1,8 @@
 #include "AddressListModel.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -33,28 +35,62 @@ QVariant AddressListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-bool AddressListModel::Before(int a, int b) const {
-    const std::string_view x = NameBytes(m_table[size_t(a)]), y = NameBytes(m_table[size_t(b)]);
-    const auto& fold = AnsiFoldTable();
-    const size_t common = std::min(x.size(), y.size());
-    for (size_t i = 0; i < common; ++i) {
-        const unsigned char p = fold[(unsigned char)x[i]], q = fold[(unsigned char)y[i]];
-        if (p != q) return p < q;
+namespace {
+
+// A Display Name folded to capitals, compared as bytes; the first eight
+// bytes as one number settle most comparisons.
+struct SortKey {
+    quint64 head = 0;
+    std::array<unsigned char, 50> folded{};
+    int length = 0;
+    int n = 0;
+};
+
+SortKey KeyOf(const AddressRecord& r, int n, const std::array<unsigned char, 256>& fold) {
+    SortKey key;
+    const std::string_view name = NameBytes(r);
+    key.length = int(name.size());
+    key.n = n;
+    for (size_t i = 0; i < name.size(); ++i) key.folded[i] = fold[(unsigned char)name[i]];
+    for (size_t i = 0; i < 8; ++i) key.head = (key.head << 8) | key.folded[i];
+    return key;
+}
+
+bool KeyBefore(const SortKey& a, const SortKey& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int common = std::min(a.length, b.length);
+    if (common > 8) {
+        const int c = std::memcmp(a.folded.data() + 8, b.folded.data() + 8, size_t(common - 8));
+        if (c != 0) return c < 0;
     }
-    if (x.size() != y.size()) return x.size() < y.size();
-    return a < b; // equal names keep record order
+    if (a.length != b.length) return a.length < b.length;
+    return a.n < b.n;
+}
+
+} // namespace
+
+bool AddressListModel::Before(int a, int b) const {
+    const auto& fold = AnsiFoldTable();
+    return KeyBefore(KeyOf(m_table[size_t(a)], a, fold), KeyOf(m_table[size_t(b)], b, fold));
 }
 
 bool AddressListModel::Fill(const RecordFilter& filter) {
     std::vector<int> shown = FilterRecords(m_table, filter);
     const bool limited = shown.size() > size_t(kDisplayLimit);
     if (limited) shown.resize(size_t(kDisplayLimit));
-    std::sort(shown.begin(), shown.end(), [this](int a, int b) { return Before(a, b); });
+    const auto& fold = AnsiFoldTable();
+    std::vector<SortKey> keys;
+    keys.reserve(shown.size());
+    for (int n : shown) keys.push_back(KeyOf(m_table[size_t(n)], n, fold));
+    std::vector<const SortKey*> order;
+    order.reserve(keys.size());
+    for (const SortKey& k : keys) order.push_back(&k);
+    std::sort(order.begin(), order.end(), [](const SortKey* a, const SortKey* b) { return KeyBefore(*a, *b); });
     beginResetModel();
     m_rows.clear();
-    m_rows.reserve(shown.size() + 1);
+    m_rows.reserve(order.size() + 1);
     m_rows.push_back(0);
-    m_rows.insert(m_rows.end(), shown.begin(), shown.end());
+    for (const SortKey* k : order) m_rows.push_back(k->n);
     endResetModel();
     return limited;
 }

@@ -539,9 +539,9 @@ int frmDatabase::WidestItem() const {
     int most = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const AddressRecord& r = table[size_t(rows[i])];
-        int width = 0;
-        for (int k = 0; k < AddressRecord::Width(RecordField::DisplayName); ++k)
-            width += advance[(unsigned char)r.bytes[size_t(k)]];
+        int length = AddressRecord::Width(RecordField::DisplayName), width = 0;
+        while (length > 0 && r.bytes[size_t(length - 1)] == ' ') --length;
+        for (int k = 0; k < length; ++k) width += advance[(unsigned char)r.bytes[size_t(k)]];
         estimate[i] = width;
         most = std::max(most, width);
     }
