@@ -846,7 +846,7 @@ void frmDatabase::FinishEdit() {
     if (WhichFilter == 0) {
         PendingRecord = Loaded(n);
         m_pendingSaved = true;
-        QDialog::done(Accepted);
+        done(Accepted);
     }
 }
 
@@ -866,7 +866,7 @@ void frmDatabase::CancelEdit() {
             Loaded(n) = m_snapshot;
             FillList(n);
         }
-        if (WhichFilter == 0) QDialog::done(Rejected);
+        if (WhichFilter == 0) done(Rejected);
         return;
     }
     Loaded(n) = m_snapshot;
@@ -945,20 +945,20 @@ void frmDatabase::Select() {
         lstNames->selectionModel()->select(lstNames->currentIndex(), QItemSelectionModel::Select);
     SelectedRecordNumbers.clear();
     for (int row : HighlightedRows()) SelectedRecordNumbers.push_back(m_model->RecordAt(row));
-    QDialog::done(Accepted);
+    done(Accepted);
 }
 
 void frmDatabase::reject() {
     if (m_editing) return CancelEdit();
     SelectedRecordNumbers.clear();
-    QDialog::done(Rejected);
+    done(Rejected);
 }
 
 void frmDatabase::closeEvent(QCloseEvent* event) {
     if (m_editing) CancelEdit();
     if (isVisible()) {
         SelectedRecordNumbers.clear();
-        QDialog::done(Rejected);
+        done(Rejected);
     }
     event->accept();
 }
@@ -968,11 +968,12 @@ void frmDatabase::done(int result) {
     QDialog::done(result);
 }
 
+
 void frmDatabase::Abandon() {
     m_abandoned = true;
     m_editing = false;
     SelectedRecordNumbers.clear();
-    QDialog::done(Rejected);
+    done(Rejected);
 }
 
 void frmDatabase::Export() {

@@ -440,3 +440,59 @@ TEST_F(DatabaseScreenTest, SavingFromTheMainWindowAddsThePendingEntry) {
     EXPECT_EQ(s->PendingRecord.DisplayName(), "Doe, Jane");
     EXPECT_EQ(FileRecord(2), s->PendingRecord);
 }
+
+TEST_F(DatabaseScreenTest, TheHelpBoxGuidesThroughTheFieldBeingEdited) {
+    cats.Descriptions()[0] = "Clients";
+    cats.Descriptions()[1] = "Tax Preparers";
+    cats.RebuildLegend();
+    WriteFile({Entry("Adams")});
+    auto s = Open();
+    EXPECT_EQ(Box(s.get(), 4)->toolTip(), cats.Legend() + "   *=Always");
+    Click(*s, 1);
+    Child<QPushButton>(s.get(), "cmdEdit")->click();
+    auto* help = Child<QPlainTextEdit>(s.get(), "txtHelpInfo");
+    const std::pair<const char*, QString> cases[] = {
+        {"txtData0", "Enter the name as you want it to appear in the selection list."},
+        {"txtData1", "Enter the full address, including the full name."},
+        {"txtData3", "Enter an optional tagline to be printed when this address is used as the mailing address of "
+                     "an envelope."},
+        {"txtData4", "Choose a category or multiple categories for this address from the list below (press Ctrl-D "
+                     "to define categories):\r\n\r\nA=Clients\tB=Tax\u00a0Preparers\t*=Always"},
+        {"cmdCancelEdit", "Click the 'Cancel' button (or press ESC) to discard the changes to this address record."},
+    };
+    for (const auto& [name, text] : cases) {
+        Child<QWidget>(s.get(), name)->setFocus();
+        // The box shows the legend's non-breaking spaces as spaces.
+        EXPECT_EQ(help->toPlainText(), QString(text).replace("\r\n", "\n").replace(QChar(0xa0), ' ')) << name;
+    }
+}
+
+TEST_F(DatabaseScreenTest, ANewEntrySavedWithoutChoosingCategoriesOpensCategorize) {
+    cats.Descriptions()[0] = "Clients";
+    cats.RebuildLegend();
+    auto s = Open();
+    Child<QPushButton>(s.get(), "cmdAdd")->click();
+    Box(s.get(), 0)->setText("Zed");
+    QString shown;
+    ModalScreen categorize([&](QWidget* d) {
+        shown = d->objectName();
+        d->close();
+    });
+    Child<QPushButton>(s.get(), "cmdFinishedEdit")->click();
+    EXPECT_EQ(shown, "frmCategorize");
+    EXPECT_EQ(FileRecord(1).DisplayName(), "Zed");
+}
+
+TEST_F(DatabaseScreenTest, TheOpenScreenMakesCompactionWait) {
+    WriteFile({Entry("Adams"), AddressRecord::Deleted()});
+    int refusals = 0;
+    {
+        auto s = Open();
+        EXPECT_EQ(store.CompactDatabase([&] { return ++refusals < 0; }).outcome, CompactionResult::Cancelled);
+        EXPECT_EQ(refusals, 1);
+        Child<QPushButton>(s.get(), "cmdCancel")->click();
+        EXPECT_EQ(store.CompactDatabase([&] { return ++refusals < 0; }).outcome, CompactionResult::Compacted)
+            << "closing the screen lets go of the file";
+    }
+    EXPECT_EQ(FileRecords(), 1);
+}
