@@ -555,10 +555,12 @@ int frmDatabase::WidestItem() const {
 }
 
 void frmDatabase::SetColumns() {
-    const int width = lstNames->viewport()->width();
+    // Columns scroll sideways: the width is the list's without a vertical bar.
+    const int width = lstNames->width() - 2 * lstNames->frameWidth();
     const int column = m_widest + Twips(this, 60);
     const int rowHeight = QFontMetrics(lstNames->font()).height() + 2;
     const int columns = width >= m_widest && column > 0 ? std::max(1, width / column) : 1;
+    lstNames->setVerticalScrollBarPolicy(columns > 1 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     if (columns > 1) {
         lstNames->setWrapping(true);
         lstNames->setGridSize(QSize(width / columns, rowHeight));
