@@ -42,6 +42,8 @@ TEST_F(DatabaseScreenTest, TheListIsSortedWithoutRegardToCaseAndSkipsDeletedReco
     EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Adams, Bo", "Smith, Al", "smith, Ann"}));
     EXPECT_EQ(s->windowTitle(), "Select Mailing Address - 4 Entries");
     EXPECT_EQ(List(s.get())->currentIndex().row(), 0);
+    EXPECT_EQ(s->listModel().index(1, 0).data(Qt::ToolTipRole).toString(),
+              "Adams, Bo\r\n\r\nAdams, Bo\r\n1 Main St\r\nAnytown, ST 12345");
 }
 
 TEST_F(DatabaseScreenTest, TheCategoryFilterWithAnEmptyTextListsEntriesWithoutCategoriesAndAlwaysShown) {
@@ -257,6 +259,11 @@ TEST_F(DatabaseScreenTest, TheScreenKeysAddEditAndRemove) {
     QTest::keyClick(List(s.get()), Qt::Key_Delete);
     EXPECT_EQ(t.messages.shown().back().text, "Delete this entry?\r\n\r\nBaker");
     EXPECT_EQ(t.messages.shown().back().icon, MsgIcon::Question);
+
+    List(s.get())->setFocus();
+    QTest::keyClick(List(s.get()), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(List(s.get())->selectionModel()->selectedRows().size(), 3) << "Ctrl+A highlights all";
+    EXPECT_EQ(Names(*s)[List(s.get())->currentIndex().row()], "Baker") << "and keeps the current entry";
 
     Child<QLineEdit>(s.get(), "txtSearch")->setEnabled(true);
     Child<QLineEdit>(s.get(), "txtSearch")->setFocus();
