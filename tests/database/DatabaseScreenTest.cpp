@@ -30,6 +30,11 @@ QLineEdit* Box(QWidget* s, int field) { return s->findChild<QLineEdit*>(QString(
 
 TEST_F(DatabaseScreenTest, AnEmptyDatabaseListsOnlyTheBlankLinesEntry) {
     auto s = Open();
+    s->LoadingCount(0);
+    EXPECT_EQ(Child<QPushButton>(s.get(), "cmdLoading")->text(), "Loading Names...");
+    s->LoadingCount(12);
+    EXPECT_EQ(Child<QPushButton>(s.get(), "cmdLoading")->text(), "Loading Names... 12");
+    EXPECT_FALSE(Child<QPushButton>(s.get(), "cmdLoading")->isVisible()) << "shown only while filling";
     EXPECT_EQ(Names(*s), QStringList{"- BLANK LINES -"});
     EXPECT_EQ(s->windowTitle(), "Select Return Address - 1 Entry");
     EXPECT_FALSE(Child<QPushButton>(s.get(), "cmdEdit")->isEnabled()) << "the blank-lines entry is not edited";
@@ -56,6 +61,16 @@ TEST_F(DatabaseScreenTest, TheCategoryFilterWithAnEmptyTextListsEntriesWithoutCa
     EXPECT_EQ(Child<QLineEdit>(s.get(), "txtFilter")->text(), "AB") << "normalised";
     EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Always", "Both", "Clients"}));
     EXPECT_EQ(settings.RetCatFilter, "AB");
+
+    auto* help = Child<QPlainTextEdit>(s.get(), "txtCatHelp");
+    Child<QLineEdit>(s.get(), "txtFilter")->setFocus();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->toPlainText().startsWith("Choose a category or multiple categories to display from the list "
+                                               "below. Uncheck the Category Filter box to display all names."));
+    QTest::keyClick(Child<QLineEdit>(s.get(), "txtFilter"), Qt::Key_Delete);
+    EXPECT_TRUE(t.messages.shown().empty()) << "the list keys are the filter box's own";
+    List(s.get())->setFocus();
+    EXPECT_FALSE(help->isVisible());
 
     QTest::keyClick(List(s.get()), Qt::Key_F11);
     EXPECT_FALSE(Child<QCheckBox>(s.get(), "chkFilter")->isChecked());
