@@ -1,10 +1,10 @@
 // Loading the whole address database when a database screen opens, and one
 // pass of the list filter, which runs on every filter change.
+#include "LargeDatabase.h"
+#include "PeakMemory.h"
 #include "app/DataFiles.h"
 #include "database/Database.h"
 #include "database/RecordFilter.h"
-#include "LargeDatabase.h"
-#include "PeakMemory.h"
 
 #include <benchmark/benchmark.h>
 

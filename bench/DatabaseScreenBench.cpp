@@ -88,9 +88,10 @@ static void BM_ExportCsv(benchmark::State& state) {
     const QString path = dir.path() + "/export.csv";
     int written = 0;
     for (auto _ : state) {
-        written = csv::ExportEntries(path, csv::kLineFeed, qsizetype(table.size() - 1),
-                                     [&](qsizetype i) -> const AddressRecord& { return table[size_t(i + 1)]; })
-                      .written;
+        written =
+            csv::ExportEntries(path, csv::kLineFeed, qsizetype(table.size() - 1),
+                               [&](qsizetype i) -> const AddressRecord& { return table[size_t(i + 1)]; })
+                .written;
     }
     state.counters["entries"] = written;
 }

@@ -29,8 +29,14 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
     program.store = std::make_unique<AddressStore>(*program.files, *program.storeReactions);
     program.mainWindow = std::make_unique<frmMain>(services, *program.files, *program.store);
     ComposerSeams& seams = program.mainWindow->seams;
-    program.databaseScreen = std::make_unique<DatabaseScreenContext>(DatabaseScreenContext{
-        services, *program.store, *program.categories, *program.files, program.mainWindow->settings(), {}, {}});
+    program.databaseScreen =
+        std::make_unique<DatabaseScreenContext>(DatabaseScreenContext{services,
+                                                                      *program.store,
+                                                                      *program.categories,
+                                                                      *program.files,
+                                                                      program.mainWindow->settings(),
+                                                                      {},
+                                                                      {}});
     // Zip+4 on the database screen verifies as the main window does.
     program.databaseScreen->verifyAddress = [&seams](const QString& address, const QString& name) {
         return seams.verifyAddress ? seams.verifyAddress(address, name) : address;

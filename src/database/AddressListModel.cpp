@@ -85,7 +85,8 @@ bool AddressListModel::Fill(const RecordFilter& filter) {
     std::vector<const SortKey*> order;
     order.reserve(keys.size());
     for (const SortKey& k : keys) order.push_back(&k);
-    std::sort(order.begin(), order.end(), [](const SortKey* a, const SortKey* b) { return KeyBefore(*a, *b); });
+    std::sort(order.begin(), order.end(),
+              [](const SortKey* a, const SortKey* b) { return KeyBefore(*a, *b); });
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(order.size() + 1);
@@ -96,8 +97,8 @@ bool AddressListModel::Fill(const RecordFilter& filter) {
 }
 
 int AddressListModel::InsertSorted(int n) {
-    const auto at = std::lower_bound(m_rows.begin() + 1, m_rows.end(), n,
-                                     [this](int a, int b) { return Before(a, b); });
+    const auto at =
+        std::lower_bound(m_rows.begin() + 1, m_rows.end(), n, [this](int a, int b) { return Before(a, b); });
     const int row = int(at - m_rows.begin());
     beginInsertRows({}, row, row);
     m_rows.insert(at, n);

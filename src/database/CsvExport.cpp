@@ -68,9 +68,10 @@ QByteArray EntryLine(const AddressRecord& record, QByteArrayView lineBreak) {
     line.reserve(AddressRecord::kSize + 16);
     for (RecordField field : kFields) {
         if (field != RecordField::DisplayName) line += ',';
-        AppendQuoted(line, QByteArrayView(record.bytes.data() + AddressRecord::Offset(field),
-                                          AddressRecord::Width(field)),
-                     lineBreak);
+        AppendQuoted(
+            line,
+            QByteArrayView(record.bytes.data() + AddressRecord::Offset(field), AddressRecord::Width(field)),
+            lineBreak);
     }
     line += "\r\n";
     return line;
@@ -99,7 +100,8 @@ ExportResult ExportEntries(const QString& path, const QString& lineBreak, qsizet
     for (qsizetype i = 0; i < count; ++i) {
         block += EntryLine(entry(i), breakBytes);
         ++pending;
-        if (block.size() >= kBlock && !flush()) return Failed(ExportResult::WriteFailed, written, file, errno);
+        if (block.size() >= kBlock && !flush())
+            return Failed(ExportResult::WriteFailed, written, file, errno);
     }
     if (!flush()) return Failed(ExportResult::WriteFailed, written, file, errno);
     ExportResult done;

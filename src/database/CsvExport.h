@@ -27,7 +27,7 @@ QByteArray EntryLine(const AddressRecord& record, QByteArrayView lineBreak);
 
 struct ExportResult {
     enum Outcome { Exported, CreateFailed, WriteFailed } outcome = Exported;
-    int written = 0;   // entries written (lines already written stay after a failure)
+    int written = 0; // entries written (lines already written stay after a failure)
     int errorNumber = 0;
     QString description;
 };

@@ -30,13 +30,11 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 
@@ -89,15 +87,7 @@ frmDatabase::frmDatabase(DatabaseScreenContext& context, QWidget* mainWindow)
     lstNames->setProperty("sorted", true);
     m_search->SetClient(lstNames);
 
-    const CategoryFilterState filter = Filter();
-    chkFilter->blockSignals(true);
-    chkFilter->setChecked(filter.on);
-    chkFilter->blockSignals(false);
-    txtFilter->blockSignals(true);
-    txtFilter->setText(filter.text);
-    txtFilter->blockSignals(false);
-    txtFilter->setEnabled(filter.on);
-    mnuFilter->setChecked(filter.on);
+    txtFilter->setEnabled(false);
     txtSearch->setEnabled(false);
 
     m_context.settings.ListFontSize = settings::NormaliseListFontSize(m_context.settings.ListFontSize);
@@ -485,7 +475,8 @@ void frmDatabase::RenewCategoryTips() {
 }
 
 void frmDatabase::LoadingCount(int count) {
-    cmdLoading->setText(count <= 0 ? QString("Loading Names...") : "Loading Names... " + QString::number(count));
+    cmdLoading->setText(count <= 0 ? QString("Loading Names...")
+                                   : "Loading Names... " + QString::number(count));
     if (cmdLoading->isVisible()) cmdLoading->repaint();
 }
 
@@ -590,7 +581,8 @@ void frmDatabase::LayOut() {
     const auto y = [this](double t) { return Twips(this, t, Qt::Vertical); };
     const int frameHeight = fraAddr->sizeHint().height();
     const int frameTop = h - y(120) - frameHeight;
-    lstNames->setGeometry(x(120), y(120), std::max(0, w - x(240)), std::max(0, h - (y(225) + frameHeight + y(120))));
+    lstNames->setGeometry(x(120), y(120), std::max(0, w - x(240)),
+                          std::max(0, h - (y(225) + frameHeight + y(120))));
     cmdHideUnderList->setGeometry(lstNames->geometry().center().x(), lstNames->geometry().center().y(), 1, 1);
     cmdHideUnderList->lower();
     const int frameWidth = int(0.56 * (w - x(345)));
@@ -598,14 +590,19 @@ void frmDatabase::LayOut() {
     const int buttonsLeft = x(120) + frameWidth + x(105);
     const int buttonsWidth = int(0.44 * (w - x(345)));
     const int buttonsTop = frameTop + y(900);
-    fraButtons->setGeometry(buttonsLeft, buttonsTop, std::max(0, buttonsWidth), std::max(0, h - buttonsTop - y(120)));
+    fraButtons->setGeometry(buttonsLeft, buttonsTop, std::max(0, buttonsWidth),
+                            std::max(0, h - buttonsTop - y(120)));
     fraEdit->setGeometry(buttonsLeft, frameTop, std::max(0, buttonsWidth), frameHeight);
 
     const int boxLeft = buttonsLeft + chkFilter->sizeHint().width() + x(60);
-    chkFilter->setGeometry(buttonsLeft, frameTop + y(120), chkFilter->sizeHint().width(), chkFilter->sizeHint().height());
-    txtFilter->setGeometry(boxLeft, chkFilter->y() - y(45), std::max(0, w - x(120) - boxLeft), txtFilter->sizeHint().height());
-    chkSearch->setGeometry(buttonsLeft, chkFilter->geometry().bottom() + y(195), chkSearch->sizeHint().width(), chkSearch->sizeHint().height());
-    txtSearch->setGeometry(boxLeft, chkSearch->y() - y(45), std::max(0, w - x(120) - boxLeft), txtSearch->sizeHint().height());
+    chkFilter->setGeometry(buttonsLeft, frameTop + y(120), chkFilter->sizeHint().width(),
+                           chkFilter->sizeHint().height());
+    txtFilter->setGeometry(boxLeft, chkFilter->y() - y(45), std::max(0, w - x(120) - boxLeft),
+                           txtFilter->sizeHint().height());
+    chkSearch->setGeometry(buttonsLeft, chkFilter->geometry().bottom() + y(195),
+                           chkSearch->sizeHint().width(), chkSearch->sizeHint().height());
+    txtSearch->setGeometry(boxLeft, chkSearch->y() - y(45), std::max(0, w - x(120) - boxLeft),
+                           txtSearch->sizeHint().height());
 
     const int bw = fraButtons->width(), bh = cmdEdit->sizeHint().height();
     const int third = (bw - 2 * x(105)) / 3, half = (bw - x(105)) / 2;
@@ -615,7 +612,8 @@ void frmDatabase::LayOut() {
     const int second = bh + y(105);
     cmdSelect->setGeometry(0, second, half, bh);
     cmdCancel->setGeometry(bw - half, second, half, bh);
-    cmdHideUnderCancel->setGeometry(cmdCancel->geometry().center().x(), cmdCancel->geometry().center().y(), 1, 1);
+    cmdHideUnderCancel->setGeometry(cmdCancel->geometry().center().x(), cmdCancel->geometry().center().y(), 1,
+                                    1);
     cmdHideUnderCancel->lower();
     cmdLoading->adjustSize();
     cmdLoading->move(lstNames->geometry().center() - cmdLoading->rect().center());
@@ -635,7 +633,8 @@ bool frmDatabase::eventFilter(QObject* watched, QEvent* event) {
         break;
     case QEvent::FocusIn:
         if (watched == cmdHideUnderList) {
-            (cmdCancel->isEnabled() && cmdCancel->isVisible() ? static_cast<QWidget*>(cmdCancel) : lstNames)->setFocus();
+            (cmdCancel->isEnabled() && cmdCancel->isVisible() ? static_cast<QWidget*>(cmdCancel) : lstNames)
+                ->setFocus();
         } else if (watched == cmdHideUnderCancel) {
             (lstNames->isEnabled() ? static_cast<QWidget*>(lstNames) : cmdCancel)->setFocus();
         } else if (watched == txtFilter) {
@@ -699,7 +698,8 @@ bool frmDatabase::ScreenKey(QKeyEvent* key) {
     if (focus == lstNames && !key->text().isEmpty()) {
         const int c = key->text().at(0).unicode();
         if (c >= 1 && c <= 26) return (mods & Qt::ControlModifier) && k != Qt::Key_A;
-        if (c >= 32 && mods != Qt::ControlModifier && mods != Qt::AltModifier) return m_search->KeyPress(c) == 0;
+        if (c >= 32 && mods != Qt::ControlModifier && mods != Qt::AltModifier)
+            return m_search->KeyPress(c) == 0;
     }
     return false;
 }
@@ -778,7 +778,8 @@ void frmDatabase::ShowEditState() {
     imgDisabled->setVisible(!editing);
     for (QWidget* box : txtData) {
         QPalette p = box->palette();
-        p.setColor(QPalette::Base, editing ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
+        p.setColor(QPalette::Base,
+                   editing ? palette().color(QPalette::Base) : palette().color(QPalette::Button));
         box->setPalette(p);
     }
     for (QAction* a : mnuOptions->actions())
@@ -970,7 +971,6 @@ void frmDatabase::done(int result) {
     QDialog::done(result);
 }
 
-
 void frmDatabase::Abandon() {
     m_abandoned = true;
     m_editing = false;
@@ -989,7 +989,9 @@ void frmDatabase::Export() {
             if (row != 0) numbers->push_back(m_model->RecordAt(row));
         ExportEntries entries;
         entries.count = qsizetype(numbers->size());
-        entries.at = [this, numbers](qsizetype i) -> const AddressRecord& { return Loaded((*numbers)[size_t(i)]); };
+        entries.at = [this, numbers](qsizetype i) -> const AddressRecord& {
+            return Loaded((*numbers)[size_t(i)]);
+        };
         return entries;
     });
 }
@@ -1137,9 +1139,8 @@ void frmDatabase::ShowCategoryHelp(bool show) {
                              legend);
     const auto place = [this](int width) {
         txtCatHelp->setFixedWidth(width);
-        const int lines = txtCatHelp->document()->size().height() > 0
-                              ? int(txtCatHelp->document()->size().height())
-                              : 1;
+        const int lines =
+            txtCatHelp->document()->size().height() > 0 ? int(txtCatHelp->document()->size().height()) : 1;
         const int xHeight = QFontMetrics(txtCatHelp->font()).boundingRect('X').height();
         return int((lines + 0.5) * xHeight) + 2 * txtCatHelp->frameWidth();
     };
@@ -1162,22 +1163,26 @@ void frmDatabase::ShowHelpInfo(QWidget* focused) {
     } else if (focused == txtData[1]) {
         text = "Enter the full address, including the full name.";
     } else if (focused == txtData[2]) {
-        text = "Enter the ZIP Code to be printed as a barcode when this address is used as the mailing address "
-               "of an envelope.";
+        text =
+            "Enter the ZIP Code to be printed as a barcode when this address is used as the mailing address "
+            "of an envelope.";
     } else if (focused == txtData[3]) {
-        text = "Enter an optional tagline to be printed when this address is used as the mailing address of an "
-               "envelope.";
+        text =
+            "Enter an optional tagline to be printed when this address is used as the mailing address of an "
+            "envelope.";
     } else if (focused == txtData[4]) {
         const QString legend = m_context.categories.Legend();
-        text = "Choose a category or multiple categories for this address from the list below (press Ctrl-D to "
-               "define categories):\r\n\r\n" +
-               QString(legend + (legend.isEmpty() ? "" : "   ") + "*=Always").replace("   ", "\t");
+        text =
+            "Choose a category or multiple categories for this address from the list below (press Ctrl-D to "
+            "define categories):\r\n\r\n" +
+            QString(legend + (legend.isEmpty() ? "" : "   ") + "*=Always").replace("   ", "\t");
     } else if (focused == cmdFinishedEdit) {
         text = "Click the 'Finished Editing' button to save the address record.";
     } else if (focused == cmdCancelEdit) {
-        text = m_newEntry ? "Click the 'Cancel' button (or press ESC) to delete this newly added address record."
-                          : "Click the 'Cancel' button (or press ESC) to discard the changes to this address "
-                            "record.";
+        text = m_newEntry
+                   ? "Click the 'Cancel' button (or press ESC) to delete this newly added address record."
+                   : "Click the 'Cancel' button (or press ESC) to discard the changes to this address "
+                     "record.";
     } else {
         return;
     }

@@ -25,8 +25,9 @@ protected:
 
     static AddressRecord Entry(const QString& name, const QString& address = {}, const QString& cats = "*",
                                const QString& barcode = {}) {
-        return AddressRecord::FromFields(name, address.isEmpty() ? name + "\r\n1 Main St\r\nAnytown, ST 12345" : address,
-                                         barcode, {}, cats);
+        return AddressRecord::FromFields(
+            name, address.isEmpty() ? name + "\r\n1 Main St\r\nAnytown, ST 12345" : address, barcode, {},
+            cats);
     }
     void WriteFile(const std::vector<AddressRecord>& records) {
         QFile f(t.files.LocalAddressFile());

@@ -37,7 +37,8 @@ TEST_F(DatabaseScreenTest, AnEmptyDatabaseListsOnlyTheBlankLinesEntry) {
     EXPECT_FALSE(Child<QPushButton>(s.get(), "cmdLoading")->isVisible()) << "shown only while filling";
     EXPECT_EQ(Names(*s), QStringList{"- BLANK LINES -"});
     EXPECT_EQ(s->windowTitle(), "Select Return Address - 1 Entry");
-    EXPECT_FALSE(Child<QPushButton>(s.get(), "cmdEdit")->isEnabled()) << "the blank-lines entry is not edited";
+    EXPECT_FALSE(Child<QPushButton>(s.get(), "cmdEdit")->isEnabled())
+        << "the blank-lines entry is not edited";
     EXPECT_FALSE(Child<QWidget>(s.get(), "fraAddr")->isEnabled());
 }
 
@@ -52,7 +53,8 @@ TEST_F(DatabaseScreenTest, TheListIsSortedWithoutRegardToCaseAndSkipsDeletedReco
 }
 
 TEST_F(DatabaseScreenTest, TheCategoryFilterWithAnEmptyTextListsEntriesWithoutCategoriesAndAlwaysShown) {
-    WriteFile({Entry("None", {}, ""), Entry("Always", {}, "*"), Entry("Clients", {}, "A"), Entry("Both", {}, "AB")});
+    WriteFile({Entry("None", {}, ""), Entry("Always", {}, "*"), Entry("Clients", {}, "A"),
+               Entry("Both", {}, "AB")});
     settings.RetCatFilterOn = true;
     auto s = Open();
     EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Always", "None"}));
@@ -65,8 +67,9 @@ TEST_F(DatabaseScreenTest, TheCategoryFilterWithAnEmptyTextListsEntriesWithoutCa
     auto* help = Child<QPlainTextEdit>(s.get(), "txtCatHelp");
     Child<QLineEdit>(s.get(), "txtFilter")->setFocus();
     EXPECT_TRUE(help->isVisible());
-    EXPECT_TRUE(help->toPlainText().startsWith("Choose a category or multiple categories to display from the list "
-                                               "below. Uncheck the Category Filter box to display all names."));
+    EXPECT_TRUE(
+        help->toPlainText().startsWith("Choose a category or multiple categories to display from the list "
+                                       "below. Uncheck the Category Filter box to display all names."));
     QTest::keyClick(Child<QLineEdit>(s.get(), "txtFilter"), Qt::Key_Delete);
     EXPECT_TRUE(t.messages.shown().empty()) << "the list keys are the filter box's own";
     List(s.get())->setFocus();
@@ -191,7 +194,8 @@ TEST_F(DatabaseScreenTest, BeginningAnEditShowsAnotherWorkstationsChange) {
     Child<QPushButton>(s.get(), "cmdEdit")->click();
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Updated Entry");
-    EXPECT_EQ(t.messages.shown()[0].text, "Another user has modified this entry.\r\n\r\nYou may edit the updated version.");
+    EXPECT_EQ(t.messages.shown()[0].text,
+              "Another user has modified this entry.\r\n\r\nYou may edit the updated version.");
     EXPECT_EQ(t.messages.shown()[0].icon, MsgIcon::Information);
     EXPECT_EQ(Box(s.get(), 0)->text(), "Adams Changed");
 }
@@ -206,7 +210,8 @@ TEST_F(DatabaseScreenTest, BeginningToEditAnEntryDeletedElsewhereOffersToUndelet
         Child<QPushButton>(s.get(), "cmdEdit")->click();
         const auto& asked = t.messages.shown().back();
         EXPECT_EQ(asked.title, "Deleted Entry");
-        EXPECT_EQ(asked.text, "Another user has deleted this entry.\r\n\r\nDo you want to un-delete and edit it?");
+        EXPECT_EQ(asked.text,
+                  "Another user has deleted this entry.\r\n\r\nDo you want to un-delete and edit it?");
         EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
         if (!undelete) {
             EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Baker"}));
@@ -323,7 +328,8 @@ TEST_F(DatabaseScreenTest, TheCategoryReminderCanBeTurnedOff) {
     ASSERT_EQ(t.messages.shown().size(), 2u);
     const auto& reminder = t.messages.shown()[0];
     EXPECT_EQ(reminder.title, "Define Categories Now?");
-    EXPECT_TRUE(reminder.text.startsWith("You currently do not have any address database categories defined.\r\n\r\n"));
+    EXPECT_TRUE(reminder.text.startsWith(
+        "You currently do not have any address database categories defined.\r\n\r\n"));
     EXPECT_TRUE(reminder.text.endsWith("\r\n\r\nWould you like to define some categories now?"));
     EXPECT_EQ(reminder.buttons, platform::MsgButtons::YesNoCancel);
     EXPECT_EQ(reminder.helpTopic, 35);
@@ -342,8 +348,9 @@ TEST_F(DatabaseScreenTest, MoreEntriesThanTheListHoldsShowTheFirstOnesAndSaySo) 
     EXPECT_FALSE(Names(*s).contains("Last One")) << "the first entries in record order are kept";
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Display Limit Reached");
-    EXPECT_EQ(t.messages.shown()[0].text, "You have reached the display limit for address entries.\r\n\r\n"
-                                          "There may be more addresses in the database but only 32,767 can be displayed.");
+    EXPECT_EQ(t.messages.shown()[0].text,
+              "You have reached the display limit for address entries.\r\n\r\n"
+              "There may be more addresses in the database but only 32,767 can be displayed.");
 }
 
 TEST_F(DatabaseScreenTest, CharactersTheFileCannotHoldAreLeftOutAndNamed) {
@@ -355,7 +362,8 @@ TEST_F(DatabaseScreenTest, CharactersTheFileCannotHoldAreLeftOutAndNamed) {
     Box(s.get(), 3)->insert(QString("Caf\u00e9 \u4e2d\u6587 ") + QString::fromUtf8("\xF0\x9F\x98\x80"));
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Characters Not Stored");
-    EXPECT_TRUE(t.messages.shown()[0].text.contains(QString("\u4e2d\u6587") + QString::fromUtf8("\xF0\x9F\x98\x80")));
+    EXPECT_TRUE(
+        t.messages.shown()[0].text.contains(QString("\u4e2d\u6587") + QString::fromUtf8("\xF0\x9F\x98\x80")));
     EXPECT_EQ(Box(s.get(), 3)->text(), "Caf\u00e9  ");
     Child<QPushButton>(s.get(), "cmdFinishedEdit")->click();
     EXPECT_EQ(FileRecord(1).EnvelopeTagline(), "Caf\u00e9");
@@ -409,7 +417,8 @@ TEST_F(DatabaseScreenTest, DisplayNameSuggestionsComeFromTheFirstAddressLine) {
         menu->close();
     });
     Child<QToolButton>(s.get(), "imgSuggest")->click();
-    EXPECT_EQ(offered, (QStringList{"Suggested Display Names:", "John Q. Public", "Public, John Q.", "Q. Public, John"}));
+    EXPECT_EQ(offered, (QStringList{"Suggested Display Names:", "John Q. Public", "Public, John Q.",
+                                    "Q. Public, John"}));
     EXPECT_EQ(Box(s.get(), 0)->text(), "Public, John Q.");
 }
 
@@ -440,7 +449,8 @@ TEST_F(DatabaseScreenTest, ZipPlusFourWithoutVerificationLeavesTheAddress) {
     EXPECT_TRUE(Box(s.get(), 2)->font().bold()) << "a barcode that differs from the address is marked";
     Child<QPushButton>(s.get(), "cmdUSPS")->click();
     EXPECT_TRUE(t.messages.shown().empty());
-    EXPECT_EQ(s->findChild<QPlainTextEdit*>("txtData1")->toPlainText(), "Bo Adams\n1 Main St\nAnytown, ST 12345");
+    EXPECT_EQ(s->findChild<QPlainTextEdit*>("txtData1")->toPlainText(),
+              "Bo Adams\n1 Main St\nAnytown, ST 12345");
     EXPECT_EQ(Box(s.get(), 2)->text(), "12345");
     EXPECT_FALSE(Box(s.get(), 2)->font().bold());
 }
@@ -476,11 +486,14 @@ TEST_F(DatabaseScreenTest, TheHelpBoxGuidesThroughTheFieldBeingEdited) {
     const std::pair<const char*, QString> cases[] = {
         {"txtData0", "Enter the name as you want it to appear in the selection list."},
         {"txtData1", "Enter the full address, including the full name."},
-        {"txtData3", "Enter an optional tagline to be printed when this address is used as the mailing address of "
-                     "an envelope."},
-        {"txtData4", "Choose a category or multiple categories for this address from the list below (press Ctrl-D "
-                     "to define categories):\r\n\r\nA=Clients\tB=Tax\u00a0Preparers\t*=Always"},
-        {"cmdCancelEdit", "Click the 'Cancel' button (or press ESC) to discard the changes to this address record."},
+        {"txtData3",
+         "Enter an optional tagline to be printed when this address is used as the mailing address of "
+         "an envelope."},
+        {"txtData4",
+         "Choose a category or multiple categories for this address from the list below (press Ctrl-D "
+         "to define categories):\r\n\r\nA=Clients\tB=Tax\u00a0Preparers\t*=Always"},
+        {"cmdCancelEdit",
+         "Click the 'Cancel' button (or press ESC) to discard the changes to this address record."},
     };
     for (const auto& [name, text] : cases) {
         Child<QWidget>(s.get(), name)->setFocus();

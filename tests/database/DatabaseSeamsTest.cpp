@@ -1,8 +1,8 @@
 // The main window's address buttons through the database screen, end to end
 // with a real Envelope.dat.
+#include "database/DatabaseSeams.h"
 #include "app/DataFiles.h"
 #include "database/Categories.h"
-#include "database/DatabaseSeams.h"
 #include "database/frmDatabase.h"
 #include "envelope/MainWindowFixture.h"
 #include "support/ModalScreen.h"
@@ -22,8 +22,9 @@ protected:
         QFile f(t.files.LocalAddressFile());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         for (const char* name : {"Carter", "Adams", "Baker"}) {
-            const AddressRecord r = AddressRecord::FromFields(
-                name, QString(name) + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", QString("Tag ") + name, "*");
+            const AddressRecord r =
+                AddressRecord::FromFields(name, QString(name) + "\r\n1 Main St\r\nAnytown, ST 12345", "12345",
+                                          QString("Tag ") + name, "*");
             f.write(r.bytes.data(), AddressRecord::kSize);
         }
         f.close();

@@ -12,7 +12,8 @@ using platform::MsgAnswer;
 
 namespace {
 
-const QByteArray kHeader = "\"DISPLAY_NAME\",\"FULL_ADDRESS\",\"POSTNET_BARCODE\",\"ENV_TAGLINE\",\"CATEGORY\"\r\n";
+const QByteArray kHeader =
+    "\"DISPLAY_NAME\",\"FULL_ADDRESS\",\"POSTNET_BARCODE\",\"ENV_TAGLINE\",\"CATEGORY\"\r\n";
 
 QByteArray FileBytes(const QString& path) {
     QFile f(path);
@@ -26,15 +27,18 @@ TEST(QuoteCsvField, QuotesTrimsAndReplacesLineBreaks) {
         QString text, lineBreak, expected;
     };
     const Case cases[] = {
-        {"John Smith\r\n1 Main St\r\nAnytown, ST 12345", "\n", "\"John Smith\n1 Main St\nAnytown, ST 12345\""},
-        {"John Smith\r\n1 Main St\r\nAnytown, ST 12345", "/n", "\"John Smith/n1 Main St/nAnytown, ST 12345\""},
+        {"John Smith\r\n1 Main St\r\nAnytown, ST 12345", "\n",
+         "\"John Smith\n1 Main St\nAnytown, ST 12345\""},
+        {"John Smith\r\n1 Main St\r\nAnytown, ST 12345", "/n",
+         "\"John Smith/n1 Main St/nAnytown, ST 12345\""},
         {"Bob \"The Builder\"", "\n", "\"Bob \"\"The Builder\"\"\""},
         {"", "\n", "\"\""},
         {"   ", "\n", "\"\""},
         {"  padded  ", "\n", "\"padded\""},
         {"lone\rCR and lone\nLF", "/n", "\"lone\rCR and lone\nLF\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(csv::QuoteCsvField(c.text, c.lineBreak), c.expected) << c.text.toStdString();
+    for (const Case& c : cases)
+        EXPECT_EQ(csv::QuoteCsvField(c.text, c.lineBreak), c.expected) << c.text.toStdString();
 }
 
 TEST(CsvExport, WritesTheHeaderAndOneLinePerEntryWithEmptyFieldsQuoted) {
@@ -43,13 +47,14 @@ TEST(CsvExport, WritesTheHeaderAndOneLinePerEntryWithEmptyFieldsQuoted) {
         AddressRecord::FromFields("Smith, John", "John Smith\r\n1 Main St\r\nAnytown, ST 12345", "", "", ""),
         AddressRecord::FromFields("O\"Neil", "x", "12345", "Thanks", "*A")};
     const QString path = dir.path() + "/out.csv";
-    const auto result = csv::ExportEntries(path, csv::kLineFeed, qsizetype(entries.size()),
-                                           [&](qsizetype i) -> const AddressRecord& { return entries[size_t(i)]; });
+    const auto result =
+        csv::ExportEntries(path, csv::kLineFeed, qsizetype(entries.size()),
+                           [&](qsizetype i) -> const AddressRecord& { return entries[size_t(i)]; });
     EXPECT_EQ(result.outcome, csv::ExportResult::Exported);
     EXPECT_EQ(result.written, 2);
-    EXPECT_EQ(FileBytes(path), kHeader +
-                                   "\"Smith, John\",\"John Smith\n1 Main St\nAnytown, ST 12345\",\"\",\"\",\"\"\r\n"
-                                   "\"O\"\"Neil\",\"x\",\"12345\",\"Thanks\",\"*A\"\r\n");
+    EXPECT_EQ(FileBytes(path),
+              kHeader + "\"Smith, John\",\"John Smith\n1 Main St\nAnytown, ST 12345\",\"\",\"\",\"\"\r\n"
+                        "\"O\"\"Neil\",\"x\",\"12345\",\"Thanks\",\"*A\"\r\n");
 }
 
 TEST(CsvExport, AFileThatCannotBeCreatedIsReported) {
@@ -74,7 +79,8 @@ protected:
 };
 
 TEST_F(ExportScreenTest, TheHighlightedEntriesAreWrittenInListOrder) {
-    WriteFile({Entry("Smith, John", "John Smith\r\n1 Main St\r\nAnytown, ST 12345"), Entry("Adams"), Entry("Baker")});
+    WriteFile({Entry("Smith, John", "John Smith\r\n1 Main St\r\nAnytown, ST 12345"), Entry("Adams"),
+               Entry("Baker")});
     for (const int option : {0, 1}) {
         auto s = Open();
         Highlight(*s, {0, RowNamed(*s, "Smith, John"), RowNamed(*s, "Adams")});
@@ -82,7 +88,8 @@ TEST_F(ExportScreenTest, TheHighlightedEntriesAreWrittenInListOrder) {
         t.messages.Answer(MsgAnswer::Ok);
         ExportVia(*s, path, option);
         const QByteArray br = option == 0 ? "\n" : "/n";
-        EXPECT_EQ(FileBytes(path), kHeader + "\"Adams\",\"Adams" + br + "1 Main St" + br + "Anytown, ST 12345\",\"\",\"\",\"*\"\r\n" +
+        EXPECT_EQ(FileBytes(path), kHeader + "\"Adams\",\"Adams" + br + "1 Main St" + br +
+                                       "Anytown, ST 12345\",\"\",\"\",\"*\"\r\n" +
                                        "\"Smith, John\",\"John Smith" + br + "1 Main St" + br +
                                        "Anytown, ST 12345\",\"\",\"\",\"*\"\r\n");
         ASSERT_FALSE(t.messages.shown().empty());
@@ -123,7 +130,8 @@ TEST_F(ExportScreenTest, CancelWritesNothingAndAFileThatCannotBeCreatedIsReporte
     ExportVia(*s, t.dir() + "/missing/out.csv", 0);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Error!");
-    EXPECT_EQ(t.messages.shown()[0].text, "Unable to create export file.\r\n\r\nError 53: No such file or directory");
+    EXPECT_EQ(t.messages.shown()[0].text,
+              "Unable to create export file.\r\n\r\nError 53: No such file or directory");
     EXPECT_EQ(t.messages.shown()[0].icon, platform::MsgIcon::Error);
     EXPECT_TRUE(s->isEnabled());
 }
