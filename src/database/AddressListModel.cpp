@@ -37,10 +37,10 @@ QVariant AddressListModel::data(const QModelIndex& index, int role) const {
 
 namespace {
 
-// A Display Name folded to capitals, compared as bytes; the first eight
-// bytes as one number settle most comparisons.
+// A Display Name folded to capitals, compared as bytes; the first sixteen
+// bytes as two numbers settle most comparisons.
 struct SortKey {
-    quint64 head = 0;
+    quint64 head = 0, next = 0;
     std::array<unsigned char, 50> folded{};
     int length = 0;
     int n = 0;
@@ -53,14 +53,16 @@ SortKey KeyOf(const AddressRecord& r, int n, const std::array<unsigned char, 256
     key.n = n;
     for (size_t i = 0; i < name.size(); ++i) key.folded[i] = fold[(unsigned char)name[i]];
     for (size_t i = 0; i < 8; ++i) key.head = (key.head << 8) | key.folded[i];
+    for (size_t i = 8; i < 16; ++i) key.next = (key.next << 8) | key.folded[i];
     return key;
 }
 
 bool KeyBefore(const SortKey& a, const SortKey& b) {
     if (a.head != b.head) return a.head < b.head;
+    if (a.next != b.next) return a.next < b.next;
     const int common = std::min(a.length, b.length);
-    if (common > 8) {
-        const int c = std::memcmp(a.folded.data() + 8, b.folded.data() + 8, size_t(common - 8));
+    if (common > 16) {
+        const int c = std::memcmp(a.folded.data() + 16, b.folded.data() + 16, size_t(common - 16));
         if (c != 0) return c < 0;
     }
     if (a.length != b.length) return a.length < b.length;

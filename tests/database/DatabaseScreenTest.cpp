@@ -43,11 +43,14 @@ TEST_F(DatabaseScreenTest, AnEmptyDatabaseListsOnlyTheBlankLinesEntry) {
 }
 
 TEST_F(DatabaseScreenTest, TheListIsSortedWithoutRegardToCaseAndSkipsDeletedRecords) {
-    WriteFile({Entry("smith, Ann"), AddressRecord::Deleted(), Entry("Adams, Bo"), Entry("Smith, Al")});
+    WriteFile({Entry("smith, Ann"), AddressRecord::Deleted(), Entry("Adams, Bo"), Entry("Smith, Al"),
+               Entry("Smith, Alexander Sr"), Entry("SMITH, ALEXANDER JR"), Entry("Smith, Al")});
     auto s = Open(2, "Select Mailing Address");
-    EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Adams, Bo", "Smith, Al", "smith, Ann"}));
-    EXPECT_EQ(s->windowTitle(), "Select Mailing Address - 4 Entries");
+    EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Adams, Bo", "Smith, Al", "Smith, Al", "SMITH, ALEXANDER JR",
+                                      "Smith, Alexander Sr", "smith, Ann"}));
+    EXPECT_EQ(s->windowTitle(), "Select Mailing Address - 7 Entries");
     EXPECT_EQ(List(s.get())->currentIndex().row(), 0);
+    EXPECT_EQ(s->listModel().RecordAt(2), 4) << "equal names keep record order";
     EXPECT_EQ(s->listModel().index(1, 0).data(Qt::ToolTipRole).toString(),
               "Adams, Bo\r\n\r\nAdams, Bo\r\n1 Main St\r\nAnytown, ST 12345");
 }
