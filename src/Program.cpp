@@ -5,6 +5,8 @@
 #include "database/Categories.h"
 #include "database/DatabasePrompts.h"
 #include "database/UspsChecker.h"
+#include "database/DatabaseSeams.h"
+#include "database/frmDatabase.h"
 #include "envelope/frmMain.h"
 #include "platform/Services.h"
 #include "platform/linux/InstanceMarker.h"
@@ -30,6 +32,20 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
     program.mainWindow = std::make_unique<frmMain>(services, *program.files, *program.store);
     program.mainWindow->seams.verifyAddress = program.usps->Verifier();
     program.mainWindow->seams.uspsSettings = [usps = program.usps.get()] { usps->ShowSettings(); };
+    ComposerSeams& seams = program.mainWindow->seams;
+    program.databaseScreen =
+        std::make_unique<DatabaseScreenContext>(DatabaseScreenContext{services,
+                                                                      *program.store,
+                                                                      *program.categories,
+                                                                      *program.files,
+                                                                      program.mainWindow->settings(),
+                                                                      {},
+                                                                      {}});
+    // Zip+4 on the database screen verifies as the main window does.
+    program.databaseScreen->verifyAddress = [&seams](const QString& address, const QString& name) {
+        return seams.verifyAddress ? seams.verifyAddress(address, name) : address;
+    };
+    ConnectDatabaseScreen(seams, *program.databaseScreen, program.mainWindow.get());
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
     program.mainWindow->Load(WantsShowVersion(arguments));
     return program;

@@ -8,6 +8,7 @@
 
 class AddressStore;
 class DataFiles;
+struct DatabaseScreenContext;
 class PromptingStoreReactions;
 class UspsChecker;
 class frmMain;
@@ -34,6 +35,7 @@ struct StartedProgram {
     // USPS checks for every Zip+4 button (main window, database screen).
     std::unique_ptr<UspsChecker> usps;
     std::unique_ptr<frmMain> mainWindow; // null when start-up ended the program
+    std::unique_ptr<DatabaseScreenContext> databaseScreen;
 };
 
 // The start-up sequence. The window ends the program through ShutDown when it

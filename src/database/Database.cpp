@@ -2,6 +2,7 @@
 
 #include "app/DataFiles.h"
 #include "platform/AnsiCodec.h"
+#include "platform/FileErrors.h"
 
 #include <QFileInfo>
 
@@ -19,19 +20,6 @@ constexpr qint64 kSize = AddressRecord::kSize;
 // A compaction's new file not written to for this long was left by a
 // compaction that no longer runs.
 constexpr qint64 kLeftoverMinAgeSeconds = 10 * 60;
-
-// The familiar numbers for file errors.
-int ErrorNumberOf(int err) {
-    switch (err) {
-    case ENOENT: return 53; // File not found
-    case ENOSPC: return 61; // Disk full
-    case EBUSY: return 70;  // Permission denied (in use elsewhere)
-    case EACCES:
-    case EPERM:
-    case EROFS: return 75; // Path/File access error
-    default: return 57;    // Device I/O error
-    }
-}
 
 // Runs one compaction step until it succeeds or the user gives up.
 bool CompactionStep(const std::function<bool()>& retryWhileShared, const std::function<bool()>& step) {
@@ -56,7 +44,8 @@ void AddressStore::ClearLoadedRecords() { m_records.assign(1, AddressRecord::Bla
 
 bool AddressStore::Step(SharedFile& file, const std::function<bool()>& step) {
     while (!step()) {
-        if (!m_reactions.RetryFileStep(ErrorNumberOf(file.errorNumber()), file.errorString())) return false;
+        if (!m_reactions.RetryFileStep(platform::FileErrorNumber(file.errorNumber()), file.errorString()))
+            return false;
     }
     return true;
 }
@@ -134,7 +123,9 @@ bool AddressStore::LoadAllRecords() {
 }
 
 bool AddressStore::ReadRecord(int n, AddressRecord& record) {
-    if (n < 1 || FileLength() < n * kSize) {
+    // A missing file is a failed step (the folder went away), not a short one:
+    // the open below reports it.
+    if (n < 1 || (QFileInfo::exists(AddressFilePath()) && FileLength() < n * kSize)) {
         record = AddressRecord();
         return true;
     }

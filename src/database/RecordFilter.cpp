@@ -6,10 +6,7 @@
 #include <array>
 #include <cstring>
 
-namespace {
-
-// Each Windows-1252 byte's capital, where the capital is a byte too.
-const std::array<unsigned char, 256>& FoldTable() {
+const std::array<unsigned char, 256>& AnsiFoldTable() {
     static const std::array<unsigned char, 256> table = [] {
         std::array<unsigned char, 256> t{};
         for (int b = 0; b < 256; ++b) {
@@ -24,6 +21,8 @@ const std::array<unsigned char, 256>& FoldTable() {
     return table;
 }
 
+namespace {
+
 std::string_view CategoryBytes(const AddressRecord& r) {
     const char* at = r.bytes.data() + AddressRecord::Offset(RecordField::Categories);
     size_t length = size_t(AddressRecord::Width(RecordField::Categories));
@@ -35,7 +34,7 @@ std::string_view CategoryBytes(const AddressRecord& r) {
 
 FieldSearch::FieldSearch(const QString& text)
     : m_folded(platform::ToAnsi(text)), m_impossible(!platform::FitsAnsi(text)) {
-    const auto& fold = FoldTable();
+    const auto& fold = AnsiFoldTable();
     for (char& c : m_folded) c = char(fold[(unsigned char)c]);
 }
 
@@ -43,7 +42,7 @@ bool FieldSearch::FoundIn(const AddressRecord& record, RecordField field) const 
     if (m_impossible) return false;
     const int n = int(m_folded.size());
     if (n == 0) return true;
-    const auto& fold = FoldTable();
+    const auto& fold = AnsiFoldTable();
     const auto* text =
         reinterpret_cast<const unsigned char*>(record.bytes.data() + AddressRecord::Offset(field));
     const int width = AddressRecord::Width(field);

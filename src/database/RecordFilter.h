@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
 #include <vector>
 
 struct RecordFilter {
@@ -15,6 +16,10 @@ struct RecordFilter {
     bool searchOn = false;
     QString searchText;
 };
+
+// Each Windows-1252 byte's capital, where the capital is a byte too: the
+// case-insensitive comparison of single-byte text.
+const std::array<unsigned char, 256>& AnsiFoldTable();
 
 // Record numbers (1..N) of the live entries that pass the filter, in table order.
 std::vector<int> FilterRecords(const std::vector<AddressRecord>& table, const RecordFilter& filter);

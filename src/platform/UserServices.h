@@ -55,13 +55,16 @@ struct OpenFileRequest {
     QString startFolder;    // used when there is no default name
 };
 
+using SaveFileRequest = OpenFileRequest;
+
 class FileDialogs {
 public:
     virtual ~FileDialogs() = default;
     // The chosen file's full path, or nothing when the user cancels.
     virtual std::optional<QString> OpenFile(const OpenFileRequest& request) = 0;
-    // The file to write, confirmed by the user when it exists; nothing on Cancel.
-    virtual std::optional<QString> SaveFile(const OpenFileRequest& request) = 0;
+    // The file to write, the user asked before replacing one that exists;
+    // nothing when the user cancels (or where no file can be chosen).
+    virtual std::optional<QString> SaveFile(const SaveFileRequest&) { return std::nullopt; }
 };
 
 } // namespace platform

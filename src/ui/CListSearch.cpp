@@ -7,13 +7,14 @@ CListSearch::CListSearch(std::function<void()> beep) : m_beep(std::move(beep)) {
 
 bool CListSearch::SetClient(QWidget* widget) {
     m_errorSource = m_errorDescription = QString();
-    auto* list = qobject_cast<QListWidget*>(widget);
+    auto* list = qobject_cast<QListView*>(widget);
     if (!list) {
         m_errorSource = "CListSearch.Client";
         m_errorDescription = "Client property must be of type ListBox.";
         return false;
     }
-    if (!list->isSortingEnabled()) {
+    const auto* items = qobject_cast<QListWidget*>(list);
+    if (items ? !items->isSortingEnabled() : !list->property("sorted").toBool()) {
         m_errorSource = "CListSearch.Client";
         m_errorDescription = "Client ListBox must have Sorted = True.";
         return false;
@@ -33,7 +34,7 @@ int CListSearch::KeyPress(int character) {
     int start;
     if (!m_searching) {
         m_prefix.clear();
-        start = m_client->currentRow() + 1; // after the current item, wrapping round
+        start = m_client->currentIndex().row() + 1; // after the current item, wrapping round
     } else {
         start = 0;
     }
@@ -48,11 +49,11 @@ int CListSearch::KeyPress(int character) {
         return character;
     }
     if (changed && !m_prefix.isEmpty()) {
-        const int count = m_client->count();
+        const int count = m_client->model() ? m_client->model()->rowCount() : 0;
         int found = -1;
         for (int i = 0; i < count && found < 0; ++i) {
             const int row = (start + i) % count;
-            if (m_client->item(row)->text().startsWith(m_prefix, Qt::CaseInsensitive)) found = row;
+            if (ItemText(row).startsWith(m_prefix, Qt::CaseInsensitive)) found = row;
         }
         if (found < 0) {
             m_prefix.chop(1);
@@ -61,13 +62,18 @@ int CListSearch::KeyPress(int character) {
             if (m_client->selectionMode() == QAbstractItemView::MultiSelection ||
                 m_client->selectionMode() == QAbstractItemView::ExtendedSelection)
                 m_client->clearSelection();
-            m_client->setCurrentRow(found, QItemSelectionModel::ClearAndSelect);
-            m_client->scrollToItem(m_client->item(found));
+            const QModelIndex index = m_client->model()->index(found, 0);
+            m_client->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+            m_client->scrollTo(index);
         }
     }
     m_searching = true;
     m_lastKey = now;
     return 0;
+}
+
+QString CListSearch::ItemText(int row) const {
+    return m_client->model()->index(row, 0).data(Qt::DisplayRole).toString();
 }
 
 bool CListSearch::eventFilter(QObject* watched, QEvent* event) {

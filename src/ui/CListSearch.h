@@ -1,14 +1,16 @@
 #pragma once
 // Jumps through a sorted list as the user types the beginning of an item.
 // The list's owner passes every typed character to KeyPress and lets the list
-// see it only when it comes back unchanged.
+// see it only when it comes back unchanged. The list is a sorted QListWidget,
+// or any list view over a sorted model that says so with the view's "sorted"
+// property.
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class QListWidget;
+class QListView;
 class QWidget;
 
 class CListSearch : public QObject {
@@ -19,7 +21,7 @@ public:
     // Attaches to a list; fails (and stays unattached) when the widget is not
     // a list or does not keep itself sorted.
     bool SetClient(QWidget* widget);
-    QListWidget* Client() const { return m_client; }
+    QListView* Client() const { return m_client; }
     // The error of the last failed SetClient: source and description.
     QString ErrorSource() const { return m_errorSource; }
     QString ErrorDescription() const { return m_errorDescription; }
@@ -42,7 +44,8 @@ protected:
 
 private:
     std::function<void()> m_beep;
-    QListWidget* m_client = nullptr;
+    QListView* m_client = nullptr;
+    QString ItemText(int row) const;
     QString m_errorSource, m_errorDescription;
     int m_timeLimit = 2000;
     bool m_searching = false;

@@ -429,7 +429,6 @@ TEST_F(LogoSetupTest, BrowseAndClear) {
             asked = r;
             return answer.isEmpty() ? std::nullopt : std::optional<QString>(answer);
         }
-        std::optional<QString> SaveFile(const platform::OpenFileRequest&) override { return std::nullopt; }
     } files;
     files.answer = file;
     t.services.files = &files;

@@ -60,8 +60,12 @@ public:
         if (answer.isEmpty()) return std::nullopt;
         return answer;
     }
-    std::optional<QString> SaveFile(const platform::OpenFileRequest& request) override {
-        return OpenFile(request);
+    std::vector<platform::SaveFileRequest> saveAsked;
+    std::optional<QString> SaveFile(const platform::SaveFileRequest& request) override {
+        saveAsked.push_back(request);
+        const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
+        if (answer.isEmpty()) return std::nullopt;
+        return answer;
     }
 };
 

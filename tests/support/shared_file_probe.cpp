@@ -87,6 +87,20 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (mode == "dbput" && argc >= 5) {
+        // Another workstation changing record n: a new Display Name, or "-" to delete it.
+        const int n = std::atoi(argv[3]);
+        const QString name = QString::fromLocal8Bit(argv[4]);
+        const AddressRecord record =
+            name == "-" ? AddressRecord::Deleted()
+                        : AddressRecord::FromFields(name, name + "\r\n9 Other Rd\r\nElsewhere, ST 54321",
+                                                    "54321", "", "*");
+        if (file.open(path + "/Envelope.dat", FileAccess::Write, ShareMode::DenyNone) != OpenResult::Opened)
+            return 2;
+        return file.writeAt(qint64(n - 1) * AddressRecord::kSize, record.bytes.data(), AddressRecord::kSize)
+                   ? 0
+                   : 2;
+    }
     if (mode == "compact") {
         files.SetFolder(path);
         if (std::string(argv[3]) == "limit") KillAtFileSize(rlim_t(std::atoll(argv[4])));

@@ -3,7 +3,9 @@
 #include "ui/SortedListItem.h"
 
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
+#include <QStringListModel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -114,4 +116,21 @@ TEST(ListSearch, ClientMustBeASortedList) {
     EXPECT_EQ(search.ErrorDescription(), "Client ListBox must have Sorted = True.");
     EXPECT_EQ(search.Client(), nullptr);
     EXPECT_EQ(search.KeyPress('a'), 'a');
+}
+
+// A list view over a model that keeps its rows sorted says so with "sorted".
+TEST(ListSearch, AListViewOverASortedModelCanBeTheClient) {
+    QStringListModel model(QStringList{"Adams", "Smith", "smithers", "Smyth"});
+    QListView view;
+    view.setModel(&model);
+    CListSearch search;
+    EXPECT_FALSE(search.SetClient(&view));
+    EXPECT_EQ(search.ErrorDescription(), "Client ListBox must have Sorted = True.");
+    view.setProperty("sorted", true);
+    ASSERT_TRUE(search.SetClient(&view));
+    for (QChar c : QString("smith")) EXPECT_EQ(search.KeyPress(c.unicode()), 0);
+    EXPECT_EQ(view.currentIndex().row(), 1);
+    EXPECT_EQ(search.KeyPress('e'), 0);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_EQ(view.selectionModel()->selectedRows().size(), 1);
 }

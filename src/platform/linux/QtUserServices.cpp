@@ -117,13 +117,17 @@ std::optional<QString> QtFileDialogs::OpenFile(const OpenFileRequest& request) {
     return dialog.selectedFiles().front();
 }
 
-std::optional<QString> QtFileDialogs::SaveFile(const OpenFileRequest& request) {
+std::optional<QString> QtFileDialogs::SaveFile(const SaveFileRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(request.filters);
-    if (!request.defaultName.isEmpty()) dialog.selectFile(request.defaultName);
-    if (!request.startFolder.isEmpty()) dialog.setDirectory(request.startFolder);
+    if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
+        dialog.selectNameFilter(request.filters[request.selectedFilter]);
+    if (!request.defaultName.isEmpty())
+        dialog.selectFile(request.defaultName);
+    else if (!request.startFolder.isEmpty())
+        dialog.setDirectory(request.startFolder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().front();
 }

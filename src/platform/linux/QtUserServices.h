@@ -74,7 +74,7 @@ private:
 class QtFileDialogs : public FileDialogs {
 public:
     std::optional<QString> OpenFile(const OpenFileRequest& request) override;
-    std::optional<QString> SaveFile(const OpenFileRequest& request) override;
+    std::optional<QString> SaveFile(const SaveFileRequest& request) override;
 };
 
 class ApplicationLifecycle : public Lifecycle {
