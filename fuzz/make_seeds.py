@@ -50,6 +50,8 @@ put("definitions_file", "two-definitions",
 put("definitions_file", "odd-sizes",
     definition("nan", "p", 20, 5, 2, float("nan"), float("inf")) + definition("neg", "p", 0, 0, 0, -1.0, 1e-40)[:200])
 
+put("printer_prefs", "two-settings", b"# Tolvane printer preferences\nMediaType=Envelope\nResolution=600dpi\n")
+put("printer_prefs", "control-characters", b"# Tolvane printer preferences\r\nMediaType=Env\x1b[2Jelope\r\n=x\r\n")
 put("categories_file", "lines", b"Clients\r\n\r\nTax Preparers\r\n \t \r\nVendors")
 put("categories_file", "long-lines", b"\xff" * 300 + b"\r\n" * 30)
 
