@@ -1,7 +1,7 @@
 // Runs a fuzz target once over each file of the corpus folders and fixture
 // files named on the command line, so that the normal build and test run
 // replay every input that ever mattered.
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Some readers draw (converted metafiles need fonts): a GUI application
+    // without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     int inputs = 0;
     for (const QString& argument : app.arguments().mid(1)) {
         QStringList files;

@@ -52,6 +52,15 @@ put("definitions_file", "odd-sizes",
 
 put("printer_prefs", "two-settings", b"# Tolvane printer preferences\nMediaType=Envelope\nResolution=600dpi\n")
 put("printer_prefs", "control-characters", b"# Tolvane printer preferences\r\nMediaType=Env\x1b[2Jelope\r\n=x\r\n")
+put("usps_replies", "webtools-address", b"<?xml version=\"1.0\"?><AddressValidateResponse><Address ID=\"0\"><Address2>123 MAIN ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5><Zip4>6789</Zip4></Address></AddressValidateResponse>")
+put("usps_replies", "addresses-json", b'{"address":{"streetAddress":"123 MAIN ST","city":"ANYTOWN","state":"ST","ZIPCode":"12345","ZIPPlus4":"6789"}}')
+put("usps_replies", "token-json", b'{"access_token":"abc","token_type":"Bearer","expires_in":"28799"}')
+put("usps_replies", "four-line-address", b"ACME INC\r\nATTN BILLING\r\n123 MAIN ST\r\nANYTOWN, ST 12345")
+# Pictures: the first byte picks the kind the file claims to be.
+for kind, picture in [(0, "logo.emf"), (1, "logo.wmf"), (4, "logo.gif"), (0, "description-beyond-header.emf"),
+                      (1, "stretchdib-zero-header.wmf")]:
+    with open(os.path.join(here, "..", "tests", "envelope", "data", picture), "rb") as f:
+        put("pictures", picture, bytes([kind]) + f.read())
 put("categories_file", "lines", b"Clients\r\n\r\nTax Preparers\r\n \t \r\nVendors")
 put("categories_file", "long-lines", b"\xff" * 300 + b"\r\n" * 30)
 
