@@ -563,18 +563,22 @@ void frmDefine::PrinterChosen() {
     cmdRemovePrefs->setVisible(RealPrinterChosen() && prefs.PrinterPrefsExist(cboPrinters->currentText()));
     if (!m_loading && !optPortrait->isChecked() && !optLandscape->isChecked()) optPortrait->setChecked(true);
 
+    // The paper and source chosen before stay when the new printer has them;
+    // otherwise the printer's own are taken, and the envelope follows them.
     const int size = SelectedNumber(cboSize);
     RebuildSizeList();
-    if (!m_loading && !SelectNumber(cboSize, size)) {
-        if (cboSize->count() > 0 && cboSize->currentIndex() < 0) cboSize->setCurrentIndex(0);
-        m_noAutoFill = false;
-        SizeChosen();
-        m_noAutoFill = true;
+    if (!m_loading) {
+        if (cboSize->findData(size) >= 0) {
+            SelectNumber(cboSize, size);
+        } else {
+            m_noAutoFill = false;
+            SizeChosen();
+            m_noAutoFill = true;
+        }
     }
     const int source = SelectedNumber(cboSource);
     RebuildSourceList();
-    if (!m_loading && !SelectNumber(cboSource, source) && cboSource->count() > 0 && cboSource->currentIndex() < 0)
-        cboSource->setCurrentIndex(0);
+    if (!m_loading && cboSource->findData(source) >= 0) SelectNumber(cboSource, source);
     m_noAutoFill = false;
     DrawPreview();
 }

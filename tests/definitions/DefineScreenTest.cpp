@@ -328,6 +328,17 @@ TEST_F(DefineOnQueuesTest, PaperListsComeFromTheQueue) {
     Type("txtHeight", "0");
     EXPECT_EQ(Text("txtHeight"), "4.125") << "the queue's #10, landscape";
 
+    // Another printer with the same paper keeps it; one without takes its own.
+    auto* printers = Child<QComboBox>("cboPrinters");
+    Child<QCheckBox>("chkEnv")->click();
+    printers->setCurrentIndex(printers->findText("[Windows Default Printer]"));
+    EXPECT_EQ(size->currentText(), "[020] Envelope #10, 4 1/8 X 9 1/2 in.");
+    printers->setCurrentIndex(printers->findText(QString::fromUtf8("B\u00fcro-Laser")));
+    EXPECT_EQ(size->currentText(), "[001] Letter") << "the queue's own paper";
+    EXPECT_EQ(Text("txtWidth"), "11") << "the envelope on Auto follows the paper, landscape";
+    EXPECT_EQ(Text("txtHeight"), "8.5");
+    printers->setCurrentIndex(printers->findText("Envelopes"));
+
     Select("Office");
     EXPECT_EQ(size->currentIndex(), -1) << "the queue has no #10";
     screen->accept();
