@@ -292,21 +292,25 @@ void frmDefine::BuildControls() {
     lockedGrid->addWidget(lblLockSource, 2, 1, 1, 3);
     lockedGrid->addWidget(new QLabel("Orientation:", fraLocked), 3, 0);
     lockedGrid->addWidget(lblLockOrientation, 3, 1);
+    const char* lockedCaptions[8] = {"Height:", "Width:",     "Horz Adj:",  "Vert Adj:",
+                                     "Return X:", "Return Y:", "Mailing X:", "Mailing Y:"};
     for (int i = 0; i < 8; ++i) {
         txtLock[i] = new QLineEdit(fraLocked);
         txtLock[i]->setObjectName(QString("txtLock%1").arg(i));
         txtLock[i]->setReadOnly(true);
-        lockedGrid->addWidget(txtLock[i], 4 + i / 4, i % 4);
+        lockedGrid->addWidget(new QLabel(lockedCaptions[i], fraLocked), 4 + i / 4 * 2, i % 4);
+        lockedGrid->addWidget(txtLock[i], 5 + i / 4 * 2, i % 4);
     }
+    const char* autoCaptions[3] = {"Envelope: Auto", "Return Address: Auto", "Mailing Address: Auto"};
     for (int i = 0; i < 3; ++i) {
-        chkLock[i] = new QCheckBox("Auto", fraLocked);
+        chkLock[i] = new QCheckBox(autoCaptions[i], fraLocked);
         chkLock[i]->setObjectName(QString("chkLock%1").arg(i));
         chkLock[i]->setEnabled(false);
-        lockedGrid->addWidget(chkLock[i], 6, i);
+        lockedGrid->addWidget(chkLock[i], 8, i);
     }
     cmdLockRemovePrefs = Button(fraLocked, "cmdLockRemovePrefs", "Remove Pre&fs");
     cmdLockRemovePrefs->setEnabled(false);
-    lockedGrid->addWidget(cmdLockRemovePrefs, 6, 3);
+    lockedGrid->addWidget(cmdLockRemovePrefs, 8, 3);
 
     fraOverride = new QWidget(this);
     fraOverride->setObjectName("fraOverride");
