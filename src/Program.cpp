@@ -1,13 +1,19 @@
 #include "Program.h"
 
 #include "app/DataFiles.h"
+#include "app/MainSettings.h"
+#include "app/Version.h"
 #include "app/Startup.h"
 #include "database/Categories.h"
 #include "database/DatabasePrompts.h"
 #include "database/UspsChecker.h"
+#include "drake/DrakeQuickGrab.h"
+#include "drake/frmDrake.h"
 #include "envelope/frmMain.h"
 #include "platform/Services.h"
 #include "platform/linux/InstanceMarker.h"
+#include "platform/linux/WineDecrypter.h"
+#include "platform/linux/XcbWindowTitles.h"
 
 StartedProgram::StartedProgram() = default;
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
@@ -30,6 +36,26 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
     program.mainWindow = std::make_unique<frmMain>(services, *program.files, *program.store);
     program.mainWindow->seams.verifyAddress = program.usps->Verifier();
     program.mainWindow->seams.uspsSettings = [usps = program.usps.get()] { usps->ShowSettings(); };
+    program.decrypter = std::make_unique<platform::WinePrintFileDecrypter>(
+        platform::WinePrintFileDecrypter::BesideProgram());
+    program.mainWindow->seams.selectDrakeClients = [&services, main = program.mainWindow.get(),
+                                                    decrypter = program.decrypter.get(),
+                                                    store = program.store.get(),
+                                                    table = program.categories.get()](int, int& listSource) {
+        // The CSV export joins here once the shared export routine exists.
+        frmDrake screen({services, main->settings(), version::kMajor, decrypter, store, table, {},
+                         main->seams.fileLocations},
+                        listSource, main);
+        screen.exec();
+        listSource = screen.ListSourceNumber();
+        return screen.SelectedRecords();
+    };
+    program.windowTitles = std::make_unique<platform::XcbWindowTitles>();
+    program.mainWindow->seams.quickGrab = [&services, main = program.mainWindow.get(),
+                                           decrypter = program.decrypter.get(),
+                                           windows = program.windowTitles.get()] {
+        return RunQuickGrab({services, main->settings(), version::kMajor, decrypter, windows, main});
+    };
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
     program.mainWindow->Load(WantsShowVersion(arguments));
     return program;
