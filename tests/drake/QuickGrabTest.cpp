@@ -81,6 +81,7 @@ protected:
     void WriteEfile(int year, const fixtures::EfileFields& fields, const QString& type = "I") {
         const QString name = drake::PrintFileNameFromTin("123456789", year);
         const QString yy = QString::number(year % 100);
+        drive.Write("DRAKE" + yy + "/FT/DRKENCLIB.DLL", "MZ"); // Drake's program folder
         drive.Write(QString("DRAKE%1/DT/9/%2/%2.E%3%4").arg(yy, name, type, yy.right(1)), fixtures::Efile(fields));
     }
     static fixtures::EfileFields Partnership() {
