@@ -32,7 +32,9 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 using drake::ListSource;
 
@@ -407,17 +409,14 @@ void frmDrake::RebuildList(int currentEntry) {
     const drake::ClientFilter filter{chkSearch->isChecked(), txtSearch->text(),
                                      m_ignoreTest->isChecked() && m_source != ListSource::FilingAddresses};
     const drake::VisibleClients visible = drake::VisibleEntries(m_clients, filter);
-    const QFontMetrics metrics(lstNames->font());
-    m_widest = 0;
     QListWidgetItem* current = nullptr;
     for (int n : visible.entries) {
-        const QString name = address::TrimRight(m_clients[n].record.DisplayName());
-        auto* item = new SortedListItem(name);
+        auto* item = new SortedListItem(address::TrimRight(m_clients[n].record.DisplayName()));
         item->setData(kEntryRole, n);
         lstNames->addItem(item);
-        m_widest = std::max(m_widest, metrics.horizontalAdvance(name));
         if (n == currentEntry) current = item;
     }
+    m_widest = WidestItem();
     // Already in order: sorting on keeps the list sorted for the search by typing.
     lstNames->setSortingEnabled(true);
     m_listSearch->SetClient(lstNames);
@@ -516,13 +515,25 @@ void frmDrake::SetListFontSize(int size) {
     f.setPointSize(size);
     setFont(f);
     lstNames->setFont(f);
-    if (lstNames->count()) {
-        const QFontMetrics metrics(f);
-        m_widest = 0;
-        for (int row = 0; row < lstNames->count(); ++row)
-            m_widest = std::max(m_widest, metrics.horizontalAdvance(lstNames->item(row)->text()));
-    }
+    m_widest = WidestItem();
     LayoutColumns();
+}
+
+int frmDrake::WidestItem() const {
+    // Measuring every item costs more than the rest of a rebuild; among the
+    // longest texts is the widest, near enough for the column layout.
+    constexpr int kMeasured = 64;
+    std::vector<std::pair<int, int>> lengths; // length, row
+    lengths.reserve(size_t(lstNames->count()));
+    for (int row = 0; row < lstNames->count(); ++row)
+        lengths.emplace_back(int(lstNames->item(row)->text().size()), row);
+    const auto measured = lengths.begin() + std::min<qsizetype>(kMeasured, qsizetype(lengths.size()));
+    std::partial_sort(lengths.begin(), measured, lengths.end(), std::greater<>());
+    const QFontMetrics metrics(lstNames->font());
+    int widest = 0;
+    for (auto it = lengths.begin(); it != measured; ++it)
+        widest = std::max(widest, metrics.horizontalAdvance(lstNames->item(it->second)->text()));
+    return widest;
 }
 
 std::vector<int> frmDrake::HighlightedEntries() const {

@@ -88,6 +88,7 @@ private:
     void SetCase(int drakeCase);
     void SetListFontSize(int size);
     void LayoutColumns();
+    int WidestItem() const;
     std::vector<int> HighlightedEntries() const;
     void CopyToDatabase();
     void ExportEntries();
