@@ -43,8 +43,13 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
                                                     store = program.store.get(),
                                                     table = program.categories.get()](int, int& listSource) {
         // The CSV export joins here once the shared export routine exists.
-        frmDrake screen({services, main->settings(), version::kMajor, decrypter, store, table, {},
-                         main->seams.fileLocations},
+        std::function<void()> locations;
+        if (main->seams.fileLocations)
+            locations = [main] {
+                main->seams.fileLocations();
+                main->ShowDrakeButtons();
+            };
+        frmDrake screen({services, main->settings(), version::kMajor, decrypter, store, table, {}, locations},
                         listSource, main);
         screen.exec();
         listSource = screen.ListSourceNumber();
