@@ -49,11 +49,8 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
                 main->seams.fileLocations();
                 main->ShowDrakeButtons();
             };
-        frmDrake screen({services, main->settings(), version::kMajor, decrypter, store, table, {}, locations},
-                        listSource, main);
-        screen.exec();
-        listSource = screen.ListSourceNumber();
-        return screen.SelectedRecords();
+        return SelectDrakeClients({services, main->settings(), version::kMajor, decrypter, store, table, {}, locations},
+                                  listSource, main);
     };
     program.windowTitles = std::make_unique<platform::XcbWindowTitles>();
     program.mainWindow->seams.quickGrab = [&services, main = program.mainWindow.get(),

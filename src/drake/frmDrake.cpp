@@ -684,3 +684,10 @@ bool frmDrake::eventFilter(QObject* watched, QEvent* event) {
     }
     return QDialog::eventFilter(watched, event);
 }
+
+std::vector<AddressRecord> SelectDrakeClients(DrakeScreenContext context, int& listSource, QWidget* parent) {
+    frmDrake screen(std::move(context), listSource, parent);
+    screen.exec();
+    listSource = screen.ListSourceNumber();
+    return screen.SelectedRecords();
+}

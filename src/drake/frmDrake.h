@@ -132,3 +132,8 @@ private:
     std::vector<std::pair<int, QAction*>> m_sizeItems;
     CListSearch* m_listSearch;
 };
+
+// Opens the screen modally over the parent for a list source; gives the
+// records of the entries chosen (none when cancelled) and leaves the source
+// the screen ended with in listSource.
+std::vector<AddressRecord> SelectDrakeClients(DrakeScreenContext context, int& listSource, QWidget* parent);

@@ -7,6 +7,7 @@
 #include "database/DatabasePrompts.h"
 #include "drake/VisibleClients.h"
 #include "drake/frmDrake.h"
+#include "envelope/MainWindowFixture.h"
 #include "support/ModalScreen.h"
 #include "support/TestServices.h"
 
@@ -287,6 +288,65 @@ TEST(VisibleClients, TheLimitCountsShownEntriesAndTheRestAreSorted) {
     EXPECT_FALSE(visible.limitReached);
     EXPECT_EQ(drake::CountedCaption("Select from 2024 Federal/State Filing Addresses", 1),
               "Select from 2024 Federal/State Filing Addresses - 1 Entry");
+}
+
+} // namespace
+
+namespace {
+
+class DrakeButtonsTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        t.drives->SetDrive('C', drive.path());
+        QDir().mkpath(drive.path() + "/DRAKE24/Export");
+        QFile file(drive.path() + "/DRAKE24/Export/CLIENT.TXT");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kThree);
+        file.close();
+        w = Open();
+        w->settings().DrakePFDir = "C:\\DRAKE#\\PF";
+        w->settings().DrakeFTDir = "C:\\DRAKE#\\FT";
+        w->settings().DrakeYear = "2024";
+        w->seams.selectDrakeClients = [this](int, int& listSource) {
+            return SelectDrakeClients({t.services, w->settings(), 2024, nullptr, &store, nullptr, {}, {}},
+                                      listSource, w.get());
+        };
+    }
+    QTemporaryDir drive;
+    std::unique_ptr<frmMain> w;
+};
+
+TEST_F(DrakeButtonsTest, OneEntryFillsTheBoxAndTheSourceIsKept) {
+    w->settings().DrakeMailList = 1;
+    ModalScreen screen([](QWidget* s) {
+        auto* list = s->findChild<QListWidget*>("lstNames");
+        list->setCurrentRow(2); // Smith, John
+        s->findChild<QPushButton*>("cmdOK")->click();
+    });
+    Child<QPushButton>(w.get(), "cmdDrake2")->click();
+    EXPECT_EQ(Child<QPlainTextEdit>(w.get(), "txtAddr2")->toPlainText(), "JOHN SMITH\n12 ELM ST\nSPRINGFIELD IL 62701");
+    EXPECT_EQ(w->settings().DrakeMailList, 1);
+}
+
+TEST_F(DrakeButtonsTest, SeveralEntriesBecomeAMultipleSelectionAndCancelChangesNothing) {
+    w->settings().DrakeRetList = 1;
+    auto* box = Child<QPlainTextEdit>(w.get(), "txtAddr1");
+    box->setPlainText("kept");
+    {
+        ModalScreen cancel([](QWidget* s) { s->findChild<QPushButton*>("cmdCancel")->click(); });
+        Child<QPushButton>(w.get(), "cmdDrake1")->click();
+    }
+    EXPECT_EQ(box->toPlainText(), "kept");
+    {
+        ModalScreen screen([](QWidget* s) {
+            s->findChild<QAction*>("mnuSelectAll")->trigger();
+            s->findChild<QPushButton*>("cmdOK")->click();
+        });
+        Child<QPushButton>(w.get(), "cmdDrake1")->click();
+    }
+    EXPECT_NE(box->toPlainText(), "kept");
+    EXPECT_EQ(box->toolTip(), "Adams, Test\nJones, Mary\nSmith, John") << "the names of the chosen entries";
 }
 
 } // namespace
