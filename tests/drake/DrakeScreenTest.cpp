@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -278,6 +279,59 @@ TEST_F(DrakeScreenTest, ExportHandsTheHighlightedEntriesToTheExportRoutine) {
     ASSERT_EQ(exported.size(), 2u);
     EXPECT_EQ(exported[0].DisplayName(), "Adams, Test");
     EXPECT_EQ(exported[1].DisplayName(), "Jones, Mary");
+}
+
+TEST_F(DrakeScreenTest, AddressCaseChangesTheAddressesAndDrakeDefaultReloadsKeepingTheCurrentEntry) {
+    WriteExportList(kThree);
+    auto screen = Open();
+    screen->show();
+    auto* list = screen->findChild<QListWidget*>("lstNames");
+    auto* address = Child<QPlainTextEdit>(screen.get(), "txtAddr");
+    list->setCurrentRow(2); // Smith, John
+    Child<QAction>(screen.get(), "mnuCaseProper")->trigger();
+    EXPECT_EQ(address->toPlainText(), "John Smith\n12 Elm St\nSpringfield IL 62701");
+    EXPECT_EQ(list->currentItem()->text(), "Smith, John") << "the current entry stays, its name unchanged";
+    EXPECT_EQ(settings.DrakeCase, 2);
+    Child<QAction>(screen.get(), "mnuCaseUpper")->trigger();
+    EXPECT_EQ(address->toPlainText(), "JOHN SMITH\n12 ELM ST\nSPRINGFIELD IL 62701");
+    Child<QAction>(screen.get(), "mnuCaseProper")->trigger();
+    Child<QAction>(screen.get(), "mnuCaseDefault")->trigger();
+    EXPECT_EQ(list->currentItem()->text(), "Smith, John") << "equal apart from case: still current";
+    EXPECT_EQ(address->toPlainText(), "JOHN SMITH\n12 ELM ST\nSPRINGFIELD IL 62701") << "read again from Drake";
+    EXPECT_EQ(list->selectedItems().size(), 1);
+}
+
+TEST_F(DrakeScreenTest, TextSizeStepsByTwoWithinNineToSeventeen) {
+    WriteExportList(kThree);
+    settings.ListFontSize = 16; // stored even: raised to 17
+    auto screen = Open();
+    screen->show();
+    EXPECT_EQ(settings.ListFontSize, 17);
+    Child<QAction>(screen.get(), "mnuBigger")->trigger();
+    EXPECT_EQ(settings.ListFontSize, 17);
+    Child<QAction>(screen.get(), "mnuSmaller")->trigger();
+    EXPECT_EQ(settings.ListFontSize, 15);
+    EXPECT_TRUE(Child<QAction>(screen.get(), "mnuSize15")->isChecked());
+    EXPECT_EQ(screen->findChild<QListWidget*>("lstNames")->font().pointSize(), 15);
+    Child<QAction>(screen.get(), "mnuSize9")->trigger();
+    Child<QAction>(screen.get(), "mnuSmaller")->trigger();
+    EXPECT_EQ(settings.ListFontSize, 9);
+}
+
+TEST_F(DrakeScreenTest, AnotherTaxYearReloadsAndIsKept) {
+    WriteExportList(kThree);
+    auto screen = Open();
+    screen->show();
+    auto* years = Child<QComboBox>(screen.get(), "cboDrakeYear");
+    EXPECT_EQ(years->currentText(), "2024");
+    EXPECT_EQ(years->itemText(years->count() - 1), "2024");
+    t.messages.Answer(MsgAnswer::Ok);
+    years->setCurrentText("2023");
+    emit years->activated(years->currentIndex());
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].title, "Error Reading Export List");
+    EXPECT_EQ(screen->windowTitle(), "Select Drake Tax Client from 2023 Export List - 0 Entries");
+    EXPECT_EQ(settings.DrakeYear, "2023");
 }
 
 TEST(VisibleClients, TheLimitCountsShownEntriesAndTheRestAreSorted) {
