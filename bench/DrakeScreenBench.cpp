@@ -23,7 +23,7 @@ drake::DrakeClientList FortyThousand() {
     for (int i = 0; i < kEntries; ++i) {
         const QString name = QString("CLIENT%1 %2").arg(i).arg(i % 7 ? "JONES" : "SMITH");
         list.Append(drake::DrakeClient::Make(
-            QString("%1, Client%2").arg(i % 7 ? "Jones" : "Smith").arg((i * 7919) % kEntries), 
+            QString("%1, Client%2").arg(i % 7 ? "Jones" : "Smith").arg((i * 7919) % kEntries),
             name + "\r\n" + QString::number(i) + " MAIN ST\r\nSPRINGFIELD IL 62701", "62701", i % 50 == 0, name));
     }
     return list;
@@ -55,7 +55,7 @@ void BM_RebuildDrakeList(benchmark::State& state) {
     MainSettings settings;
     settings.DrakePFDir = "C:\\DRAKE#\\PF";
     settings.DrakeYear = "2024";
-    frmDrake screen({services, settings, 2024}, 1);
+    frmDrake screen({services, settings, 2024, nullptr, nullptr, nullptr, {}, {}}, 1);
     screen.resize(1000, 700);
     screen.show();
     QAction* ignoreTest = screen.findChild<QAction*>("mnuIgnoreTest");

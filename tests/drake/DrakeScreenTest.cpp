@@ -334,6 +334,28 @@ TEST_F(DrakeScreenTest, AnotherTaxYearReloadsAndIsKept) {
     EXPECT_EQ(settings.DrakeYear, "2023");
 }
 
+TEST(VisibleClients, SearchTextInAddressOrListTextIgnoringCase) {
+    const auto client = drake::DrakeClient::Make("Garc\u00eda, Jos\u00e9", "JOS\u00c9 GARC\u00cdA\r\n1 SMITH ST\r\nAUSTIN TX",
+                                                 "", true, "Garcia Jose Long Caption");
+    const struct {
+        const char* text;
+        bool on;
+        bool ignoreTest;
+        bool shown;
+    } cases[] = {
+        {"smith", true, false, true},         // address, other case
+        {"long caption", true, false, true},  // list text only
+        {"jos\u00e9", true, false, true},     // accented letters fold too
+        {"tx  ", true, false, false},         // the field's padding is not text
+        {"jones", true, false, false},
+        {"jones", false, false, true},        // filter off
+        {"   ", true, false, true},           // blank text: no filter
+        {"smith", true, true, false},         // a test return, hidden
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(drake::PassesFilter(client, {c.on, QString::fromUtf8(c.text), c.ignoreTest}), c.shown) << c.text;
+}
+
 TEST(VisibleClients, TheLimitCountsShownEntriesAndTheRestAreSorted) {
     drake::DrakeClientList list;
     for (const char* name : {"b", "A", "c", "a"}) list.Append(drake::DrakeClient::Make(name, "x", "", false, name));
