@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
     platform::KeepLargeBuffersBetweenPages(); // as the program does
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QApplication app(argc, argv); // screens as well as the model
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -1,15 +1,24 @@
 #include "Program.h"
 
 #include "app/DataFiles.h"
+#include "app/MainSettings.h"
+#include "app/Version.h"
 #include "app/Startup.h"
 #include "database/Categories.h"
 #include "database/DatabasePrompts.h"
 #include "database/UspsChecker.h"
 #include "database/DatabaseSeams.h"
 #include "database/frmDatabase.h"
+#include "database/frmExport.h"
+#include "drake/DrakeQuickGrab.h"
+#include "drake/frmDrake.h"
 #include "envelope/frmMain.h"
 #include "platform/Services.h"
 #include "platform/linux/InstanceMarker.h"
+#include "platform/linux/WineDecrypter.h"
+#include "platform/linux/XcbWindowTitles.h"
+
+#include <QApplication>
 
 StartedProgram::StartedProgram() = default;
 StartedProgram::StartedProgram(StartedProgram&&) noexcept = default;
@@ -46,6 +55,37 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
         return seams.verifyAddress ? seams.verifyAddress(address, name) : address;
     };
     ConnectDatabaseScreen(seams, *program.databaseScreen, program.mainWindow.get());
+    program.decrypter = std::make_unique<platform::WinePrintFileDecrypter>(
+        platform::WinePrintFileDecrypter::BesideProgram());
+    program.mainWindow->seams.selectDrakeClients = [&services, main = program.mainWindow.get(),
+                                                    decrypter = program.decrypter.get(),
+                                                    store = program.store.get(),
+                                                    table = program.categories.get()](int, int& listSource) {
+        // The database screen's export routine, over the highlighted clients.
+        const auto exportEntries = [&services](const std::vector<AddressRecord>& chosen) {
+            ExportToCsvFile(services, QApplication::activeModalWidget(), [&chosen] {
+                ExportEntries entries;
+                entries.count = qsizetype(chosen.size());
+                entries.at = [&chosen](qsizetype i) -> const AddressRecord& { return chosen[size_t(i)]; };
+                return entries;
+            });
+        };
+        std::function<void()> locations;
+        if (main->seams.fileLocations)
+            locations = [main] {
+                main->seams.fileLocations();
+                main->ShowDrakeButtons();
+            };
+        return SelectDrakeClients(
+            {services, main->settings(), version::kMajor, decrypter, store, table, exportEntries, locations},
+            listSource, main);
+    };
+    program.windowTitles = std::make_unique<platform::XcbWindowTitles>();
+    program.mainWindow->seams.quickGrab = [&services, main = program.mainWindow.get(),
+                                           decrypter = program.decrypter.get(),
+                                           windows = program.windowTitles.get()] {
+        return RunQuickGrab({services, main->settings(), version::kMajor, decrypter, windows, main});
+    };
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
     program.mainWindow->Load(WantsShowVersion(arguments));
     return program;

@@ -19,6 +19,8 @@ class CategoryTable;
 
 namespace platform {
 class InstanceMarker;
+class PrintFileDecrypter;
+class WindowTitles;
 struct Services;
 } // namespace platform
 
@@ -34,6 +36,10 @@ struct StartedProgram {
     std::unique_ptr<AddressStore> store;
     // USPS checks for every Zip+4 button (main window, database screen).
     std::unique_ptr<UspsChecker> usps;
+    // Drake's print-file library under Wine, for the Drake client screen.
+    std::unique_ptr<platform::PrintFileDecrypter> decrypter;
+    // The desktop's window titles, where Quick Grab looks for Drake.
+    std::unique_ptr<platform::WindowTitles> windowTitles;
     std::unique_ptr<frmMain> mainWindow; // null when start-up ended the program
     std::unique_ptr<DatabaseScreenContext> databaseScreen;
 };

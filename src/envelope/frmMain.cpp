@@ -394,6 +394,7 @@ void frmMain::BuildMenus() {
         m_services.CloseHelpWindows();
         const QString before = m_files.definitionsFile();
         if (Available(bool(seams.fileLocations), "The file locations screen")) seams.fileLocations();
+        ShowDrakeButtons();
         if (m_files.definitionsFile() != before) {
             ReloadDefinitions();
             FillSizeList();
@@ -529,8 +530,10 @@ void frmMain::BuildShortcuts() {
     const auto grab = [this](int side) {
         if (cmdDrakeZap[side]->isVisible() && cmdDrakeZap[side]->isEnabled()) QuickGrab(side);
     };
-    connect(new QShortcut(QKeySequence("Ctrl+F"), this), &QShortcut::activated, this, [grab] { grab(0); });
-    connect(new QShortcut(QKeySequence("Ctrl+T"), this), &QShortcut::activated, this, [grab] { grab(1); });
+    for (int side = 0; side < 2; ++side) {
+        m_grabKeys[size_t(side)] = new QShortcut(QKeySequence(side == 0 ? "Ctrl+F" : "Ctrl+T"), this);
+        connect(m_grabKeys[size_t(side)], &QShortcut::activated, this, [grab, side] { grab(side); });
+    }
     // Esc minimises, as the window's hidden cancel button did.
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, this,
             &QWidget::showMinimized);
@@ -580,9 +583,15 @@ void frmMain::ApplySettings() {
     chkLogo->setChecked(m_settings.PrintLogo == 1);
     mnuFilter->setChecked(m_settings.EnvFilterOn);
     mnuAutoUpdate[size_t(m_settings.AutoUpdateSetting)]->setChecked(true);
+    ShowDrakeButtons();
+}
+
+void frmMain::ShowDrakeButtons() {
     for (int side = 0; side < 2; ++side) {
         cmdDrake[side]->setVisible(!m_settings.NoDrake);
         cmdDrakeZap[side]->setVisible(!m_settings.NoDrake);
+        // With Drake features off, Ctrl+F and Ctrl+T reach the focused control.
+        m_grabKeys[size_t(side)]->setEnabled(!m_settings.NoDrake);
     }
 }
 

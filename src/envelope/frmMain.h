@@ -28,6 +28,7 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QShortcut;
 class QToolButton;
 class EnvelopePreview;
 
@@ -51,6 +52,8 @@ public:
 
     // The screens of other components, reached through one seam each.
     ComposerSeams seams;
+    // The Drake buttons and their keys follow NoDrake (after a screen changed it).
+    void ShowDrakeButtons();
 
     const MainSettings& settings() const { return m_settings; }
     MainSettings& settings() { return m_settings; }
@@ -162,6 +165,7 @@ private:
     // controls, indexed by side (0 return, 1 mailing) or number
     std::array<QPlainTextEdit*, 2> txtAddr{};
     std::array<QPushButton*, 2> cmdSelAddr{}, cmdDrake{}, cmdDrakeZap{}, cmdUSPS{}, cmdSave{};
+    std::array<QShortcut*, 2> m_grabKeys{};
     std::array<QPushButton*, 3> cmdFont{};
     QCheckBox* chkLogo = nullptr;
     QPushButton* cmdLogo = nullptr;
