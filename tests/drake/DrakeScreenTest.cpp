@@ -6,6 +6,7 @@
 #include "database/Database.h"
 #include "database/DatabasePrompts.h"
 #include "drake/VisibleClients.h"
+#include "database/frmExport.h"
 #include "drake/frmDrake.h"
 #include "envelope/MainWindowFixture.h"
 #include "support/ModalScreen.h"
@@ -423,6 +424,45 @@ TEST_F(DrakeButtonsTest, SeveralEntriesBecomeAMultipleSelectionAndCancelChangesN
     }
     EXPECT_NE(box->toPlainText(), "kept");
     EXPECT_EQ(box->toolTip(), "Adams, Test\nJones, Mary\nSmith, John") << "the names of the chosen entries";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DrakeScreenTest, HighlightedClientsGoThroughTheDatabaseScreensExport) {
+    // The export list's reader drops quotes, so the doubling of a quote is the
+    // export routine's own test; here the clients reach that routine whole.
+    WriteExportList(Line("JOHN", "SMITH", "123456789", "12 \"B\" ELM ST") + Line("MARY", "JONES", "987654321"));
+    std::unique_ptr<frmDrake> screen;
+    screen = Open([&](const std::vector<AddressRecord>& chosen) {
+        ExportToCsvFile(t.services, screen.get(), [&chosen] {
+            ExportEntries entries;
+            entries.count = qsizetype(chosen.size());
+            entries.at = [&chosen](qsizetype i) -> const AddressRecord& { return chosen[size_t(i)]; };
+            return entries;
+        });
+    });
+    screen->show();
+    auto* list = Child<QListWidget>(screen.get(), "lstNames");
+    list->item(1)->setSelected(true); // Smith, with Jones current
+    const QString path = t.dir() + "/clients.csv";
+    t.messages.Answer(MsgAnswer::Ok);
+    {
+        ModalScreen dialog([&](QWidget* d) {
+            d->findChild<QLineEdit*>("txtExportFile")->setText(path);
+            d->findChild<QPushButton*>("cmdOK")->click();
+        });
+        Child<QAction>(screen.get(), "mnuExport")->trigger();
+    }
+    ASSERT_FALSE(t.messages.shown().empty());
+    EXPECT_EQ(t.messages.shown().back().title, "Export Completed");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray csv = file.readAll();
+    EXPECT_EQ(csv, "\"DISPLAY_NAME\",\"FULL_ADDRESS\",\"POSTNET_BARCODE\",\"ENV_TAGLINE\",\"CATEGORY\"\r\n"
+                   "\"Jones, Mary\",\"MARY JONES\n12 ELM ST\nSPRINGFIELD IL 62701\",\"62701\",\"\",\"\"\r\n"
+                   "\"Smith, John\",\"JOHN SMITH\n12 B ELM ST\nSPRINGFIELD IL 62701\",\"62701\",\"\",\"\"\r\n");
 }
 
 } // namespace
