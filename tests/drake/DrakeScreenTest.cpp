@@ -443,6 +443,8 @@ TEST_F(DrakeScreenTest, HighlightedClientsGoThroughTheDatabaseScreensExport) {
             return entries;
         });
     });
+    // Shown without its modality: the export dialog is the one modal screen here.
+    screen->setModal(false);
     screen->show();
     auto* list = Child<QListWidget>(screen.get(), "lstNames");
     list->item(1)->setSelected(true); // Smith, with Jones current
