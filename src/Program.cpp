@@ -1,7 +1,11 @@
 #include "Program.h"
 
 #include "app/DataFiles.h"
+#include "app/FileLocations.h"
 #include "app/Startup.h"
+#include "app/UpdateCheck.h"
+#include "app/frmFileLocations.h"
+#include "app/frmUpdate.h"
 #include "database/Categories.h"
 #include "database/DatabasePrompts.h"
 #include "database/UspsChecker.h"
@@ -30,6 +34,28 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
     program.mainWindow = std::make_unique<frmMain>(services, *program.files, *program.store);
     program.mainWindow->seams.verifyAddress = program.usps->Verifier();
     program.mainWindow->seams.uspsSettings = [usps = program.usps.get()] { usps->ShowSettings(); };
+    program.mainWindow->seams.fileLocations = [&services, files = program.files.get(),
+                                               categories = program.categories.get(),
+                                               main = program.mainWindow.get()] {
+        frmFileLocations screen(LocationsOf(main->settings()), services, main);
+        screen.onApply = [&services, main](const FileLocations& l) {
+            ApplyLocations(main->settings(), l);
+            WriteFileLocations(*services.settings, l);
+        };
+        screen.exec();
+        StartupFolderScreens screens(services);
+        if (ResolveDatabaseFolder(services, *files, screens) == FolderResolution::ShutDown) return;
+        main->settings().DBFolder = files->folder();
+        categories->LoadCategories(files->LocalCategoryFile());
+    };
+    program.mainWindow->seams.checkForUpdate = [&services, main = program.mainWindow.get()](bool interactive) {
+        const update::UpdateCheckResult result =
+            update::CheckForUpdate(services, interactive, main->settings().LastUpdateCheck);
+        if (!result.available) return;
+        services.CloseHelpWindows();
+        frmUpdate screen(result.changes, DefaultUpdateSource(services), services, main);
+        screen.exec();
+    };
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
     program.mainWindow->Load(WantsShowVersion(arguments));
     return program;

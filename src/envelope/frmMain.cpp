@@ -394,6 +394,7 @@ void frmMain::BuildMenus() {
         m_services.CloseHelpWindows();
         const QString before = m_files.definitionsFile();
         if (Available(bool(seams.fileLocations), "The file locations screen")) seams.fileLocations();
+        ShowDrakeButtons();
         if (m_files.definitionsFile() != before) {
             ReloadDefinitions();
             FillSizeList();
@@ -580,6 +581,10 @@ void frmMain::ApplySettings() {
     chkLogo->setChecked(m_settings.PrintLogo == 1);
     mnuFilter->setChecked(m_settings.EnvFilterOn);
     mnuAutoUpdate[size_t(m_settings.AutoUpdateSetting)]->setChecked(true);
+    ShowDrakeButtons();
+}
+
+void frmMain::ShowDrakeButtons() {
     for (int side = 0; side < 2; ++side) {
         cmdDrake[side]->setVisible(!m_settings.NoDrake);
         cmdDrakeZap[side]->setVisible(!m_settings.NoDrake);

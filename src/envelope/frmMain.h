@@ -117,6 +117,8 @@ private:
     // The envelope as the print commands send it.
     PrintRequest CurrentPrintRequest();
     void BuildControls();
+    // The Drake and Quick Grab buttons, shown unless Drake is turned off.
+    void ShowDrakeButtons();
     void BuildMenus();
     void BuildShortcuts();
     bool IsWindowKey(const QKeyEvent& key) const;
