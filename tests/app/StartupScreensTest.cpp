@@ -3,10 +3,15 @@
 #include "app/frmFolderError.h"
 #include "envelope/frmAbout.h"
 #include "envelope/frmMain.h"
+#include "app/DataFiles.h"
 #include "support/ModalScreen.h"
+#include "support/TestFiles.h"
 #include "support/TestServices.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,4 +146,55 @@ TEST(frmAbout, InformationBox) {
     s.NoDrake = true;
     EXPECT_EQ(frmAbout::InfoText("/p", "/d", s),
               "Program Location:\t/p\r\n\r\nDatabase Folder:\t/d\r\n\r\nDrake features turned off.");
+}
+
+namespace {
+
+QAction* MenuEntry(QWidget* window, const char* name) {
+    auto* action = window->findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+} // namespace
+
+TEST(Startup, FileLocationsFollowUpInTheMainWindow) {
+    TestServices t;
+    const QString other = t.dir() + "/shared";
+    WriteBytes(t.dir() + "/Envelope.def", "");
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    frmMain& main = *program.mainWindow;
+    auto* drake = main.findChild<QPushButton*>("cmdDrake1");
+    ASSERT_NE(drake, nullptr);
+    EXPECT_TRUE(drake->isVisible());
+    ModalScreen locations([&](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "frmFileLocations");
+        modal->findChild<QLineEdit*>("txtFolder")->setText(other);
+        modal->findChild<QCheckBox*>("chkNoDrake")->setChecked(true);
+        modal->findChild<QPushButton*>("cmdOK")->click();
+    });
+    MenuEntry(&main, "mnuFileLocations")->trigger();
+    EXPECT_FALSE(drake->isVisible());
+    EXPECT_TRUE(main.settings().NoDrake);
+    EXPECT_EQ(program.files->folder(), other) << "the folder is resolved again (and made)";
+    EXPECT_TRUE(QFileInfo(other).isDir());
+    EXPECT_EQ(main.settings().DBFolder, other);
+    EXPECT_EQ(t.settings->ReadSetting("Default", "DBFolder"), other);
+}
+
+TEST(Startup, NoProgramFolderOpensFileLocations) {
+    TestServices t;
+    t.settings->WriteSetting("Default", "DBFolder", "");
+    const QString chosen = t.dir() + "/chosen";
+    t.messages.Answer(platform::MsgAnswer::No);
+    ModalScreen locations([&](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "frmFileLocations");
+        modal->findChild<QLineEdit*>("txtFolder")->setText(chosen);
+        modal->findChild<QPushButton*>("cmdOK")->click();
+    });
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    EXPECT_EQ(program.files->folder(), chosen);
+    EXPECT_EQ(t.messages.shown().at(0).title, "No Database Folder Specified");
 }
