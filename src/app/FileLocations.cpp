@@ -4,7 +4,9 @@
 #include "app/SettingsValues.h"
 #include "platform/SettingsStore.h"
 
-FileLocations LocationsOf(const MainSettings& s) { return {s.DBFolder, s.DrakeFTDir, s.DrakePFDir, s.NoDrake}; }
+FileLocations LocationsOf(const MainSettings& s) {
+    return {s.DBFolder, s.DrakeFTDir, s.DrakePFDir, s.NoDrake};
+}
 
 void ApplyLocations(MainSettings& s, const FileLocations& l) {
     s.DBFolder = l.DBFolder;

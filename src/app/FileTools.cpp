@@ -32,9 +32,8 @@ AccessError FromFile(const QFile& file) { return {int(file.error()), file.errorS
 // The matching files, sorted by name; hidden and read-only ones included.
 AccessError ListFiles(const QString& folder, const QString& namePattern, QStringList& names) {
     names.clear();
-    const QRegularExpression match(
-        QRegularExpression::wildcardToRegularExpression(namePattern),
-        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(namePattern),
+                                   QRegularExpression::CaseInsensitiveOption);
     std::error_code ec;
     std::filesystem::directory_iterator it(folder.toStdString(), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -83,7 +82,8 @@ QString CopyOne(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return "Failed - " + in.errorString().trimmed();
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return "Failed - " + out.errorString().trimmed();
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return "Failed - " + out.errorString().trimmed();
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
         if (in.error() != QFile::NoError) {
@@ -171,18 +171,10 @@ void CopyFiles(const QString& pattern, const QString& targetFolder, CopyRun& run
             result = CopyOne(from, to);
         } else {
             switch (r.AskReplace(name, FactsOf(to), FactsOf(from))) {
-            case ReplaceAnswer::YesToAll:
-                run.askBeforeReplacing = false;
-                [[fallthrough]];
-            case ReplaceAnswer::Yes:
-                result = CopyOne(from, to);
-                break;
-            case ReplaceAnswer::Cancel:
-                run.cancelled = true;
-                [[fallthrough]];
-            case ReplaceAnswer::No:
-                result = "Declined.";
-                break;
+            case ReplaceAnswer::YesToAll: run.askBeforeReplacing = false; [[fallthrough]];
+            case ReplaceAnswer::Yes: result = CopyOne(from, to); break;
+            case ReplaceAnswer::Cancel: run.cancelled = true; [[fallthrough]];
+            case ReplaceAnswer::No: result = "Declined."; break;
             }
         }
         r.Write(result + "\n");

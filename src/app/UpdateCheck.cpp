@@ -1,7 +1,7 @@
 #include "UpdateCheck.h"
 
-#include "app/SettingsValues.h"
 #include "app/ProductInfo.h"
+#include "app/SettingsValues.h"
 #include "app/Version.h"
 #include "platform/HttpClient.h"
 #include "platform/MessageBoxes.h"

@@ -75,9 +75,10 @@ frmFileLocations::frmFileLocations(const FileLocations& locations, const platfor
     folderRow->addWidget(cmdBrowse);
 
     auto* drakeBox = new QGroupBox("Drake Tax Software", this);
-    auto* lblDrakeNote = new QLabel("Choose the drives on which the Drake program and data files are installed." +
-                                        QString("\n(If you do not use Drake Tax Software, check the box below.)"),
-                                    drakeBox);
+    auto* lblDrakeNote =
+        new QLabel("Choose the drives on which the Drake program and data files are installed." +
+                       QString("\n(If you do not use Drake Tax Software, check the box below.)"),
+                   drakeBox);
     lblDrakeNote->setObjectName("lblDrakeNote");
     lblDrakeNote->setWordWrap(true);
     m_lblDrakeProg = new QLabel("Drake &Program Drive:", drakeBox);
@@ -100,8 +101,9 @@ frmFileLocations::frmFileLocations(const FileLocations& locations, const platfor
     lblMap->setBuddy(m_cboMapLetter);
     m_lblMapFolder = new QLabel(drakeBox);
     m_lblMapFolder->setObjectName("lblMapFolder");
-    auto* cmdMapDrive = Button(drakeBox, "cmdMapDrive", "&Map to Folder ...",
-                               "Choose the folder this drive letter stands for (for example the mounted Drake share)");
+    auto* cmdMapDrive =
+        Button(drakeBox, "cmdMapDrive", "&Map to Folder ...",
+               "Choose the folder this drive letter stands for (for example the mounted Drake share)");
     auto* drakeGrid = new QGridLayout(drakeBox);
     drakeGrid->addWidget(lblDrakeNote, 0, 0, 1, 3);
     drakeGrid->addWidget(m_lblDrakeProg, 1, 0);
@@ -114,7 +116,8 @@ frmFileLocations::frmFileLocations(const FileLocations& locations, const platfor
     drakeGrid->addWidget(cmdMapDrive, 4, 2);
     drakeGrid->addWidget(m_lblMapFolder, 5, 0, 1, 3);
 
-    auto* cmdBackup = Button(this, "cmdBackup", "Back &Up Files", "Copy current address database files to a backup location");
+    auto* cmdBackup = Button(this, "cmdBackup", "Back &Up Files",
+                             "Copy current address database files to a backup location");
     auto* cmdRestore = Button(this, "cmdRestore", "&Restore Files",
                               "Restore backup copies of address database files to current location");
     auto* cmdDefaults = Button(this, "cmdDefaults", "&Defaults", "Restore default location values");

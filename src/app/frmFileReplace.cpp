@@ -13,8 +13,8 @@ QString FileReplaceText(const QString& fileName, const filetools::FileFacts& exi
         return line.isEmpty() ? QString() : line + "\n\n";
     };
     QString text = "This folder already contains a file called '" + fileName + "'\n\n" +
-                   "Would you like to replace the existing file\n\n" + described(existing) + "with this one?\n\n" +
-                   described(source);
+                   "Would you like to replace the existing file\n\n" + described(existing) +
+                   "with this one?\n\n" + described(source);
     return text.trimmed();
 }
 

@@ -81,7 +81,8 @@ void frmProgress::Write(const QString& text) {
     m_txtLog->repaint();
 }
 
-filetools::ReplaceAnswer frmProgress::AskReplace(const QString& fileName, const filetools::FileFacts& existing,
+filetools::ReplaceAnswer frmProgress::AskReplace(const QString& fileName,
+                                                 const filetools::FileFacts& existing,
                                                  const filetools::FileFacts& source) {
     if (askReplace) return askReplace(fileName, existing, source);
     frmFileReplace question(fileName, existing, source, this);

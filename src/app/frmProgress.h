@@ -17,8 +17,8 @@ class frmProgress : public QDialog, private filetools::CopyReactions {
 public:
     enum { Backup = 0, Restore = 1 };
     // Folders are local paths.
-    frmProgress(int operation, const QString& source, const QString& target, const platform::Services& services,
-                QWidget* parent = nullptr);
+    frmProgress(int operation, const QString& source, const QString& target,
+                const platform::Services& services, QWidget* parent = nullptr);
 
     const int Operation;
     const QString Source;

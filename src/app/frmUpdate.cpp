@@ -44,8 +44,8 @@ platform::Message Box(const QString& text, const QString& title, platform::MsgIc
 QString DownloadProgressText(qint64 received, qint64 total) {
     const QLocale locale = Grouped();
     if (total <= 0) return "Download Progress: " + locale.toString(received) + " bytes";
-    return "Download Progress: " + locale.toString(qRound64(100.0 * double(received) / double(total))) + "% of " +
-           locale.toString(total) + " bytes";
+    return "Download Progress: " + locale.toString(qRound64(100.0 * double(received) / double(total))) +
+           "% of " + locale.toString(total) + " bytes";
 }
 
 UpdateSource DefaultUpdateSource(const platform::Services& s) {

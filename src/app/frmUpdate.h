@@ -17,9 +17,9 @@ struct Services;
 
 // Where the update comes from and what it must be signed with.
 struct UpdateSource {
-    QString server;              // base URL, HTTPS
-    QByteArray publicKey;        // raw Ed25519 key, 32 bytes
-    QString saveFolder;          // where the verified package is kept
+    QString server;                    // base URL, HTTPS
+    QByteArray publicKey;              // raw Ed25519 key, 32 bytes
+    QString saveFolder;                // where the verified package is kept
     QList<QSslCertificate> extraRoots; // trusted beside the system's (tests)
 };
 

@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -14,12 +15,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-#include <QApplication>
 
 #include <gtest/gtest.h>
 
-using platform::MsgAnswer;
 using filetools::ReplaceAnswer;
+using platform::MsgAnswer;
 
 namespace {
 
@@ -59,7 +59,9 @@ TEST(frmFileLocations, OpensWithTheSettings) {
     EXPECT_EQ(s.Prog()->currentData().toString(), "D:");
     EXPECT_EQ(s.Data()->currentData().toString(), "E:");
     EXPECT_FALSE(s.Find<QCheckBox>("chkNoDrake")->isChecked());
-    EXPECT_TRUE(s.Find<QLabel>("lblDrakeNote")->text().endsWith("\n(If you do not use Drake Tax Software, check the box below.)"));
+    EXPECT_TRUE(s.Find<QLabel>("lblDrakeNote")
+                    ->text()
+                    .endsWith("\n(If you do not use Drake Tax Software, check the box below.)"));
     EXPECT_FALSE(s.Find<QPushButton>("cmdApply")->isEnabled());
     EXPECT_EQ(s.Find<QPushButton>("cmdDefaults")->toolTip(), "Restore default location values");
 }
@@ -109,10 +111,11 @@ TEST(frmFileLocations, DefaultsAskFirst) {
         ASSERT_EQ(s.t.messages.shown().size(), 1u);
         const auto& m = s.t.messages.shown()[0];
         EXPECT_EQ(m.title, "Default Locations:");
-        EXPECT_EQ(m.text, "Default Address Database Location:  Tolvane program folder\r\n\r\n(" +
-                              s.t.programFolder() +
-                              ")\r\n\r\n\r\nDefault Drake Program Drive:  C:\r\nDefault Drake Data Drive:  C:\r\n"
-                              "\r\n\r\nRestore default location values?");
+        EXPECT_EQ(m.text,
+                  "Default Address Database Location:  Tolvane program folder\r\n\r\n(" +
+                      s.t.programFolder() +
+                      ")\r\n\r\n\r\nDefault Drake Program Drive:  C:\r\nDefault Drake Data Drive:  C:\r\n"
+                      "\r\n\r\nRestore default location values?");
         EXPECT_EQ(m.buttons, platform::MsgButtons::YesNo);
         EXPECT_EQ(m.defaultButton, 2);
         EXPECT_EQ(m.icon, platform::MsgIcon::Question);
@@ -176,10 +179,11 @@ TEST(frmFileLocations, BackupConfirmsAndCopies) {
     EXPECT_EQ(s.t.folders.asked[0].first, "Select Target Folder to Backup Files to");
     const auto& m = s.t.messages.shown().at(0);
     EXPECT_EQ(m.title, "Confirm Backup");
-    EXPECT_EQ(m.text, "The following files are to be copied from \"" + db + "\" to \"" + backup +
-                          "\"\r\n\r\nEnvelope.dat (address database)\r\nEnvelope.cat (category definitions)\r\n"
-                          "Envelope.def (envelope definitions)\r\n*.pref (custom printer preferences)\r\n\r\n"
-                          "Is this correct?");
+    EXPECT_EQ(m.text,
+              "The following files are to be copied from \"" + db + "\" to \"" + backup +
+                  "\"\r\n\r\nEnvelope.dat (address database)\r\nEnvelope.cat (category definitions)\r\n"
+                  "Envelope.def (envelope definitions)\r\n*.pref (custom printer preferences)\r\n\r\n"
+                  "Is this correct?");
     EXPECT_EQ(m.icon, platform::MsgIcon::Question);
     EXPECT_EQ(m.defaultButton, 2);
     EXPECT_EQ(caption, "Backup Database Files");
@@ -233,19 +237,21 @@ QString Header(const QString& verb, const QString& source, const QString& target
 
 TEST(frmProgress, RestoreWithoutPreferenceFiles) {
     RunFolders f;
-    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def"}) WriteBytes(f.source + "/" + name, name);
+    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def"})
+        WriteBytes(f.source + "/" + name, name);
     WriteBytes(f.target + "/Envelope.cat", "Envelope.cat");
     frmProgress progress(frmProgress::Restore, f.source, f.target, f.t.services);
     EXPECT_EQ(progress.windowTitle(), "Restore Database Files");
     progress.show();
     EXPECT_FALSE(progress.findChild<QPushButton*>("cmdOK")->isVisible());
     progress.Run();
-    EXPECT_EQ(progress.Transcript(), Header("Restoring", f.source, f.target) +
-                                         "\nAddress Database:\nCopying Envelope.dat ... OK.\n"
-                                         "\nCategory Definitions:\nCopying Envelope.cat ... Skipped - Files are identical.\n"
-                                         "\nEnvelope Definitions:\nCopying Envelope.def ... OK.\n"
-                                         "\nPrinter Preferences:\nCopying *.pref ... Failed - File not found.\n"
-                                         "\nProcess completed.\n");
+    EXPECT_EQ(progress.Transcript(),
+              Header("Restoring", f.source, f.target) +
+                  "\nAddress Database:\nCopying Envelope.dat ... OK.\n"
+                  "\nCategory Definitions:\nCopying Envelope.cat ... Skipped - Files are identical.\n"
+                  "\nEnvelope Definitions:\nCopying Envelope.def ... OK.\n"
+                  "\nPrinter Preferences:\nCopying *.pref ... Failed - File not found.\n"
+                  "\nProcess completed.\n");
     EXPECT_TRUE(progress.findChild<QPushButton*>("cmdOK")->isVisible());
     QTest::keyClick(&progress, Qt::Key_Escape);
     EXPECT_FALSE(progress.isVisible());
@@ -287,10 +293,11 @@ TEST(frmProgress, CancelDeclinesAndKeepsTheHeadings) {
         modal->findChild<QPushButton*>("cmdCancel")->click();
     });
     progress.Run();
-    EXPECT_EQ(progress.Transcript(), Header("Backing up", f.source, f.target) +
-                                         "\nAddress Database:\nCopying Envelope.dat ... Declined.\n"
-                                         "\nCategory Definitions:\n\nEnvelope Definitions:\n\nPrinter Preferences:\n"
-                                         "\nProcess canceled by user.\n");
+    EXPECT_EQ(progress.Transcript(),
+              Header("Backing up", f.source, f.target) +
+                  "\nAddress Database:\nCopying Envelope.dat ... Declined.\n"
+                  "\nCategory Definitions:\n\nEnvelope Definitions:\n\nPrinter Preferences:\n"
+                  "\nProcess canceled by user.\n");
     EXPECT_EQ(ReadBytes(f.target + "/Envelope.cat"), "older");
 }
 
@@ -302,11 +309,13 @@ TEST(frmProgress, AccessErrorAsksRetryOrCancel) {
     progress.Run();
     ASSERT_EQ(f.t.messages.shown().size(), 4u);
     const auto& m = f.t.messages.shown()[0];
-    EXPECT_EQ(m.text, "A problem occurred accessing " + missing + "/\r\n\r\nPlease correct this problem if possible.");
+    EXPECT_EQ(m.text, "A problem occurred accessing " + missing +
+                          "/\r\n\r\nPlease correct this problem if possible.");
     EXPECT_TRUE(m.title.startsWith("Error 2 - ")) << m.title.toStdString();
     EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
     EXPECT_EQ(m.icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(progress.Transcript().contains("\nPrinter Preferences:\nCopying " + missing + "/*.pref ... Failed - "));
+    EXPECT_TRUE(progress.Transcript().contains("\nPrinter Preferences:\nCopying " + missing +
+                                               "/*.pref ... Failed - "));
     EXPECT_TRUE(progress.Transcript().endsWith("\nProcess completed.\n"));
 }
 
@@ -314,10 +323,11 @@ TEST(frmFileReplace, TextButtonsAndAnswers) {
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7));
     const filetools::FileFacts existing{2500, when};
     const filetools::FileFacts unknown;
-    EXPECT_EQ(FileReplaceText("Envelope.dat", existing, unknown),
-              "This folder already contains a file called 'Envelope.dat'\n\nWould you like to replace the existing "
-              "file\n\n     2.50KB dated " +
-                  QLocale().toString(when, QLocale::ShortFormat) + "\n\nwith this one?");
+    EXPECT_EQ(
+        FileReplaceText("Envelope.dat", existing, unknown),
+        "This folder already contains a file called 'Envelope.dat'\n\nWould you like to replace the existing "
+        "file\n\n     2.50KB dated " +
+            QLocale().toString(when, QLocale::ShortFormat) + "\n\nwith this one?");
     const struct {
         const char* button;
         ReplaceAnswer answer;

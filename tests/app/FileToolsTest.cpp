@@ -23,7 +23,8 @@ public:
     std::function<void()> beforeRetry;
 
     void Write(const QString& text) override { transcript += text; }
-    ReplaceAnswer AskReplace(const QString& name, const filetools::FileFacts&, const filetools::FileFacts&) override {
+    ReplaceAnswer AskReplace(const QString& name, const filetools::FileFacts&,
+                             const filetools::FileFacts&) override {
         asked.push_back(name);
         if (replaceAnswers.empty()) {
             ADD_FAILURE() << "unexpected replace question for " << name.toStdString();
@@ -68,11 +69,13 @@ TEST(CopyFiles, ResultsPerFile) {
         bool cancelled;
     } cases[] = {
         {"new file", "abc", std::nullopt, std::nullopt, "Copying Envelope.dat ... OK.\n", "abc", false},
-        {"identical", "abc", "abc", std::nullopt, "Copying Envelope.dat ... Skipped - Files are identical.\n", "abc",
+        {"identical", "abc", "abc", std::nullopt, "Copying Envelope.dat ... Skipped - Files are identical.\n",
+         "abc", false},
+        {"same size, other bytes", "abc", "abd", ReplaceAnswer::Yes, "Copying Envelope.dat ... OK.\n", "abc",
          false},
-        {"same size, other bytes", "abc", "abd", ReplaceAnswer::Yes, "Copying Envelope.dat ... OK.\n", "abc", false},
         {"declined", "abc", "old!", ReplaceAnswer::No, "Copying Envelope.dat ... Declined.\n", "old!", false},
-        {"cancelled", "abc", "old!", ReplaceAnswer::Cancel, "Copying Envelope.dat ... Declined.\n", "old!", true},
+        {"cancelled", "abc", "old!", ReplaceAnswer::Cancel, "Copying Envelope.dat ... Declined.\n", "old!",
+         true},
         {"empty source", "", "old!", ReplaceAnswer::Yes, "Copying Envelope.dat ... OK.\n", "", false},
     };
     for (const auto& c : cases) {
@@ -124,7 +127,8 @@ TEST(CopyFiles, YesToAllStopsAskingForTheRestOfTheRun) {
     filetools::CopyFiles(f.source + "/*.pref", f.target, run, r);
     EXPECT_EQ(r.asked, std::vector<QString>{"a.pref"});
     EXPECT_FALSE(run.askBeforeReplacing);
-    for (const char* name : {"a.pref", "b.pref", "c.pref"}) EXPECT_EQ(ReadBytes(f.target + "/" + name), "new");
+    for (const char* name : {"a.pref", "b.pref", "c.pref"})
+        EXPECT_EQ(ReadBytes(f.target + "/" + name), "new");
 }
 
 TEST(CopyFiles, CancelStopsBeforeTheNextFile) {
@@ -207,5 +211,6 @@ TEST(CopyFiles, FileFactsLine) {
     EXPECT_EQ(filetools::FileFactsLine(size), "     1.23KB ");
     const QDateTime when(QDate(2024, 3, 5), QTime(14, 7));
     filetools::FileFacts both{999, when};
-    EXPECT_EQ(filetools::FileFactsLine(both), "     1.00KB dated " + QLocale().toString(when, QLocale::ShortFormat));
+    EXPECT_EQ(filetools::FileFactsLine(both),
+              "     1.00KB dated " + QLocale().toString(when, QLocale::ShortFormat));
 }

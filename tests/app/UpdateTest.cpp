@@ -1,12 +1,15 @@
+#include "Program.h"
 #include "app/UpdateCheck.h"
 #include "app/Version.h"
 #include "app/frmUpdate.h"
+#include "envelope/frmMain.h"
 #include "platform/linux/QtHttpClient.h"
 #include "platform/linux/SignatureCheck.h"
 #include "support/TestFiles.h"
 #include "support/TestHttpsServer.h"
 #include "support/TestServices.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -24,8 +27,8 @@ TEST(UpdateVersions, ComparedByTheirFourNumbers) {
         const char* b;
         int sign;
     } cases[] = {
-        {"4.2.0.37", "4.2.0.37", 0}, {"4.10.0.1", "4.9.0.5", 1}, {"4.2.0.9", "4.2.0.10", -1},
-        {"2025.1.0.1", "2024.9.0.99", 1}, {"4.2", "4.2.0.0", 0}, {" 4.2.0.1 ", "4.2.0.1", 0},
+        {"4.2.0.37", "4.2.0.37", 0},      {"4.10.0.1", "4.9.0.5", 1}, {"4.2.0.9", "4.2.0.10", -1},
+        {"2025.1.0.1", "2024.9.0.99", 1}, {"4.2", "4.2.0.0", 0},      {" 4.2.0.1 ", "4.2.0.1", 0},
         {"4.x.0.1", "4.0.0.1", 0},
     };
     for (const auto& c : cases) {
@@ -37,7 +40,8 @@ TEST(UpdateVersions, ComparedByTheirFourNumbers) {
 }
 
 TEST(UpdateVersions, VersionFileKeys) {
-    const QString text = "Version=9.9.9.9\r\nversion=8.8.8.8\r\nChanges=One/nTwo\r\nVersion=1.2.0.3\r\nTail=x";
+    const QString text =
+        "Version=9.9.9.9\r\nversion=8.8.8.8\r\nChanges=One/nTwo\r\nVersion=1.2.0.3\r\nTail=x";
     EXPECT_EQ(update::VersionFileValue(text, "Version"), "1.2.0.3") << "not on the first line, exact case";
     EXPECT_EQ(update::VersionFileValue(text, "Changes"), "One/nTwo");
     EXPECT_EQ(update::VersionFileValue(text, "Tail"), "x");
@@ -77,8 +81,10 @@ TEST(UpdateCheck, OutcomesAndMessages) {
         QString message; // empty = none
         bool dated;
     } cases[] = {
-        {"newer", 200, "[Tolvane]\r\nVersion=" + Shifted(1) + "\r\nChanges=Faster/nSafer\r\n", true, true, "", true},
-        {"equal", 200, "[Tolvane]\r\nVersion=" + update::LocalVersionText() + "\r\n", true, false, latest, true},
+        {"newer", 200, "[Tolvane]\r\nVersion=" + Shifted(1) + "\r\nChanges=Faster/nSafer\r\n", true, true, "",
+         true},
+        {"equal", 200, "[Tolvane]\r\nVersion=" + update::LocalVersionText() + "\r\n", true, false, latest,
+         true},
         {"older, quietly", 200, "[Tolvane]\r\nVersion=" + Shifted(-1) + "\r\n", false, false, "", true},
         {"key on the first line", 200, "Version=" + Shifted(1) + "\r\n", true, false, failed, false},
         {"server error", 500, "[Tolvane]\r\nVersion=" + Shifted(1) + "\r\n", true, false, failed, false},
@@ -90,7 +96,8 @@ TEST(UpdateCheck, OutcomesAndMessages) {
         if (!c.message.isEmpty()) o.t.messages.Answer(MsgAnswer::Ok);
         QDate last(2000, 1, 1);
         const QDate today(2026, 12, 13);
-        const update::UpdateCheckResult result = update::CheckForUpdate(o.t.services, c.interactive, last, today);
+        const update::UpdateCheckResult result =
+            update::CheckForUpdate(o.t.services, c.interactive, last, today);
         EXPECT_EQ(result.available, c.available) << c.what;
         if (c.available) {
             EXPECT_EQ(result.changes, "Faster\r\nSafer") << c.what;
@@ -105,7 +112,8 @@ TEST(UpdateCheck, OutcomesAndMessages) {
             EXPECT_EQ(m.icon, c.message == latest ? platform::MsgIcon::None : platform::MsgIcon::Error);
         }
         EXPECT_EQ(last, c.dated ? today : QDate(2000, 1, 1)) << c.what;
-        EXPECT_EQ(o.t.settings->ReadSetting("Update", "LastUpdateCheck", "none"), c.dated ? "12/13/2026" : "none")
+        EXPECT_EQ(o.t.settings->ReadSetting("Update", "LastUpdateCheck", "none"),
+                  c.dated ? "12/13/2026" : "none")
             << c.what;
     }
 }
@@ -188,7 +196,8 @@ TEST(frmUpdate, SignedPackageIsSavedAndOffered) {
     EXPECT_EQ(question.buttons, platform::MsgButtons::YesNo);
     const auto& done = u.t.messages.shown()[1];
     EXPECT_TRUE(done.text.startsWith("Downloaded 150,000 bytes (")) << done.text.toStdString();
-    EXPECT_TRUE(done.text.endsWith(" kbps)\r\n\r\nPress OK to install the update...")) << done.text.toStdString();
+    EXPECT_TRUE(done.text.endsWith(" kbps)\r\n\r\nPress OK to install the update..."))
+        << done.text.toStdString();
     EXPECT_EQ(done.title, "Download Completed");
     EXPECT_EQ(done.buttons, platform::MsgButtons::OkCancel);
     ASSERT_EQ(u.server.requests().size(), 2u);
@@ -208,7 +217,8 @@ TEST(frmUpdate, UnverifiedPackagesAreRefused) {
         QString reason;
     } cases[] = {
         {"no signature", false, false, false, "The update has no signature, so it cannot be checked."},
-        {"other key", true, true, false, "The update's signature does not match, so it may not come from Tolvane."},
+        {"other key", true, true, false,
+         "The update's signature does not match, so it may not come from Tolvane."},
         {"changed package", true, false, true,
          "The update's signature does not match, so it may not come from Tolvane."},
     };
@@ -255,7 +265,8 @@ TEST(frmUpdate, SlowDownloadShowsProgressAndCancels) {
     u.t.messages.Answer(MsgAnswer::Yes);
     u.screen->show();
     auto* label = u.screen->findChild<QLabel*>("lblProgress");
-    ASSERT_TRUE(QTest::qWaitFor([label] { return label->text() == "Download Progress: 25% of 200,000 bytes"; }, 10000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [label] { return label->text() == "Download Progress: 25% of 200,000 bytes"; }, 10000))
         << label->text().toStdString();
     QTest::mouseClick(u.screen->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
     EXPECT_FALSE(u.screen->isVisible());
@@ -293,4 +304,24 @@ TEST(SignatureCheck, RejectsMalformedInput) {
     EXPECT_FALSE(platform::VerifyEd25519(data, Sign(key, data).left(63), PublicKey(key)));
     EXPECT_FALSE(platform::VerifyEd25519(data, Sign(key, data), PublicKey(key).left(31)));
     EXPECT_FALSE(platform::VerifyEd25519(data, QByteArray(64, '\0'), PublicKey(key)));
+}
+
+TEST(UpdateCheck, AtStartUpAndFromTheMenu) {
+    Online o;
+    // Never checked: due at start-up, quietly; the newer version is offered.
+    o.server.Answer({200, "text/plain", ("\r\nVersion=" + Shifted(1) + "\r\nChanges=New\r\n").toUtf8()});
+    o.t.messages.Answer(MsgAnswer::No);
+    StartedProgram program = RunStartup(o.t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    EXPECT_EQ(o.t.messages.shown().at(0).title, "Tolvane - Update Available");
+    EXPECT_EQ(program.mainWindow->settings().LastUpdateCheck, QDate::currentDate());
+
+    // "Never" stops only the automatic check.
+    program.mainWindow->findChild<QAction*>("mnuAutoUpdate3")->trigger();
+    EXPECT_EQ(program.mainWindow->settings().AutoUpdateSetting, 3);
+    o.server.Answer({200, "text/plain", ("\r\nVersion=" + update::LocalVersionText() + "\r\n").toUtf8()});
+    o.t.messages.Answer(MsgAnswer::Ok);
+    program.mainWindow->findChild<QAction*>("mnuCheckNow")->trigger();
+    EXPECT_EQ(o.t.messages.shown().back().text, "You are currently running the latest version.");
+    EXPECT_EQ(o.server.requests().size(), 2u);
 }

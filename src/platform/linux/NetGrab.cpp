@@ -8,7 +8,8 @@
 namespace platform {
 
 NetGrab::NetGrab(QList<QSslCertificate> extraRoots, QObject* parent)
-    : QObject(parent), m_network(std::make_unique<QNetworkAccessManager>()), m_extraRoots(std::move(extraRoots)) {}
+    : QObject(parent), m_network(std::make_unique<QNetworkAccessManager>()),
+      m_extraRoots(std::move(extraRoots)) {}
 
 NetGrab::~NetGrab() { DownloadCancel(); }
 
@@ -69,11 +70,13 @@ void NetGrab::Finished() {
     if (m_tooLarge || reply->error() != QNetworkReply::NoError || status != 200) {
         m_bytes.clear();
         if (m_tooLarge)
-            emit DownloadFailed(QNetworkReply::UnknownContentError, "The download is larger than an update can be.");
+            emit DownloadFailed(QNetworkReply::UnknownContentError,
+                                "The download is larger than an update can be.");
         else if (reply->error() != QNetworkReply::NoError)
             emit DownloadFailed(int(reply->error()), reply->errorString());
         else
-            emit DownloadFailed(status, reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+            emit DownloadFailed(status,
+                                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
         return;
     }
     emit DownloadComplete(m_bytes.size());

@@ -14,7 +14,6 @@
 
 class QNetworkAccessManager;
 
-
 namespace platform {
 
 class NetGrab : public QObject {
