@@ -3,7 +3,11 @@
 #include "app/DataFiles.h"
 #include "app/MainSettings.h"
 #include "app/Version.h"
+#include "app/FileLocations.h"
 #include "app/Startup.h"
+#include "app/UpdateCheck.h"
+#include "app/frmFileLocations.h"
+#include "app/frmUpdate.h"
 #include "database/Categories.h"
 #include "database/DatabasePrompts.h"
 #include "database/UspsChecker.h"
@@ -85,6 +89,27 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
                                            decrypter = program.decrypter.get(),
                                            windows = program.windowTitles.get()] {
         return RunQuickGrab({services, main->settings(), version::kMajor, decrypter, windows, main});
+    program.mainWindow->seams.fileLocations = [&services, files = program.files.get(),
+                                               categories = program.categories.get(),
+                                               main = program.mainWindow.get()] {
+        frmFileLocations screen(LocationsOf(main->settings()), services, main);
+        screen.onApply = [&services, main](const FileLocations& l) {
+            ApplyLocations(main->settings(), l);
+            WriteFileLocations(*services.settings, l);
+        };
+        screen.exec();
+        StartupFolderScreens screens(services);
+        if (ResolveDatabaseFolder(services, *files, screens) == FolderResolution::ShutDown) return;
+        main->settings().DBFolder = files->folder();
+        categories->LoadCategories(files->LocalCategoryFile());
+    };
+    program.mainWindow->seams.checkForUpdate = [&services, main = program.mainWindow.get()](bool interactive) {
+        const update::UpdateCheckResult result =
+            update::CheckForUpdate(services, interactive, main->settings().LastUpdateCheck);
+        if (!result.available) return;
+        services.CloseHelpWindows();
+        frmUpdate screen(result.changes, DefaultUpdateSource(services), services, main);
+        screen.exec();
     };
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
     program.mainWindow->Load(WantsShowVersion(arguments));

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "app/ProductInfo.h"
+#include "app/frmFileLocations.h"
 #include "app/frmFolderError.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
@@ -33,8 +34,9 @@ void WarnHelpUnavailable(const platform::Services& s, int number, const QString&
 } // namespace
 
 void StartupFolderScreens::OpenFileLocations() {
-    // The file-locations screen comes with its own component; until then the
-    // question is simply asked again.
+    frmFileLocations screen(ReadFileLocations(*m_services.settings, m_services.ProgramFolder()), m_services);
+    screen.onApply = [this](const FileLocations& l) { WriteFileLocations(*m_services.settings, l); };
+    screen.exec();
 }
 
 QString StartupFolderScreens::OpenFolderError(const QString& folder) {

@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -50,6 +51,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace {
 
@@ -392,10 +395,15 @@ void frmMain::BuildMenus() {
     options->addSeparator();
     connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
-        const QString before = m_files.definitionsFile();
+        // A restore may replace the definitions file without changing its path.
+        const auto definitionsStamp = [this] {
+            const QFileInfo file(m_files.LocalDefinitionsFile());
+            return std::tuple(m_files.definitionsFile(), file.exists(), file.lastModified(), file.size());
+        };
+        const auto before = definitionsStamp();
         if (Available(bool(seams.fileLocations), "The file locations screen")) seams.fileLocations();
         ShowDrakeButtons();
-        if (m_files.definitionsFile() != before) {
+        if (definitionsStamp() != before) {
             ReloadDefinitions();
             FillSizeList();
         }

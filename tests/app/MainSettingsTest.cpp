@@ -169,6 +169,7 @@ TEST(MainSettings, StoredValuesAndTheirNormalisation) {
         {"Default", "ListFontSize", "18", [](auto& s) { return s.ListFontSize == 17; }},
         {"Default", "ListFontSize", "abc", [](auto& s) { return s.ListFontSize == 9; }},
         {"Update", "AutoUpdate", "5", [](auto& s) { return s.AutoUpdateSetting == 0; }},
+        {"Update", "AutoUpdate", "7", [](auto& s) { return s.AutoUpdateSetting == 0; }}, // monthly
         {"Update", "AutoUpdate", "2", [](auto& s) { return s.AutoUpdateSetting == 2; }},
         {"Default", "Height", "4000", [](auto& s) { return s.Height == 5775; }},
         {"Default", "Width", "9000", [](auto& s) { return s.Width == 9000; }},

@@ -1,17 +1,26 @@
 #include "Program.h"
+#include "app/DataFiles.h"
 #include "app/Startup.h"
 #include "app/frmFolderError.h"
 #include "envelope/frmAbout.h"
 #include "envelope/frmMain.h"
 #include "support/ModalScreen.h"
+#include "support/TestDefinitions.h"
+#include "support/TestFiles.h"
 #include "support/TestServices.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -141,4 +150,108 @@ TEST(frmAbout, InformationBox) {
     s.NoDrake = true;
     EXPECT_EQ(frmAbout::InfoText("/p", "/d", s),
               "Program Location:\t/p\r\n\r\nDatabase Folder:\t/d\r\n\r\nDrake features turned off.");
+}
+
+namespace {
+
+QAction* MenuEntry(QWidget* window, const char* name) {
+    auto* action = window->findChild<QAction*>(name);
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+}
+
+} // namespace
+
+TEST(Startup, FileLocationsFollowUpInTheMainWindow) {
+    TestServices t;
+    const QString other = t.dir() + "/shared";
+    WriteBytes(t.dir() + "/Envelope.def", "");
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    frmMain& main = *program.mainWindow;
+    auto* drake = main.findChild<QPushButton*>("cmdDrake1");
+    ASSERT_NE(drake, nullptr);
+    EXPECT_TRUE(drake->isVisible());
+    ModalScreen locations([&](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "frmFileLocations");
+        modal->findChild<QLineEdit*>("txtFolder")->setText(other);
+        modal->findChild<QCheckBox*>("chkNoDrake")->setChecked(true);
+        modal->findChild<QPushButton*>("cmdOK")->click();
+    });
+    MenuEntry(&main, "mnuFileLocations")->trigger();
+    EXPECT_FALSE(drake->isVisible());
+    EXPECT_TRUE(main.settings().NoDrake);
+    EXPECT_EQ(program.files->folder(), other) << "the folder is resolved again (and made)";
+    EXPECT_TRUE(QFileInfo(other).isDir());
+    EXPECT_EQ(main.settings().DBFolder, other);
+    EXPECT_EQ(t.settings->ReadSetting("Default", "DBFolder"), other);
+}
+
+TEST(Startup, NoProgramFolderOpensFileLocations) {
+    TestServices t;
+    t.settings->WriteSetting("Default", "DBFolder", "");
+    const QString chosen = t.dir() + "/chosen";
+    t.messages.Answer(platform::MsgAnswer::No);
+    ModalScreen locations([&](QWidget* modal) {
+        ASSERT_EQ(modal->objectName(), "frmFileLocations");
+        modal->findChild<QLineEdit*>("txtFolder")->setText(chosen);
+        modal->findChild<QPushButton*>("cmdOK")->click();
+    });
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    EXPECT_EQ(program.files->folder(), chosen);
+    EXPECT_EQ(t.messages.shown().at(0).title, "No Database Folder Specified");
+}
+
+TEST(Startup, RestoredDefinitionsAreReloaded) {
+    TestServices t;
+    const QString backup = t.dir() + "/backup";
+    QDir().mkpath(backup);
+    QDir().mkpath(t.programFolder());
+    const auto save = [](const QStringList& names, const QString& path) {
+        EnvelopeDefinitions list;
+        for (const QString& name : names) list.Append(TestDefinition(name));
+        ASSERT_TRUE(list.SaveDefinitions(path));
+    };
+    save({"COM-10"}, t.programFolder() + "/Envelope.def");
+    save({"COM-10", "Monarch"}, backup + "/Envelope.def");
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    auto* sizes = program.mainWindow->findChild<QComboBox*>("cboSize");
+    EXPECT_EQ(sizes->count(), 1);
+
+    // Each screen is answered from a timer, as the nested loops run.
+    t.folders.answers = {backup};
+    t.messages.Answer(platform::MsgAnswer::Yes);
+    QStringList handled;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) return;
+        const QString name = modal->objectName();
+        if (name == "frmFileLocations" && !handled.contains(name)) {
+            handled << name;
+            // From another timer: a timer does not fire again while its own
+            // handler waits in a nested loop.
+            QTimer::singleShot(0, modal, [modal] {
+                modal->findChild<QPushButton*>("cmdRestore")->click();
+                modal->findChild<QPushButton*>("cmdOK")->click();
+            });
+        } else if (name == "frmFileReplace") {
+            handled << name;
+            modal->findChild<QPushButton*>("cmdYes")->click();
+        } else if (name == "frmProgress") {
+            auto* ok = modal->findChild<QPushButton*>("cmdOK");
+            if (ok->isVisible()) {
+                handled << name;
+                ok->click();
+            }
+        }
+    });
+    user.start();
+    program.mainWindow->findChild<QAction*>("mnuFileLocations")->trigger();
+    user.stop();
+    EXPECT_EQ(handled, (QStringList{"frmFileLocations", "frmFileReplace", "frmProgress"}));
+    EXPECT_EQ(sizes->count(), 2) << "the restored definitions are in the size list";
 }

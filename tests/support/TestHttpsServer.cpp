@@ -86,8 +86,10 @@ void TestHttpsServer::Serve(QSslSocket* socket) {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) +
                          " Scripted\r\nContent-Type: " + reply.contentType +
                          "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                         "\r\nConnection: close\r\n\r\n" + reply.body;
+                         "\r\nConnection: close\r\n\r\n" +
+                         (reply.sendOnly < 0 ? reply.body : reply.body.left(reply.sendOnly));
         socket->write(out);
+        if (reply.sendOnly >= 0 && reply.hold) return;
         socket->disconnectFromHost();
     });
     // The handshake starts once the socket is handed out.

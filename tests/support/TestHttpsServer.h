@@ -18,6 +18,10 @@ struct ScriptedReply {
     QByteArray contentType = "text/xml";
     QByteArray body;
     bool silent = false; // never answers (the client must time out)
+    // Sends only this many bytes of the body while announcing all of it,
+    // then drops the connection, or holds it open when `hold` is set.
+    qsizetype sendOnly = -1;
+    bool hold = false;
 };
 
 struct RecordedRequest {
