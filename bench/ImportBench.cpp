@@ -16,12 +16,12 @@ namespace {
 
 constexpr int kLines = 40000;
 
-// Every other line names an entry of the database (a duplicate unless that
-// slot is deleted); every tenth repeats the line before it.
+// Every other line names an entry of the database; every tenth repeats a
+// new entry of two lines before, which the import itself appended.
 QByteArray ImportLines() {
     QByteArray text;
     for (int i = 0; i < kLines; ++i) {
-        const int n = i % 10 == 9 ? i - 1 : i;
+        const int n = i % 10 == 9 ? i - 2 : i;
         const QByteArray name = n % 2 == 0 ? "Client " + QByteArray::number(n) : "New " + QByteArray::number(n);
         text += name + ",\"" + name + "\n" + QByteArray::number(n) + " Main St\nAnytown, ST 12345\",12345,,A\r\n";
     }
@@ -75,6 +75,21 @@ static void BM_ImportCustomSkipFullAddress(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportCustomSkipFullAddress)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The index an import builds once over the loaded table.
+static void BM_DuplicateIndexBuild(benchmark::State& state) {
+    DataFiles files;
+    files.SetFolder(bench::DatabaseFolder());
+    bench::NoRetry reactions;
+    AddressStore store(files, reactions);
+    store.LoadAllRecords();
+    for (auto _ : state) {
+        DuplicateIndex index(MatchField::FullAddress, store.LoadedRecords());
+        benchmark::DoNotOptimize(index);
+    }
+}
+BENCHMARK(BM_DuplicateIndexBuild)->Unit(benchmark::kMillisecond);
+
+// The 40,000 lookups of the import, and the index growing by each new entry.
 static void BM_DuplicateLookups(benchmark::State& state) {
     DataFiles files;
     files.SetFolder(bench::DatabaseFolder());
@@ -87,9 +102,18 @@ static void BM_DuplicateLookups(benchmark::State& state) {
         entries.push_back(csv::EntryFromRecord(line, Options().templates));
     int found = 0;
     for (auto _ : state) {
+        state.PauseTiming();
         DuplicateIndex index(MatchField::FullAddress, store.LoadedRecords());
+        int next = int(store.LoadedRecords().size());
+        state.ResumeTiming();
         found = 0;
-        for (const AddressRecord& entry : entries) found += index.Find(entry) != 0;
+        for (const AddressRecord& entry : entries) {
+            if (index.Find(entry) != 0) {
+                ++found;
+            } else {
+                index.Add(next++, entry);
+            }
+        }
         benchmark::DoNotOptimize(found);
     }
     state.counters["lookups"] = double(entries.size());
