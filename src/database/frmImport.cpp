@@ -341,13 +341,13 @@ void frmImport::Preview(int index, bool keepListPosition) {
         lblRecNum->hide();
         return;
     }
-    qsizetype last = m_file.records.size() - 1;
-    if (last > 0 && m_file.records[last].isEmpty()) --last;
-    last = std::min<qsizetype>(last, kLastPreviewIndex);
-    hsbRec->setRange(0, int(last));
-    index = std::clamp(index, 0, int(last));
+    qsizetype count = m_file.records.size();
+    if (count > 1 && m_file.records.back().isEmpty()) --count; // after a final line break
+    const int last = int(std::min<qsizetype>(count - 1, kLastPreviewIndex));
+    hsbRec->setRange(0, last);
+    index = std::clamp(index, 0, last);
     hsbRec->setValue(index);
-    lblRecNum->setText(QString("Rec %1 of %2").arg(index + 1).arg(last + 1));
+    lblRecNum->setText(QString("Rec %1 of %2").arg(index + 1).arg(count));
     lblRecNum->show();
     const QStringList fields = csv::SplitCsvLine(m_file.Record(index));
     QStringList lines;

@@ -120,6 +120,37 @@ TEST_F(ImportScreenTest, ALineFeedFileAsksAndPreviewsItsRecords) {
     EXPECT_EQ(list->count(), 0);
 }
 
+TEST_F(ImportScreenTest, RecordsBeyond32768AreNotPreviewedButImported) {
+    QByteArray lines;
+    for (int i = 1; i <= 40000; ++i) lines += "n" + QByteArray::number(i) + ",a\r\n";
+    Choose(lines);
+    get<QRadioButton>("optImport1")->setChecked(true);
+    auto* bar = get<QScrollBar>("hsbRec");
+    EXPECT_EQ(bar->maximum(), 32767);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(get<QLabel>("lblRecNum")->text(), "Rec 32768 of 40000");
+    EXPECT_EQ(get<QListWidget>("lstFields")->item(0)->text(), "<1> n32768");
+    get<QLineEdit>("txtData0")->setText("<1>");
+    get<QPlainTextEdit>("txtData1")->setPlainText("<2>");
+    ClickToMessage("cmdImport");
+    EXPECT_EQ(Last().text, "Number of New Address Entries Added: 40000   \r\n\r\n"
+                           "Number of Duplicate Address Entries Replaced: 0   \r\n\r\n"
+                           "Number of Duplicate Address Entries Skipped: 0   ");
+}
+
+TEST_F(ImportScreenTest, TheFileBoxTakesNoTypingAndDelEmptiesIt) {
+    Choose("a,b\r\n");
+    auto* box = get<QLineEdit>("txtImportFile");
+    QTest::keyClick(box, Qt::Key_X); // opens the file dialog, which is cancelled
+    ASSERT_EQ(t.fileDialogs.asked.size(), 2u);
+    EXPECT_EQ(t.fileDialogs.asked[1].defaultName, csvPath());
+    EXPECT_EQ(box->text(), csvPath());
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(box->text(), "");
+    ClickToMessage("cmdImport");
+    EXPECT_EQ(Last().title, "Import File Error");
+}
+
 TEST_F(ImportScreenTest, FieldCodesGoIntoTheTemplateThatLastHadTheFocus) {
     Choose("Smith,John,12345\r\n");
     get<QRadioButton>("optImport1")->setChecked(true);

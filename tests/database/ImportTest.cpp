@@ -202,6 +202,11 @@ TEST_F(ImportTest, FilesThatCannotBeImportedLeaveTheDatabaseWhole) {
     EXPECT_EQ(csv::PrepareImportFiles(csvPath(), "", errorNumber, description), csv::FileCheck::ImportFileMissing);
     EXPECT_EQ(Load(QByteArray("MZ\x90\0\x03\0\0\0", 8)), csv::LoadResult::NotText);
     EXPECT_FALSE(file.IsLoaded());
+    {
+        QFile sparse(csvPath());
+        ASSERT_TRUE(sparse.resize(csv::kMaxImportBytes + 1)); // no disk space taken
+    }
+    EXPECT_EQ(Load(), csv::LoadResult::TooLarge);
 
     // Loaded, then gone before the import.
     ASSERT_EQ(Load("a,b\r\n"), csv::LoadResult::Loaded);
