@@ -1,6 +1,8 @@
+#include "DatabaseScreenFixture.h"
 #include "database/Database.h"
 #include "database/DatabasePrompts.h"
 #include "database/frmImport.h"
+#include "support/ModalScreen.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"
 
@@ -151,6 +153,22 @@ TEST_F(ImportScreenTest, TheFileBoxTakesNoTypingAndDelEmptiesIt) {
     EXPECT_EQ(Last().title, "Import File Error");
 }
 
+TEST_F(ImportScreenTest, UnreadableFilesAreNamedAndForgotten) {
+    t.messages.Answer(MsgAnswer::Ok);
+    Choose("\xce\xa9mega,Caf\xc3\xa9\r\n");
+    EXPECT_EQ(Last().title, "Characters Not Supported");
+    EXPECT_EQ(Last().text, QString("The import file holds characters that the address database cannot store:\r\n\r\n"
+                                   "\u03a9\r\n\r\nThey will be imported as \"?\"."));
+    EXPECT_EQ(get<QLineEdit>("txtImportFile")->text(), csvPath());
+
+    const QString binary = t.dir() + "/picture.csv";
+    t.messages.Answer(MsgAnswer::Ok);
+    Choose(QByteArray("\x89PNG\r\n\x1a\n\0\0", 10), binary);
+    EXPECT_EQ(Last().title, "Import File Error");
+    EXPECT_EQ(Last().text, "The import file is not a text file:\r\n\r\n" + binary + "\r\n\r\nPlease choose a CSV file.");
+    EXPECT_EQ(get<QLineEdit>("txtImportFile")->text(), "");
+}
+
 TEST_F(ImportScreenTest, FieldCodesGoIntoTheTemplateThatLastHadTheFocus) {
     Choose("Smith,John,12345\r\n");
     get<QRadioButton>("optImport1")->setChecked(true);
@@ -245,4 +263,25 @@ TEST_F(ImportScreenTest, AbortOnAFullSkippedLinesFileKeepsTheDialogOpen) {
     EXPECT_TRUE(dialog.isEnabled());
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_EQ(ReadBytes(dat()).size(), AddressRecord::kSize); // the first entry stays
+}
+
+class ImportFromDatabaseScreenTest : public DatabaseScreenTest {};
+
+TEST_F(ImportFromDatabaseScreenTest, TheMenuImportsAndTheListShowsTheNewEntries) {
+    WriteFile({Entry("Adams")});
+    const QString path = t.dir() + "/in.csv";
+    ASSERT_TRUE(WriteBytes(path, "\"DISPLAY_NAME\"\r\n\"Baker\",\"Baker\n1 Main St\",\"\",\"\",\"*\"\r\n"));
+    auto s = Open();
+    t.messages.Answer(MsgAnswer::Ok);
+    {
+        ModalScreen dialog([&](QWidget* d) {
+            EXPECT_EQ(d->windowTitle(), "Import Addresses from CSV File");
+            d->findChild<QLineEdit*>("txtImportFile")->setText(path);
+            d->findChild<QPushButton*>("cmdImport")->click();
+        });
+        Child<QAction>(s.get(), "mnuImport")->trigger();
+    }
+    EXPECT_EQ(t.messages.shown().back().title, "Import Finished");
+    EXPECT_GE(RowNamed(*s, "Baker"), 0);
+    EXPECT_GE(RowNamed(*s, "Adams"), 0);
 }
