@@ -89,6 +89,7 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
                                            decrypter = program.decrypter.get(),
                                            windows = program.windowTitles.get()] {
         return RunQuickGrab({services, main->settings(), version::kMajor, decrypter, windows, main});
+    };
     program.mainWindow->seams.fileLocations = [&services, files = program.files.get(),
                                                categories = program.categories.get(),
                                                main = program.mainWindow.get()] {

@@ -150,8 +150,11 @@ bool AddressStore::WriteRecord(const DatabaseGuard& guard, int n, const AddressR
 int AddressStore::AppendRecord(const QString& displayName, const QString& fullAddress,
                                const QString& postnetBarcode, const QString& envelopeTagline,
                                const QString& categories) {
-    const AddressRecord record =
-        AddressRecord::FromFields(displayName, fullAddress, postnetBarcode, envelopeTagline, categories);
+    return AppendRecord(
+        AddressRecord::FromFields(displayName, fullAddress, postnetBarcode, envelopeTagline, categories));
+}
+
+int AddressStore::AppendRecord(const AddressRecord& record) {
     SharedFile file;
     if (!OpenForStep(file, FileAccess::Write)) return 0;
     // Measuring and writing happen under one lock, so two workstations

@@ -87,6 +87,7 @@ public:
     // get their own slot.
     int AppendRecord(const QString& displayName, const QString& fullAddress, const QString& postnetBarcode,
                      const QString& envelopeTagline, const QString& categories);
+    int AppendRecord(const AddressRecord& record);
 
     // Compare before write: re-reads record n and writes `mine` only when the
     // file still holds `before`, or when the user keeps their version after a

@@ -8,6 +8,7 @@
 #include "database/frmCategorize.h"
 #include "database/frmEditConflict.h"
 #include "database/frmExport.h"
+#include "database/frmImport.h"
 #include "envelope/basPostNet.h"
 #include "platform/AnsiCodec.h"
 #include "platform/MessageBoxes.h"
@@ -564,6 +565,15 @@ void frmDatabase::Abandon() {
     m_editing = false;
     SelectedRecordNumbers.clear();
     done(Rejected);
+}
+
+void frmDatabase::Import() {
+    {
+        frmImport dialog(m_services, m_store, m_guard, this);
+        dialog.exec();
+    }
+    if (!m_store.LoadAllRecords()) return Abandon();
+    FillList(m_current);
 }
 
 void frmDatabase::Export() {

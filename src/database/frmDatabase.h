@@ -113,6 +113,7 @@ private:
     void Remove();
     void Select();
     void Export();
+    void Import();
     void Categorize();
     void DefineCategories();
     void VerifyZip();

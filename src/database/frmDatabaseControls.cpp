@@ -285,13 +285,7 @@ void frmDatabase::BuildMenus() {
     mnuHighlightAll->setShortcut(QKeySequence("Ctrl+A"));
     mnuHighlightAll->setEnabled(false);
     mnuExport = item("E&xport Highlighted Entry(s) to CSV File", "mnuExport", {}, [this] { Export(); });
-    mnuImport = item("&Import Addresses from CSV File", "mnuImport", {}, [this] {
-        platform::Message m;
-        m.title = "Not Available Yet";
-        m.text = "Importing addresses from a CSV file is not part of this version of Tolvane yet.";
-        m.icon = platform::MsgIcon::Information;
-        m_services.messages->Show(m);
-    });
+    mnuImport = item("&Import Addresses from CSV File", "mnuImport", {}, [this] { Import(); });
     mnuOptions->addSeparator();
     mnuFilter = item("Category &Filter", "mnuFilter", {}, [this] { chkFilter->toggle(); });
     mnuFilter->setCheckable(true);

@@ -1,0 +1,19 @@
+#pragma once
+// The fields of one comma-separated record and the templates that build an
+// address entry's fields from them, as the CSV import reads them.
+#include <QString>
+#include <QStringList>
+
+namespace csv {
+
+// Field 0 is always empty; the record's fields are 1 to n. Every double quote
+// disappears (a doubled quote inside a quoted field is lost); a comma inside
+// quotes belongs to the field; spaces are kept.
+QStringList SplitCsvLine(const QString& record);
+
+// Replaces each field code "<n>" (n in plain decimal, as it reads back) by
+// field n of `fields`, or by nothing when there is no such field. Any other
+// "<" is copied as it is.
+QString FillTemplate(const QString& fieldTemplate, const QStringList& fields);
+
+} // namespace csv

@@ -1,0 +1,223 @@
+#include "CsvImport.h"
+
+#include "CsvFields.h"
+#include "Database.h"
+#include "platform/AnsiCodec.h"
+#include "platform/FileErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <optional>
+
+namespace csv {
+
+namespace {
+
+constexpr int kWidth[] = {50, 200, 12, 50, 10};
+// How often the caller hears how far the import got.
+constexpr qsizetype kProgressEvery = 500;
+
+bool HasNonAscii(const QByteArray& bytes) {
+    for (char c : bytes)
+        if (uchar(c) >= 0x80) return true;
+    return false;
+}
+
+bool IsUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+QString Unstorable(const QString& text) {
+    QString found;
+    QSet<QChar> seen;
+    for (QChar c : text) {
+        if (c.unicode() < 0x80 || seen.contains(c)) continue;
+        seen.insert(c);
+        if (!platform::FitsAnsi(QString(c))) found += c;
+    }
+    return found;
+}
+
+// Every lone LF becomes CR LF; CR LF pairs stay.
+QString LineFeedsToCrLf(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
+bool SameFile(const QString& a, const QString& b) {
+    if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
+    // Two spellings of one file (a link, a relative name) would be emptied
+    // before they are read.
+    const QFileInfo fa(a), fb(b);
+    return fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// Appends one skipped line with CR LF, opening and closing the file.
+bool AppendSkipped(const QString& path, const QByteArray& line, int& errorNumber, QString& description) {
+    QFile file(path);
+    errno = 0;
+    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    if (ok) {
+        errno = 0;
+        ok = file.write(line + "\r\n") == line.size() + 2;
+    }
+    if (ok) {
+        file.close();
+        errno = 0;
+        ok = file.error() == QFileDevice::NoError;
+    }
+    if (!ok) {
+        errorNumber = platform::FileErrorNumber(errno);
+        description = file.errorString();
+    }
+    return ok;
+}
+
+} // namespace
+
+QString ImportFile::Record(qsizetype i) const {
+    const QByteArray& bytes = records[i];
+    return utf8 ? QString::fromUtf8(bytes) : platform::FromAnsi(bytes);
+}
+
+LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const std::function<LfAnswer()>& askLf,
+                                   const std::function<bool(int, const QString&)>& retry) {
+    file = ImportFile();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() == 0) return LoadResult::Missing;
+    if (info.size() > kMaxImportBytes) return LoadResult::TooLarge;
+    QByteArray bytes;
+    for (;;) {
+        QFile in(path);
+        errno = 0;
+        if (in.open(QIODevice::ReadOnly)) {
+            bytes = in.read(kMaxImportBytes + 1);
+            if (in.error() == QFileDevice::NoError) break;
+        }
+        if (!in.exists()) return LoadResult::Missing;
+        if (!retry(platform::FileErrorNumber(errno), in.errorString())) return LoadResult::Cancelled;
+    }
+    if (bytes.isEmpty()) return LoadResult::Missing;
+    if (bytes.size() > kMaxImportBytes) return LoadResult::TooLarge;
+    // A NUL would also make an imported name read as a deleted record.
+    if (bytes.contains('\0')) return LoadResult::NotText;
+
+    QByteArray separator = "\r\n";
+    if (!bytes.contains(separator) && bytes.contains('\n')) {
+        switch (askLf()) {
+        case LfAnswer::SplitAtLf: separator = "\n"; break;
+        case LfAnswer::OneRecord: break;
+        case LfAnswer::Cancel: return LoadResult::Cancelled;
+        }
+    }
+    file.utf8 = HasNonAscii(bytes) && IsUtf8(bytes);
+    if (file.utf8) file.unstorable = Unstorable(QString::fromUtf8(bytes));
+    // Split at the whole separator: a CR without LF stays in its record.
+    qsizetype from = 0;
+    for (qsizetype at; (at = bytes.indexOf(separator, from)) >= 0; from = at + separator.size())
+        file.records.append(bytes.mid(from, at - from));
+    file.records.append(bytes.mid(from));
+    file.path = path;
+    return LoadResult::Loaded;
+}
+
+ImportOptions StandardImport() {
+    ImportOptions options;
+    options.templates = {"<1>", "<2>", "<3>", "<4>", "<5>"};
+    options.skipFirst = true;
+    return options;
+}
+
+AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5>& templates) {
+    const QStringList fields = SplitCsvLine(record);
+    std::array<QString, 5> value;
+    for (size_t i = 0; i < value.size(); ++i) value[i] = FillTemplate(templates[i], fields).left(kWidth[i]);
+    value[1] = LineFeedsToCrLf(value[1]).left(kWidth[1]);
+    value[4] = value[4].toUpper().left(kWidth[4]);
+    return AddressRecord::FromFields(value[0], value[1], value[2], value[3], value[4]);
+}
+
+FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, int& errorNumber,
+                             QString& description) {
+    const QString import = importPath.trimmed(), skipped = skippedPath.trimmed();
+    const QFileInfo info(import);
+    if (import.isEmpty() || !info.isFile() || info.size() == 0) return FileCheck::ImportFileMissing;
+    if (skipped.isEmpty()) return FileCheck::Ready;
+    if (SameFile(import, skipped)) return FileCheck::SameFile;
+    QFile file(skipped);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        errorNumber = platform::FileErrorNumber(errno);
+        description = file.errorString();
+        return FileCheck::SkippedFileFailed;
+    }
+    return FileCheck::Ready;
+}
+
+ImportResult ImportRecords(AddressStore& store, const DatabaseGuard& guard, const ImportFile& file,
+                           const ImportOptions& options, ImportReactions& reactions) {
+    ImportResult result;
+    if (!store.LoadAllRecords()) {
+        result.outcome = ImportResult::StoreFailed;
+        return result;
+    }
+    std::optional<DuplicateIndex> index;
+    if (options.action != DuplicateAction::AddAll) index.emplace(options.match, store.LoadedRecords());
+    const QString skippedPath = options.skippedPath.trimmed();
+    const qsizetype total = file.records.size();
+    for (qsizetype i = options.skipFirst ? 1 : 0; i < total; ++i) {
+        if (i % kProgressEvery == 0) reactions.Progress(i, total);
+        if (file.records[i].isEmpty()) continue;
+        const AddressRecord entry = EntryFromRecord(file.Record(i), options.templates);
+        const int duplicate = index ? index->Find(entry) : 0;
+        if (duplicate != 0 && options.action == DuplicateAction::Skip) {
+            int errorNumber = 0;
+            QString description;
+            bool abort = false;
+            while (!skippedPath.isEmpty() && !AppendSkipped(skippedPath, file.records[i], errorNumber, description)) {
+                const SkippedWriteChoice choice = reactions.SkippedWriteFailed(errorNumber, description);
+                if (choice == SkippedWriteChoice::Retry) continue;
+                abort = choice == SkippedWriteChoice::Abort;
+                break;
+            }
+            if (abort) {
+                result.outcome = ImportResult::Aborted;
+                return result;
+            }
+            ++result.skipped;
+            continue;
+        }
+        if (duplicate != 0) { // Replace
+            if (!store.WriteRecord(guard, duplicate, entry)) {
+                result.outcome = ImportResult::StoreFailed;
+                return result;
+            }
+            store.PutLoadedRecord(duplicate, entry);
+            ++result.replaced;
+            continue;
+        }
+        const int n = store.AppendRecord(entry);
+        if (n == 0) {
+            result.outcome = ImportResult::StoreFailed;
+            return result;
+        }
+        store.PutLoadedRecord(n, entry);
+        if (index) index->Add(n, entry);
+        ++result.added;
+    }
+    reactions.Progress(total, total);
+    return result;
+}
+
+} // namespace csv

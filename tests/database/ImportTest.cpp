@@ -1,0 +1,272 @@
+#include "database/CsvExport.h"
+#include "database/CsvImport.h"
+#include "database/Database.h"
+#include "database/DatabasePrompts.h"
+#include "platform/AnsiCodec.h"
+#include "support/TestFiles.h"
+#include "support/TestServices.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScriptedImportReactions : public csv::ImportReactions {
+public:
+    std::vector<csv::SkippedWriteChoice> answers; // taken from the front
+    std::vector<std::pair<int, QString>> failures;
+    qsizetype lastHandled = -1;
+    csv::SkippedWriteChoice SkippedWriteFailed(int errorNumber, const QString& description) override {
+        failures.emplace_back(errorNumber, description);
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected write failure";
+            return csv::SkippedWriteChoice::Abort;
+        }
+        const auto a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    void Progress(qsizetype handled, qsizetype) override { lastHandled = handled; }
+};
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        t.SetDatabaseFolder(t.dir());
+        ASSERT_TRUE(guard.Open(store));
+    }
+    QString dat() const { return t.dir() + "/Envelope.dat"; }
+    QString csvPath() const { return t.dir() + "/in.csv"; }
+    static QByteArray Bytes(const std::vector<AddressRecord>& records) {
+        QByteArray data;
+        for (const auto& r : records) data.append(r.bytes.data(), AddressRecord::kSize);
+        return data;
+    }
+    QByteArray Checksum() const { return QCryptographicHash::hash(ReadBytes(dat()), QCryptographicHash::Sha256); }
+    csv::LoadResult::Outcome Load(const QByteArray& content, csv::LfAnswer lf = csv::LfAnswer::Cancel) {
+        EXPECT_TRUE(WriteBytes(csvPath(), content));
+        return Load(lf);
+    }
+    csv::LoadResult::Outcome Load(csv::LfAnswer lf = csv::LfAnswer::Cancel) {
+        asked = 0;
+        return csv::LoadImportFile(
+            csvPath(), file,
+            [&] {
+                ++asked;
+                return lf;
+            },
+            [](int, const QString&) { return false; });
+    }
+    csv::ImportResult Import(const csv::ImportOptions& options) {
+        return csv::ImportRecords(store, guard, file, options, reactions);
+    }
+    static csv::ImportOptions Custom(csv::DuplicateAction action, MatchField match, QString skipped = {}) {
+        csv::ImportOptions o;
+        o.templates = {"<1>", "<2>", "<3>", "<4>", "<5>"};
+        o.action = action;
+        o.match = match;
+        o.skippedPath = skipped;
+        return o;
+    }
+
+    TestServices t;
+    PromptingStoreReactions storeReactions{t.services};
+    AddressStore store{t.files, storeReactions};
+    DatabaseGuard guard;
+    ScriptedImportReactions reactions;
+    csv::ImportFile file;
+    int asked = 0;
+};
+
+} // namespace
+
+TEST_F(ImportTest, TheExportFileComesBackThroughTheStandardImport) {
+    const std::vector<AddressRecord> entries = {
+        AddressRecord::FromFields("Smith, John", "John Smith\r\n1 Main St\r\nAnytown, ST 12345", "12345-6789",
+                                  "Thank you", "*AB"),
+        AddressRecord::FromFields("O\"Neil", "Pat O\"Neil\r\n2 Oak", "", "", ""),
+        AddressRecord::FromFields("Caf\u00e9", "x", "", "", "Z")};
+    const auto exported = csv::ExportEntries(csvPath(), csv::kLineFeed, qsizetype(entries.size()),
+                                             [&](qsizetype i) -> const AddressRecord& { return entries[size_t(i)]; });
+    ASSERT_EQ(exported.outcome, csv::ExportResult::Exported);
+    ASSERT_EQ(Load(), csv::LoadResult::Loaded);
+    EXPECT_EQ(asked, 0);
+    const auto result = Import(csv::StandardImport());
+    EXPECT_EQ(result.outcome, csv::ImportResult::Finished);
+    EXPECT_EQ(result.added, 3);
+    std::vector<AddressRecord> expected = entries;
+    expected[1] = AddressRecord::FromFields("ONeil", "Pat ONeil\r\n2 Oak", "", "", ""); // quotes are lost
+    EXPECT_EQ(ReadBytes(dat()), Bytes(expected));
+    ASSERT_EQ(store.LoadedRecords().size(), 4u);
+    EXPECT_EQ(store.LoadedRecords()[3], expected[2]);
+    EXPECT_EQ(reactions.lastHandled, 5); // header, three entries, the empty end
+}
+
+TEST_F(ImportTest, EachDuplicateModeWithEachMatchingField) {
+    const std::vector<AddressRecord> existing = {
+        AddressRecord::FromFields("Smith", "Smith\r\n1 Main", "12345", "Tag", "A"), AddressRecord::Deleted(),
+        AddressRecord::FromFields("Jones", "Jones\r\n2 Oak", "54321", "", "B")};
+    const QList<QByteArray> lines = {
+        "Smith,\"Other\n9 Elm\",99999,Tag2,c",
+        "New,\" Jones\n2 Oak \",,,",
+        "New,x,,,",
+        "Jones,\"Jones\n2 Oak\",54321,,B",
+        "Smith,\"Other\n9 Elm\",99999,Tag2,c", // repeats the first line
+    };
+    // For each matching field, the record each line duplicates (0 = none),
+    // worked out by hand: appends are numbered from 4 on.
+    struct Case {
+        MatchField match;
+        std::array<int, 5> duplicateOf;
+    };
+    const Case cases[] = {
+        {MatchField::DisplayName, {1, 0, 4, 3, 1}},     {MatchField::FullAddress, {0, 3, 0, 3, 4}},
+        {MatchField::PostnetBarcode, {0, 0, 5, 3, 4}},  {MatchField::EnvelopeTagline, {0, 3, 3, 3, 4}},
+        {MatchField::Categories, {0, 0, 5, 3, 4}},      {MatchField::AllFields, {0, 0, 0, 3, 4}},
+    };
+    const QString skipped = t.dir() + "/skipped.csv";
+    for (const Case& c : cases) {
+        for (auto action : {csv::DuplicateAction::AddAll, csv::DuplicateAction::Skip, csv::DuplicateAction::Replace}) {
+            SCOPED_TRACE(testing::Message() << "field " << int(c.match) << " action " << int(action));
+            ASSERT_TRUE(WriteBytes(dat(), Bytes(existing)));
+            ASSERT_EQ(Load(lines.join("\r\n") + "\r\n"), csv::LoadResult::Loaded);
+            int errorNumber = 0;
+            QString description;
+            ASSERT_EQ(csv::PrepareImportFiles(csvPath(), skipped, errorNumber, description), csv::FileCheck::Ready);
+            const auto options = Custom(action, c.match, skipped);
+            std::vector<AddressRecord> expected = existing;
+            QByteArray expectedSkipped;
+            int added = 0, replaced = 0, skippedCount = 0;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const AddressRecord entry = csv::EntryFromRecord(QString::fromLatin1(lines[i]), options.templates);
+                const int dup = c.duplicateOf[size_t(i)];
+                if (action == csv::DuplicateAction::AddAll || dup == 0) {
+                    expected.push_back(entry);
+                    ++added;
+                } else if (action == csv::DuplicateAction::Skip) {
+                    expectedSkipped += lines[i] + "\r\n";
+                    ++skippedCount;
+                } else {
+                    expected[size_t(dup - 1)] = entry;
+                    ++replaced;
+                }
+            }
+            const auto result = Import(options);
+            EXPECT_EQ(result.outcome, csv::ImportResult::Finished);
+            EXPECT_EQ(result.added, added);
+            EXPECT_EQ(result.replaced, replaced);
+            EXPECT_EQ(result.skipped, skippedCount);
+            EXPECT_EQ(ReadBytes(dat()), Bytes(expected));
+            EXPECT_EQ(ReadBytes(skipped), expectedSkipped);
+        }
+    }
+}
+
+TEST_F(ImportTest, ASkippedLinesFileOnAFullDiskAsksAbortRetryOrIgnore) {
+    const QByteArray content = "a,1\r\na,2\r\na,3\r\nb,4\r\n";
+    const auto options = Custom(csv::DuplicateAction::Skip, MatchField::DisplayName, "/dev/full");
+    int errorNumber = 0;
+    QString description;
+    ASSERT_EQ(Load(content), csv::LoadResult::Loaded);
+    ASSERT_EQ(csv::PrepareImportFiles(csvPath(), "/dev/full", errorNumber, description), csv::FileCheck::Ready);
+
+    reactions.answers = {csv::SkippedWriteChoice::Retry, csv::SkippedWriteChoice::Ignore,
+                         csv::SkippedWriteChoice::Ignore};
+    auto result = Import(options);
+    EXPECT_EQ(result.outcome, csv::ImportResult::Finished);
+    EXPECT_EQ(result.added, 2);
+    EXPECT_EQ(result.skipped, 2);
+    ASSERT_EQ(reactions.failures.size(), 3u);
+    EXPECT_EQ(reactions.failures[0].first, 61);
+
+    // Abort stops at once; what was added before stays.
+    ASSERT_TRUE(WriteBytes(dat(), {}));
+    reactions.answers = {csv::SkippedWriteChoice::Abort};
+    result = Import(options);
+    EXPECT_EQ(result.outcome, csv::ImportResult::Aborted);
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(ReadBytes(dat()).size(), AddressRecord::kSize);
+    EXPECT_TRUE(reactions.answers.empty());
+}
+
+TEST_F(ImportTest, FilesThatCannotBeImportedLeaveTheDatabaseWhole) {
+    ASSERT_TRUE(WriteBytes(dat(), Bytes({AddressRecord::FromFields("Keep", "me", "", "", "")})));
+    const QByteArray before = Checksum();
+    int errorNumber = 0;
+    QString description;
+
+    EXPECT_EQ(Load(""), csv::LoadResult::Missing);
+    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), "", errorNumber, description), csv::FileCheck::ImportFileMissing);
+    EXPECT_EQ(Load(QByteArray("MZ\x90\0\x03\0\0\0", 8)), csv::LoadResult::NotText);
+    EXPECT_FALSE(file.IsLoaded());
+    {
+        QFile sparse(csvPath());
+        ASSERT_TRUE(sparse.resize(csv::kMaxImportBytes + 1)); // no disk space taken
+    }
+    EXPECT_EQ(Load(), csv::LoadResult::TooLarge);
+
+    // Loaded, then gone before the import.
+    ASSERT_EQ(Load("a,b\r\n"), csv::LoadResult::Loaded);
+    ASSERT_TRUE(QFile::remove(csvPath()));
+    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), "", errorNumber, description), csv::FileCheck::ImportFileMissing);
+
+    // The import file named as its own skipped-lines file, in any spelling.
+    ASSERT_TRUE(WriteBytes(csvPath(), "a,b\r\n"));
+    ASSERT_TRUE(QFile::link(csvPath(), t.dir() + "/link.csv"));
+    for (const QString& same : {csvPath().toUpper(), t.dir() + "/link.csv", t.dir() + "/./in.csv"}) {
+        EXPECT_EQ(csv::PrepareImportFiles(csvPath(), same, errorNumber, description), csv::FileCheck::SameFile)
+            << same.toStdString();
+        EXPECT_EQ(ReadBytes(csvPath()), "a,b\r\n");
+    }
+    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), t.dir() + "/no/such/folder/s.csv", errorNumber, description),
+              csv::FileCheck::SkippedFileFailed);
+    EXPECT_EQ(errorNumber, 53);
+    EXPECT_EQ(Checksum(), before);
+}
+
+TEST_F(ImportTest, LineFeedRecordsAskFirst) {
+    const QByteArray content = "a,1\nb,2\n";
+    ASSERT_EQ(Load(content, csv::LfAnswer::SplitAtLf), csv::LoadResult::Loaded);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(file.records, (QList<QByteArray>{"a,1", "b,2", ""}));
+    ASSERT_EQ(Load(content, csv::LfAnswer::OneRecord), csv::LoadResult::Loaded);
+    EXPECT_EQ(file.records, (QList<QByteArray>{content}));
+    EXPECT_EQ(Load(content, csv::LfAnswer::Cancel), csv::LoadResult::Cancelled);
+    EXPECT_FALSE(file.IsLoaded());
+    // A lone CR stays in its record; no question without LF.
+    ASSERT_EQ(Load("a\rb,1\r\nc"), csv::LoadResult::Loaded);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(file.records, (QList<QByteArray>{"a\rb,1", "c"}));
+}
+
+TEST_F(ImportTest, TextIsWindows1252UnlessItIsUtf8) {
+    struct Case {
+        QByteArray bytes;
+        bool utf8;
+        QString record, unstorable;
+    };
+    const Case cases[] = {
+        {"Caf\xe9,\x80", false, QString("Caf\u00e9,\u20ac"), ""},
+        {"Caf\xc3\xa9,\xe2\x82\xac", true, QString("Caf\u00e9,\u20ac"), ""},
+        {"\xce\xa9mega \xc3\xa9 \xce\xa9", true, QString("\u03a9mega \u00e9 \u03a9"), QString("\u03a9")},
+        {"plain", false, "plain", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load(c.bytes), csv::LoadResult::Loaded);
+        EXPECT_EQ(file.utf8, c.utf8);
+        EXPECT_EQ(file.Record(0), c.record);
+        EXPECT_EQ(file.unstorable, c.unstorable);
+    }
+}
+
+TEST_F(ImportTest, ALineOfTenThousandFieldsImportsItsFirstFive) {
+    QByteArrayList values;
+    for (int i = 1; i <= 10000; ++i) values << QByteArray::number(i);
+    ASSERT_EQ(Load(values.join(',')), csv::LoadResult::Loaded);
+    const auto result = Import(Custom(csv::DuplicateAction::AddAll, MatchField::DisplayName));
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(ReadBytes(dat()), Bytes({AddressRecord::FromFields("1", "2", "3", "4", "5")}));
+}
