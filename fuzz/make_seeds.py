@@ -61,6 +61,11 @@ for kind, picture in [(0, "logo.emf"), (1, "logo.wmf"), (4, "logo.gif"), (0, "de
                       (1, "stretchdib-zero-header.wmf")]:
     with open(os.path.join(here, "..", "tests", "envelope", "data", picture), "rb") as f:
         put("pictures", picture, bytes([kind]) + f.read())
+put("csv_import", "export-file", b'"DISPLAY_NAME","FULL_ADDRESS","POSTNET_BARCODE","ENV_TAGLINE","CATEGORY"\r\n"Smith, John","John Smith/n1 Main St/nAnytown, ST 12345","","","*"\r\n')
+put("csv_import", "spreadsheet-lf", b'First,Last,Street,City,State,Zip\nJane,"Doe, Jr.",2 Oak Ave,Springfield,IL,62704\n')
+put("csv_import", "utf8-letters", "Name,City\r\nZo\u00eb M\u00fcller,K\u00f6ln\r\n".encode("utf-8"))
+put("update_version", "version-file", b"Version=4.10.0.1\r\nChanges=Faster printing./nNew import.\r\n")
+put("update_version", "first-line-key", b"Version=4.9.0.5")
 put("categories_file", "lines", b"Clients\r\n\r\nTax Preparers\r\n \t \r\nVendors")
 put("categories_file", "long-lines", b"\xff" * 300 + b"\r\n" * 30)
 
