@@ -9,10 +9,12 @@
 #include "platform/linux/XcbWindowTitles.h"
 #include "support/ModalScreen.h"
 
+#include <QDeadlineTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -66,6 +68,15 @@ protected:
         MainWindowTest::SetUp();
         ASSERT_TRUE(windows.Connected());
         t.drives->SetDrive('C', drive.Root());
+        // The X server drops an ended test's windows only once it notices
+        // that client gone: wait until no Drake window of an earlier test is left.
+        QDeadlineTimer deadline(5000);
+        while (LeftoverDrakeWindow() && !deadline.hasExpired()) QThread::msleep(20);
+        ASSERT_FALSE(LeftoverDrakeWindow()) << "a Drake window of another test is still open";
+    }
+    bool LeftoverDrakeWindow() {
+        const auto listed = titles.TopLevelTitles();
+        return listed && listed->filter("drake", Qt::CaseInsensitive).size() > 0;
     }
     QString Grab(MainSettings& settings) {
         return RunQuickGrab({t.services, settings, 2024, nullptr, &titles, nullptr});
