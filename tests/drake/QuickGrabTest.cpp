@@ -72,7 +72,8 @@ protected:
         // that client gone: wait until no Drake window of an earlier test is left.
         QDeadlineTimer deadline(5000);
         while (LeftoverDrakeWindow() && !deadline.hasExpired()) QThread::msleep(20);
-        ASSERT_FALSE(LeftoverDrakeWindow()) << "a Drake window of another test is still open";
+        ASSERT_FALSE(LeftoverDrakeWindow()) << "a Drake window of another test is still open: "
+                                            << titles.TopLevelTitles().value_or(QStringList()).join(" | ").toStdString();
     }
     bool LeftoverDrakeWindow() {
         const auto listed = titles.TopLevelTitles();
@@ -207,6 +208,10 @@ TEST_F(QuickGrabTest, TaxYear2023WithoutEfileSearchesNoPrintFiles) {
     MainSettings s = Settings();
     t.messages.Answer(MsgAnswer::Ok);
     EXPECT_EQ(Grab(s), "");
+    ASSERT_FALSE(t.messages.shown().empty());
+    EXPECT_EQ(t.messages.shown().back().text,
+              "No Drake 2023 address information was found for 123456789.\r\n\r\nPlease calculate the "
+              "return in Drake 2023 and try again.");
     EXPECT_EQ(t.messages.shown().back(),
               (Message{"No Drake 2023 address information was found for 123456789.\r\n\r\nPlease calculate the "
                        "return in Drake 2023 and try again.",

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    // Headless by default; a suite that wants a real X server (screenshots)
-    // gets one when scripts/test runs it under Xvfb.
+    // Headless by default; the suite built to use a real X server (key
+    // bindings, screenshots) gets one when scripts/test runs it under Xvfb.
     QByteArray platform = qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM");
-    if (qEnvironmentVariableIsSet("TOLVANE_TEST_X11") && qEnvironmentVariableIsSet("DISPLAY"))
-        platform = "xcb";
+#ifdef TOLVANE_X11_SUITE
+    if (qEnvironmentVariableIsSet("DISPLAY")) platform = "xcb";
+#endif
     qputenv("QT_QPA_PLATFORM", platform);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
