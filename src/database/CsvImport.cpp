@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -102,7 +103,11 @@ LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const 
         QFile in(path);
         errno = 0;
         if (in.open(QIODevice::ReadOnly)) {
-            bytes = in.read(kMaxImportBytes + 1);
+            // Sized by the file, not the limit: asking for the limit would
+            // reserve 256 MB for every small file.
+            bytes = in.read(std::min<qint64>(in.size(), kMaxImportBytes) + 1);
+            while (bytes.size() <= kMaxImportBytes && !in.atEnd() && in.error() == QFileDevice::NoError)
+                bytes += in.read(std::min<qint64>(1 << 20, kMaxImportBytes + 1 - bytes.size()));
             if (in.error() == QFileDevice::NoError) break;
         }
         if (!in.exists()) return LoadResult::Missing;
