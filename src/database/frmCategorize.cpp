@@ -1,5 +1,7 @@
 #include "frmCategorize.h"
 
+#include "database/CategoryPicker.h"
+
 #include "Categories.h"
 #include "Database.h"
 #include "ui/DialogButtons.h"
@@ -24,17 +26,8 @@ frmCategorize::frmCategorize(AddressStore& store, const DatabaseGuard& guard,
 
     m_text = new QLineEdit(this);
     m_text->setObjectName("txtCategories");
-    m_text->setMaxLength(10);
-    clsTBMenu::Attach(m_text)->NoCaseChange = true;
     m_text->setToolTip(
         "Category(s) to be added to, removed from, or set exactly to the highlighted entry(s)");
-    connect(m_text, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const QString normal = categories::NormaliseCategories(text);
-        if (normal != text) {
-            m_text->setText(normal);
-            m_text->setCursorPosition(int(normal.size()));
-        }
-    });
 
     m_optAdd = new QRadioButton("&Add category(s)", this);
     m_optAdd->setObjectName("optAdd");
@@ -53,16 +46,7 @@ frmCategorize::frmCategorize(AddressStore& store, const DatabaseGuard& guard,
     tip.setColor(QPalette::Base, palette().color(QPalette::ToolTipBase));
     tip.setColor(QPalette::Text, palette().color(QPalette::ToolTipText));
     m_list->setPalette(tip);
-    m_list->addItem("Category Listing:");
-    m_list->addItem("");
-    const QString defined = table.DefinedSet();
-    for (QChar letter : defined.mid(1))
-        m_list->addItem(letter + QString(" = ") +
-                        table.Descriptions()[size_t(letter.unicode() - 'A')].trimmed());
-    m_list->addItem("* = Always");
-    m_list->installEventFilter(this);
-    connect(m_list, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { ToggleLine(m_list->row(item)); });
+    new CategoryPicker(m_text, m_list, table);
 
     const auto& records = m_store.LoadedRecords();
     if (m_highlighted.size() == 1 && m_highlighted[0] > 0 && size_t(m_highlighted[0]) < records.size()) {
@@ -94,25 +78,6 @@ void frmCategorize::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_text->setFocus();
     m_text->selectAll();
-}
-
-bool frmCategorize::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::FocusOut) m_list->clearSelection();
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmCategorize::ToggleLine(int row) {
-    if (row < 2) return;
-    const QChar c = m_list->item(row)->text().at(0);
-    QString text = m_text->text();
-    if (text.contains(c))
-        text.remove(c);
-    else
-        text += c;
-    text = categories::NormaliseCategories(text);
-    m_text->setText(text);
-    m_text->setFocus();
-    m_text->setCursorPosition(int(text.size()));
 }
 
 void frmCategorize::accept() {

@@ -31,10 +31,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ToggleLine(int row);
 
     AddressStore& m_store;
     const DatabaseGuard& m_guard;

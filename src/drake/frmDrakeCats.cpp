@@ -1,10 +1,8 @@
 #include "frmDrakeCats.h"
 
-#include "database/Categories.h"
+#include "database/CategoryPicker.h"
 #include "ui/DialogButtons.h"
-#include "ui/TextBoxMenu.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,28 +27,9 @@ frmDrakeCats::frmDrakeCats(const categories::CategoryTable& table, int count, QW
 
     m_text = new QLineEdit("*", this);
     m_text->setObjectName("txtCats");
-    m_text->setMaxLength(10);
-    clsTBMenu::Attach(m_text)->NoCaseChange = true;
-    connect(m_text, &QLineEdit::textChanged, this, [this](const QString& text) {
-        const QString normal = categories::NormaliseCategories(text);
-        if (normal != text) {
-            m_text->setText(normal);
-            m_text->setCursorPosition(int(normal.size()));
-        }
-    });
-
     m_list = new QListWidget(this);
     m_list->setObjectName("lstCatList");
-    m_list->addItem("Category Listing:");
-    m_list->addItem("");
-    for (int i = 0; i < 26; ++i) {
-        const QString name = table.Descriptions()[size_t(i)].trimmed();
-        if (!name.isEmpty()) m_list->addItem(QChar('A' + i) + QString(" = ") + name);
-    }
-    m_list->addItem("* = Always");
-    m_list->installEventFilter(this);
-    connect(m_list, &QListWidget::itemDoubleClicked, this,
-            [this](QListWidgetItem* item) { ToggleLine(m_list->row(item)); });
+    new CategoryPicker(m_text, m_list, table);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
@@ -70,24 +49,6 @@ void frmDrakeCats::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     m_text->setFocus();
     m_text->selectAll();
-}
-
-bool frmDrakeCats::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::FocusOut) m_list->clearSelection();
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmDrakeCats::ToggleLine(int row) {
-    if (row < 2) return;
-    const QChar c = m_list->item(row)->text().at(0);
-    QString text = m_text->text();
-    if (text.contains(c))
-        text.remove(c);
-    else
-        text += c;
-    m_text->setText(text);
-    m_text->setFocus();
-    m_text->setCursorPosition(int(m_text->text().size()));
 }
 
 void frmDrakeCats::accept() {

@@ -24,11 +24,8 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ToggleLine(int row);
-
     QLineEdit* m_text;
     QListWidget* m_list;
 };

@@ -102,10 +102,11 @@ std::optional<QString> QtFolderBrowser::BrowseForFolder(const QString& title, co
     return folder;
 }
 
-std::optional<QString> QtFileDialogs::OpenFile(const OpenFileRequest& request) {
-    QFileDialog dialog(QApplication::activeWindow(), request.title);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setOption(QFileDialog::ReadOnly, false);
+namespace {
+
+// The request's filters, chosen filter and starting file or folder, then the
+// dialog run; the chosen file, or nothing on Cancel.
+std::optional<QString> RunFileDialog(QFileDialog& dialog, const OpenFileRequest& request) {
     dialog.setNameFilters(request.filters);
     if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
         dialog.selectNameFilter(request.filters[request.selectedFilter]);
@@ -117,19 +118,20 @@ std::optional<QString> QtFileDialogs::OpenFile(const OpenFileRequest& request) {
     return dialog.selectedFiles().front();
 }
 
+} // namespace
+
+std::optional<QString> QtFileDialogs::OpenFile(const OpenFileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), request.title);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    return RunFileDialog(dialog, request);
+}
+
 std::optional<QString> QtFileDialogs::SaveFile(const SaveFileRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), request.title);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(request.filters);
-    if (request.selectedFilter >= 0 && request.selectedFilter < request.filters.size())
-        dialog.selectNameFilter(request.filters[request.selectedFilter]);
-    if (!request.defaultName.isEmpty())
-        dialog.selectFile(request.defaultName);
-    else if (!request.startFolder.isEmpty())
-        dialog.setDirectory(request.startFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front();
+    return RunFileDialog(dialog, request);
 }
 
 TopicHelpViewer::~TopicHelpViewer() { Shutdown(); }
