@@ -1,8 +1,15 @@
 // Settings values as a hand-edited INI file may hold them: each input line
-// "Section/Key=Value" goes into a store, then every setting is read, the
-// logo settings are normalised and everything is written back.
+// "Section/Key=Value" goes into a store, then every section the program reads
+// is read (main window with its fonts, favourites, file locations, USPS, update
+// server, drive map), the logo settings are normalised and everything is
+// written back.
+#include "app/FileLocations.h"
 #include "app/MainSettings.h"
+#include "app/UpdateCheck.h"
+#include "database/UspsSettings.h"
 #include "envelope/EnvelopeLayout.h"
+#include "envelope/Favourites.h"
+#include "platform/DriveMap.h"
 #include "platform/SettingsStore.h"
 
 #include <QString>
@@ -21,7 +28,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MainSettings settings = settings::LoadMainSettings(store, {"/opt/tolvane", 24});
     NormaliseLogoSettings(settings);
     (void)LogoSettingsOf(settings);
+    Favourites favourites = LoadFavourites(store);
+    SortFavourites(favourites);
+    const FileLocations locations = ReadFileLocations(store, "/opt/tolvane");
+    const UspsSettings usps = settings::LoadUspsSettings(store);
+    (void)update::UpdateServer(store);
+    // Only the map itself: resolving a path would walk the machine's folders.
+    const platform::DriveMap drives(store);
+    for (const QString& drive : drives.LogicalDrives()) (void)drives.DriveFolder(drive.at(0));
+
     platform::MemorySettingsStore out;
     settings::SaveMainSettings(out, settings);
+    SaveFavourites(out, favourites);
+    WriteFileLocations(out, locations);
+    settings::SaveUspsSettings(out, usps);
     return 0;
 }
