@@ -5,11 +5,13 @@
 // start to close, so that no workstation compacts the file underneath it.
 #include "database/AddressListModel.h"
 #include "database/Database.h"
+#include "ui/FocusWatch.h"
 
 #include <QDialog>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class DataFiles;
@@ -156,6 +158,7 @@ private:
     bool m_pendingSaved = false;
     bool m_abandoned = false;
     int m_widest = 0;
+    std::optional<FocusWatch> m_focusWatch;
 
     QWidget* m_client = nullptr;
     QListView* lstNames = nullptr;

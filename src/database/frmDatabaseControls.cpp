@@ -239,8 +239,7 @@ void frmDatabase::BuildControls() {
     txtCatHelp->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtCatHelp->hide();
 
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || now->window() != this) return;
+    m_focusWatch.emplace(this, [this](QWidget* now) {
         mnuHighlightAll->setEnabled(!m_editing && now == lstNames);
         if (m_editing) ShowHelpInfo(now);
     });

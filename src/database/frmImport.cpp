@@ -137,7 +137,7 @@ frmImport::frmImport(const platform::Services& services, AddressStore& store, co
         templates->addWidget(box, i, 1);
         txtData[size_t(i)] = box;
     }
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { TrackFocus(now); });
+    m_focusWatch.emplace(this, [this](QWidget* now) { TrackFocus(now); });
 
     auto* fraDup = new QGroupBox("Duplicate Record &Handling", this);
     cboDupAction = new QComboBox(fraDup);
@@ -361,7 +361,6 @@ void frmImport::Preview(int index, bool keepListPosition) {
 }
 
 void frmImport::TrackFocus(QWidget* now) {
-    if (!now || now->window() != this) return;
     for (int i = 0; i < 5; ++i)
         if (now == txtData[size_t(i)]) {
             m_target = i;

@@ -3,10 +3,12 @@
 // fields make the entries' fields, what to do with duplicates, and the import
 // itself with its messages.
 #include "database/CsvImport.h"
+#include "ui/FocusWatch.h"
 
 #include <QDialog>
 
 #include <array>
+#include <optional>
 
 class AddressStore;
 class DatabaseGuard;
@@ -52,6 +54,7 @@ private:
     const DatabaseGuard& m_guard;
     csv::ImportFile m_file;
     int m_target = -1; // the template box that last had the focus
+    std::optional<FocusWatch> m_focusWatch;
 
     QLineEdit* txtImportFile;
     std::array<QRadioButton*, 2> optImport{};
