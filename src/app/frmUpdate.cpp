@@ -29,16 +29,6 @@ QLocale Grouped() {
     return locale;
 }
 
-platform::Message Box(const QString& text, const QString& title, platform::MsgIcon icon,
-                      platform::MsgButtons buttons = platform::MsgButtons::Ok) {
-    platform::Message m;
-    m.text = text;
-    m.title = title;
-    m.icon = icon;
-    m.buttons = buttons;
-    return m;
-}
-
 } // namespace
 
 QString DownloadProgressText(qint64 received, qint64 total) {
@@ -98,8 +88,8 @@ void frmUpdate::Ask() {
     const QString text = "An update is available for download.\r\n\r\n" +
                          (Changes.isEmpty() ? QString() : Changes + "\r\n\r\n") +
                          "Would you like to download and install it now?";
-    const auto answer = m_services.messages->Show(
-        Box(text, "Tolvane - Update Available", platform::MsgIcon::Information, platform::MsgButtons::YesNo));
+    const auto answer = m_services.messages->Show(platform::MakeMessage(
+        "Tolvane - Update Available", text, platform::MsgIcon::Information, platform::MsgButtons::YesNo));
     if (answer != platform::MsgAnswer::Yes) {
         QTimer::singleShot(1, this, [this] { QDialog::reject(); });
         return;
@@ -123,8 +113,9 @@ void frmUpdate::Progress(qint64 received, qint64 total) {
 }
 
 void frmUpdate::Failed(int number, const QString& description) {
-    m_services.messages->Show(Box("Error: " + QString::number(number) + " -- " + description.trimmed(),
-                                  "Download Failed", platform::MsgIcon::Error));
+    m_services.messages->Show(platform::MakeMessage(
+        "Download Failed", "Error: " + QString::number(number) + " -- " + description.trimmed(),
+        platform::MsgIcon::Error));
     QDialog::reject();
 }
 
@@ -147,8 +138,9 @@ void frmUpdate::Complete(qint64 bytes) {
     const QString problem = SignatureProblem();
     if (!problem.isEmpty()) {
         m_grab.ClearBytes();
-        m_services.messages->Show(Box(problem + "\r\n\r\nThe download was deleted and will not be installed.",
-                                      "Update Not Verified", platform::MsgIcon::Error));
+        m_services.messages->Show(platform::MakeMessage(
+            "Update Not Verified", problem + "\r\n\r\nThe download was deleted and will not be installed.",
+            platform::MsgIcon::Error));
         QDialog::reject();
         return;
     }
@@ -157,10 +149,11 @@ void frmUpdate::Complete(qint64 bytes) {
     if (m_grab.SaveAs(path)) m_saved = path;
     hide();
     const QLocale locale = Grouped();
-    const auto answer = m_services.messages->Show(
-        Box("Downloaded " + locale.toString(bytes) + " bytes (" + locale.toString(rate, 'f', 1) +
-                " kbps)\r\n\r\nPress OK to install the update...",
-            "Download Completed", platform::MsgIcon::None, platform::MsgButtons::OkCancel));
+    const auto answer = m_services.messages->Show(platform::MakeMessage(
+        "Download Completed",
+        "Downloaded " + locale.toString(bytes) + " bytes (" + locale.toString(rate, 'f', 1) +
+            " kbps)\r\n\r\nPress OK to install the update...",
+        platform::MsgIcon::None, platform::MsgButtons::OkCancel));
     // The system's package installer opens the package; nothing downloaded
     // becomes part of a command line.
     if (answer == platform::MsgAnswer::Ok && !m_saved.isEmpty() && m_services.shell)

@@ -31,16 +31,6 @@ constexpr int kLastPreviewIndex = 32767;
 
 const QStringList kFilters = {"CSV Files (*.csv)", "Text Files (*.txt)", "All Files (*)"};
 
-platform::Message Msg(const QString& title, const QString& text, platform::MsgIcon icon,
-                      platform::MsgButtons buttons = platform::MsgButtons::Ok) {
-    platform::Message m;
-    m.title = title;
-    m.text = text;
-    m.icon = icon;
-    m.buttons = buttons;
-    return m;
-}
-
 QString ErrorText(const QString& what, int errorNumber, const QString& description) {
     return what + "\r\n\r\nError " + QString::number(errorNumber) + ": " + description;
 }
@@ -52,8 +42,9 @@ class ImportProgress : public csv::ImportReactions {
 public:
     explicit ImportProgress(frmImport& screen) : m_screen(screen) {}
     csv::SkippedWriteChoice SkippedWriteFailed(int errorNumber, const QString& description) override {
-        auto m = Msg("Error!", ErrorText("Error writing to file for duplicate records.", errorNumber, description),
-                     platform::MsgIcon::Error, platform::MsgButtons::AbortRetryIgnore);
+        auto m = platform::MakeMessage(
+            "Error!", ErrorText("Error writing to file for duplicate records.", errorNumber, description),
+            platform::MsgIcon::Error, platform::MsgButtons::AbortRetryIgnore);
         m.defaultButton = 2;
         switch (m_screen.m_services.messages->Show(m)) {
         case platform::MsgAnswer::Retry: return csv::SkippedWriteChoice::Retry;
@@ -266,10 +257,11 @@ void frmImport::LoadFile() {
     bool gaveUp = false, asked = false;
     const auto askLf = [&] {
         asked = true;
-        auto q = Msg("Non-Standard CSV File",
-                     "Your CSV file records are likely delimited with LF rather than CR/LF since no CR/LF record "
-                     "breaks are found within the file.\r\n\r\nLoad CSV file using LF as the record delimiter?",
-                     platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel);
+        auto q = platform::MakeMessage(
+            "Non-Standard CSV File",
+            "Your CSV file records are likely delimited with LF rather than CR/LF since no CR/LF record "
+            "breaks are found within the file.\r\n\r\nLoad CSV file using LF as the record delimiter?",
+            platform::MsgIcon::Question, platform::MsgButtons::YesNoCancel);
         switch (m_services.messages->Show(q)) {
         case platform::MsgAnswer::Yes: return csv::LfAnswer::SplitAtLf;
         case platform::MsgAnswer::No: return csv::LfAnswer::OneRecord;
@@ -277,11 +269,12 @@ void frmImport::LoadFile() {
         }
     };
     const auto retry = [&](int errorNumber, const QString& description) {
-        auto m = Msg("Tolvane Error",
-                     "Error " + QString::number(errorNumber) + " (" + description + ")\r\n\r\n" +
-                         "Please correct this error if possible, then select Retry.\r\n\r\n" +
-                         "Or select Cancel to exit from Tolvane",
-                     platform::MsgIcon::Exclamation, platform::MsgButtons::RetryCancel);
+        auto m =
+            platform::MakeMessage("Tolvane Error",
+                                  "Error " + QString::number(errorNumber) + " (" + description + ")\r\n\r\n" +
+                                      "Please correct this error if possible, then select Retry.\r\n\r\n" +
+                                      "Or select Cancel to exit from Tolvane",
+                                  platform::MsgIcon::Exclamation, platform::MsgButtons::RetryCancel);
         gaveUp = m_services.messages->Show(m) != platform::MsgAnswer::Retry;
         return !gaveUp;
     };
@@ -291,27 +284,27 @@ void frmImport::LoadFile() {
         txtImportFile->clear();
     }
     if (outcome == csv::LoadResult::NotText)
-        m_services.messages->Show(Msg("Import File Error",
-                                      "The import file is not a text file:\r\n\r\n" + path +
-                                          "\r\n\r\nPlease choose a CSV file.",
-                                      platform::MsgIcon::Exclamation));
+        m_services.messages->Show(platform::MakeMessage("Import File Error",
+                                                        "The import file is not a text file:\r\n\r\n" + path +
+                                                            "\r\n\r\nPlease choose a CSV file.",
+                                                        platform::MsgIcon::Exclamation));
     if (outcome == csv::LoadResult::TooLarge)
-        m_services.messages->Show(Msg("Import File Error",
-                                      "The import file is too large to be a CSV file of addresses (more than " +
-                                          QString::number(csv::kMaxImportBytes / (1024 * 1024)) +
-                                          " MB):\r\n\r\n" + path,
-                                      platform::MsgIcon::Exclamation));
+        m_services.messages->Show(platform::MakeMessage(
+            "Import File Error",
+            "The import file is too large to be a CSV file of addresses (more than " +
+                QString::number(csv::kMaxImportBytes / (1024 * 1024)) + " MB):\r\n\r\n" + path,
+            platform::MsgIcon::Exclamation));
     if (gaveUp) {
         // A failed read here closes the dialog, not the program.
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
     }
     if (outcome == csv::LoadResult::Loaded && !m_file.unstorable.isEmpty())
-        m_services.messages->Show(
-            Msg("Characters Not Supported",
-                "The import file holds characters that the address database cannot store:\r\n\r\n" +
-                    m_file.unstorable + "\r\n\r\nThey will be imported as \"?\".",
-                platform::MsgIcon::Information));
+        m_services.messages->Show(platform::MakeMessage(
+            "Characters Not Supported",
+            "The import file holds characters that the address database cannot store:\r\n\r\n" +
+                m_file.unstorable + "\r\n\r\nThey will be imported as \"?\".",
+            platform::MsgIcon::Information));
     if (outcome == csv::LoadResult::Loaded && asked && !optImport[1]->isChecked())
         optImport[1]->setChecked(true); // previews through ShowCustom
     else if (optImport[1]->isChecked())
@@ -406,10 +399,11 @@ void frmImport::NoticeProgress(qsizetype handled, qsizetype total) {
 void frmImport::Import() {
     const bool custom = optImport[1]->isChecked();
     if (custom && (TemplateText(0).isEmpty() || TemplateText(1).isEmpty())) {
-        m_services.messages->Show(Msg("More Information Needed",
-                                      "You must specify import data for at least the 'Display Name' and 'Full "
-                                      "Address' fields in order to do a successful import.",
-                                      platform::MsgIcon::Information));
+        m_services.messages->Show(
+            platform::MakeMessage("More Information Needed",
+                                  "You must specify import data for at least the 'Display Name' and 'Full "
+                                  "Address' fields in order to do a successful import.",
+                                  platform::MsgIcon::Information));
         txtData[TemplateText(0).isEmpty() ? 0 : 1]->setFocus();
         return;
     }
@@ -419,22 +413,23 @@ void frmImport::Import() {
     QString description;
     switch (csv::PrepareImportFiles(txtImportFile->text(), skipped, errorNumber, description)) {
     case csv::FileCheck::ImportFileMissing:
-        m_services.messages->Show(Msg("Import File Error",
-                                      "The import file cannot be found.\r\n\r\nPlease use the Browse button to "
-                                      "locate the file you wish to import records from.",
-                                      platform::MsgIcon::Exclamation));
+        m_services.messages->Show(
+            platform::MakeMessage("Import File Error",
+                                  "The import file cannot be found.\r\n\r\nPlease use the Browse button to "
+                                  "locate the file you wish to import records from.",
+                                  platform::MsgIcon::Exclamation));
         return;
     case csv::FileCheck::SameFile:
-        m_services.messages->Show(Msg("Invalid File Selection",
-                                      "The file that duplicate records are copied to cannot be the same as the "
-                                      "import file. Please choose a different filename.",
-                                      platform::MsgIcon::Exclamation));
+        m_services.messages->Show(
+            platform::MakeMessage("Invalid File Selection",
+                                  "The file that duplicate records are copied to cannot be the same as the "
+                                  "import file. Please choose a different filename.",
+                                  platform::MsgIcon::Exclamation));
         return;
     case csv::FileCheck::SkippedFileFailed:
-        m_services.messages->Show(Msg("Error!",
-                                      ErrorText("Unable to create file for duplicate records.", errorNumber,
-                                                description),
-                                      platform::MsgIcon::Exclamation));
+        m_services.messages->Show(platform::MakeMessage(
+            "Error!", ErrorText("Unable to create file for duplicate records.", errorNumber, description),
+            platform::MsgIcon::Exclamation));
         return;
     case csv::FileCheck::Ready: break;
     }
@@ -460,11 +455,12 @@ void frmImport::Import() {
     lblNotice->hide();
     if (result.outcome == csv::ImportResult::StoreFailed) return reject(); // the program is ending
     if (result.outcome == csv::ImportResult::Aborted) return;
-    m_services.messages->Show(
-        Msg("Import Finished",
-            "Number of New Address Entries Added: " + QString::number(result.added) +
-                "   \r\n\r\nNumber of Duplicate Address Entries Replaced: " + QString::number(result.replaced) +
-                "   \r\n\r\nNumber of Duplicate Address Entries Skipped: " + QString::number(result.skipped) + "   ",
-            platform::MsgIcon::None));
+    m_services.messages->Show(platform::MakeMessage(
+        "Import Finished",
+        "Number of New Address Entries Added: " + QString::number(result.added) +
+            "   \r\n\r\nNumber of Duplicate Address Entries Replaced: " + QString::number(result.replaced) +
+            "   \r\n\r\nNumber of Duplicate Address Entries Skipped: " + QString::number(result.skipped) +
+            "   ",
+        platform::MsgIcon::None));
     accept();
 }

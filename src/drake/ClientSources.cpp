@@ -111,49 +111,60 @@ QByteArray ReadFileOrNothing(const QString& path, bool& opened) {
     return opened ? file.readAll() : QByteArray();
 }
 
-void ReadFederalAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year,
-                          const QString& filter, QStringList& filterItems, ClientCollector& collector) {
+// Each whole record with its code (the first three characters) and city,
+// until the user stops the search.
+template <typename Visit>
+void ForEachFilingRecord(const QByteArray& data, const FilingAddressLayout& layout,
+                         ClientCollector& collector, Visit visit) {
     const qsizetype count = data.size() / layout.recordSize;
     for (qsizetype i = 0; i < count && !collector.Aborted(); ++i) {
         const char* record = data.constData() + i * layout.recordSize;
-        const QString code = Field(record, {0, 3});
-        const QString city = Field(record, layout.city);
-        if (code.isEmpty() || (!layout.Oldest() && city.isEmpty())) continue;
-        const QString description = Field(record, layout.description);
-        for (const QString& word : description.split(' ', Qt::SkipEmptyParts))
-            if (word.size() == 2) AddFilterItem(filterItems, word);
-        if (!filter.isEmpty() && filter != QLatin1String("FD") && !description.contains(filter)) continue;
-        const QString address = FilingAddressText(
-            {Field(record, layout.line1), Field(record, layout.line2), Field(record, layout.line3),
-             city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
-        QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
-        if (!description.isEmpty()) caption += " [" + description + "]";
-        AddFilingAddress(collector, caption, address, Field(record, layout.zip));
+        visit(record, Field(record, {0, 3}), Field(record, layout.city));
     }
+}
+
+QString CityLine(const char* record, const FilingAddressLayout& layout, const QString& city) {
+    return city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip);
+}
+
+void ReadFederalAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year,
+                          const QString& filter, QStringList& filterItems, ClientCollector& collector) {
+    ForEachFilingRecord(
+        data, layout, collector, [&](const char* record, const QString& code, const QString& city) {
+            if (code.isEmpty() || (!layout.Oldest() && city.isEmpty())) return;
+            const QString description = Field(record, layout.description);
+            for (const QString& word : description.split(' ', Qt::SkipEmptyParts))
+                if (word.size() == 2) AddFilterItem(filterItems, word);
+            if (!filter.isEmpty() && filter != QLatin1String("FD") && !description.contains(filter)) return;
+            const QString address =
+                FilingAddressText({Field(record, layout.line1), Field(record, layout.line2),
+                                   Field(record, layout.line3), CityLine(record, layout, city)});
+            QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
+            if (!description.isEmpty()) caption += " [" + description + "]";
+            AddFilingAddress(collector, caption, address, Field(record, layout.zip));
+        });
 }
 
 void ReadStateAddresses(const QByteArray& data, const FilingAddressLayout& layout, int year,
                         const QString& filter, QStringList& filterItems, ClientCollector& collector) {
-    const qsizetype count = data.size() / layout.recordSize;
-    for (qsizetype i = 0; i < count && !collector.Aborted(); ++i) {
-        const char* record = data.constData() + i * layout.recordSize;
-        const QString code = Field(record, {0, 3});
-        const QString city = Field(record, layout.city);
-        if (code.size() != 2 || city.isEmpty()) continue;
-        AddFilterItem(filterItems, code);
-        if (!filter.isEmpty() && code != filter) continue;
-        const QString line2 = Field(record, layout.line2);
-        const QString description = Field(record, layout.description);
-        const QString address =
-            FilingAddressText({Field(record, layout.line1), line2, description, Field(record, layout.line3),
-                               city + ", " + Field(record, layout.state) + "  " + Field(record, layout.zip)});
-        QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
-        if (code == QLatin1String("VA") && !description.isEmpty()) caption += " [" + description + "]";
-        if (code == QLatin1String("FL") && (line2.contains(QLatin1String("PROPERTY"), Qt::CaseInsensitive) ||
-                                            line2.contains(QLatin1String("COUNTY"), Qt::CaseInsensitive)))
-            caption += " [" + line2 + "]";
-        AddFilingAddress(collector, caption, address, Field(record, layout.zip));
-    }
+    ForEachFilingRecord(
+        data, layout, collector, [&](const char* record, const QString& code, const QString& city) {
+            if (code.size() != 2 || city.isEmpty()) return;
+            AddFilterItem(filterItems, code);
+            if (!filter.isEmpty() && code != filter) return;
+            const QString line2 = Field(record, layout.line2);
+            const QString description = Field(record, layout.description);
+            const QString address =
+                FilingAddressText({Field(record, layout.line1), line2, description,
+                                   Field(record, layout.line3), CityLine(record, layout, city)});
+            QString caption = WithTypes(code, ReturnTypesOf(record, layout, year));
+            if (code == QLatin1String("VA") && !description.isEmpty()) caption += " [" + description + "]";
+            if (code == QLatin1String("FL") &&
+                (line2.contains(QLatin1String("PROPERTY"), Qt::CaseInsensitive) ||
+                 line2.contains(QLatin1String("COUNTY"), Qt::CaseInsensitive)))
+                caption += " [" + line2 + "]";
+            AddFilingAddress(collector, caption, address, Field(record, layout.zip));
+        });
 }
 
 } // namespace

@@ -20,6 +20,11 @@ struct Message {
     bool operator==(const Message&) const = default;
 };
 
+inline Message MakeMessage(const QString& title, const QString& text, MsgIcon icon,
+                           MsgButtons buttons = MsgButtons::Ok) {
+    return {.text = text, .title = title, .buttons = buttons, .icon = icon};
+}
+
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
