@@ -82,6 +82,8 @@ frmDatabase::frmDatabase(DatabaseScreenContext& context, QWidget* mainWindow)
         setGeometry(m_mainWindow->geometry());
         if (m_mainWindow->isMaximized()) setWindowState(Qt::WindowMaximized);
     }
+    // One filter for the whole application sees every event of the screen's
+    // widgets once; a second filter on a widget would handle its events twice.
     qApp->installEventFilter(this);
     ShowEntry();
 }
@@ -234,9 +236,8 @@ bool frmDatabase::eventFilter(QObject* watched, QEvent* event) {
                 if (!m_editing && !m_showing) {
                     QWidget* box = txtData[size_t(i)];
                     if (BeginEdit()) box->setFocus();
-                } else if (i == 2 && m_editing) {
-                    EnterBarcodeBox();
                 }
+                if (i == 2 && m_editing) EnterBarcodeBox();
             }
         }
         break;

@@ -50,12 +50,10 @@ void frmDatabase::BuildControls() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setMenuBar(bar);
     outer->addWidget(m_client);
-    m_client->installEventFilter(this);
 
     cmdHideUnderList = new QPushButton(m_client);
     cmdHideUnderList->setObjectName("cmdHideUnderList");
     cmdHideUnderList->setAutoDefault(false);
-    cmdHideUnderList->installEventFilter(this);
 
     lstNames = new QListView(m_client);
     lstNames->setObjectName("lstNames");
@@ -66,7 +64,6 @@ void frmDatabase::BuildControls() {
     lstNames->setResizeMode(QListView::Adjust);
     lstNames->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstNames->setContextMenuPolicy(Qt::CustomContextMenu);
-    lstNames->installEventFilter(this);
     connect(lstNames->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!m_filling && !m_editing) ShowEntry();
     });
@@ -109,8 +106,7 @@ void frmDatabase::BuildControls() {
         box->setObjectName(QString("txtData%1").arg(i));
         lblData[size_t(i)]->setBuddy(box);
         txtData[size_t(i)] = box;
-        box->installEventFilter(this);
-        KeyboardFocusSelect::Attach(box);
+            KeyboardFocusSelect::Attach(box);
         auto* menu = clsTBMenu::Attach(box);
         menu->NoCaseChange = i == 2 || i == 4;
     }
@@ -153,7 +149,6 @@ void frmDatabase::BuildControls() {
     txtFilter = new QLineEdit(m_client);
     txtFilter->setObjectName("txtFilter");
     txtFilter->setMaxLength(20);
-    txtFilter->installEventFilter(this);
     KeyboardFocusSelect::Attach(txtFilter);
     connect(chkFilter, &QCheckBox::toggled, this, [this](bool on) {
         txtFilter->setEnabled(on);
@@ -172,7 +167,6 @@ void frmDatabase::BuildControls() {
     txtSearch->setObjectName("txtSearch");
     txtSearch->setToolTip(
         "Text to search for within Full Address. (After typing search text, press Enter to search.)");
-    txtSearch->installEventFilter(this);
     KeyboardFocusSelect::Attach(txtSearch);
     clsTBMenu::Attach(txtSearch);
     connect(chkSearch, &QCheckBox::toggled, this, [this](bool on) {
@@ -201,7 +195,6 @@ void frmDatabase::BuildControls() {
     cmdHideUnderCancel = new QPushButton(fraButtons);
     cmdHideUnderCancel->setObjectName("cmdHideUnderCancel");
     cmdHideUnderCancel->setAutoDefault(false);
-    cmdHideUnderCancel->installEventFilter(this);
     connect(cmdEdit, &QPushButton::clicked, this, [this] { BeginEdit(); });
     connect(cmdRemove, &QPushButton::clicked, this, &frmDatabase::Remove);
     connect(cmdAdd, &QPushButton::clicked, this, &frmDatabase::Add);

@@ -204,29 +204,36 @@ TEST_F(DatabaseScreenTest, BeginningAnEditShowsAnotherWorkstationsChange) {
 }
 
 TEST_F(DatabaseScreenTest, BeginningToEditAnEntryDeletedElsewhereOffersToUndeleteIt) {
-    for (const bool undelete : {false, true}) {
-        WriteFile({Entry("Adams"), Entry("Baker")});
-        auto s = Open();
-        Click(*s, RowNamed(*s, "Adams"));
-        OtherWorkstationPuts(Folder(), 1, "-");
-        t.messages.Answer(undelete ? MsgAnswer::Yes : MsgAnswer::No);
-        Child<QPushButton>(s.get(), "cmdEdit")->click();
-        const auto& asked = t.messages.shown().back();
-        EXPECT_EQ(asked.title, "Deleted Entry");
-        EXPECT_EQ(asked.text,
-                  "Another user has deleted this entry.\r\n\r\nDo you want to un-delete and edit it?");
-        EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
-        if (!undelete) {
-            EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Baker"}));
-            EXPECT_EQ(Names(*s)[List(s.get())->currentIndex().row()], "Baker");
-            EXPECT_FALSE(Child<QWidget>(s.get(), "fraEdit")->isVisible());
-        } else {
-            ASSERT_TRUE(Child<QWidget>(s.get(), "fraEdit")->isVisible());
-            Child<QPushButton>(s.get(), "cmdFinishedEdit")->click();
-            EXPECT_EQ(FileRecord(1), Entry("Adams")) << "saving writes it back over the deleted record";
+    // Editing begins with the Edit button or by entering an address box.
+    for (const bool byBox : {false, true})
+        for (const bool undelete : {false, true}) {
+            SCOPED_TRACE(byBox ? "address box" : "Edit button");
+            WriteFile({Entry("Adams"), Entry("Baker")});
+            auto s = Open();
+            Click(*s, RowNamed(*s, "Adams"));
+            OtherWorkstationPuts(Folder(), 1, "-");
+            t.messages.Answer(undelete ? MsgAnswer::Yes : MsgAnswer::No);
+            if (byBox)
+                Box(s.get(), 0)->setFocus();
+            else
+                Child<QPushButton>(s.get(), "cmdEdit")->click();
+            ASSERT_EQ(t.messages.shown().size(), 1u) << "asked once";
+            const auto& asked = t.messages.shown().back();
+            EXPECT_EQ(asked.title, "Deleted Entry");
+            EXPECT_EQ(asked.text,
+                      "Another user has deleted this entry.\r\n\r\nDo you want to un-delete and edit it?");
+            EXPECT_EQ(asked.buttons, platform::MsgButtons::YesNo);
+            if (!undelete) {
+                EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Baker"}));
+                EXPECT_EQ(Names(*s)[List(s.get())->currentIndex().row()], "Baker");
+                EXPECT_FALSE(Child<QWidget>(s.get(), "fraEdit")->isVisible()) << "Baker is not edited either";
+            } else {
+                ASSERT_TRUE(Child<QWidget>(s.get(), "fraEdit")->isVisible());
+                Child<QPushButton>(s.get(), "cmdFinishedEdit")->click();
+                EXPECT_EQ(FileRecord(1), Entry("Adams")) << "saving writes it back over the deleted record";
+            }
+            t.messages.clear();
         }
-        t.messages.clear();
-    }
 }
 
 TEST_F(DatabaseScreenTest, FinishingAnEditChangedElsewhereOpensTheConflictDialog) {
