@@ -426,9 +426,7 @@ void frmDefine::SelectLabel(const QString& label) {
     const QString wanted = label.trimmed();
     QListWidgetItem* chosen = lstDefs->count() > 0 ? lstDefs->item(0) : nullptr;
     for (int row = 0; row < lstDefs->count(); ++row) {
-        const int n = lstDefs->item(row)->data(Qt::UserRole).toInt();
-        const EnvelopeDefinition& d = m_defs.Entry(n);
-        if (d.Name.trimmed() + " on " + d.Printer.trimmed() == wanted) {
+        if (m_defs.Label(lstDefs->item(row)->data(Qt::UserRole).toInt()) == wanted) {
             chosen = lstDefs->item(row);
             break;
         }
@@ -976,11 +974,8 @@ void frmDefine::Finish(bool saved) {
 void frmDefine::accept() {
     StoreControls();
     QListWidgetItem* item = SelectedItem();
-    ActiveDefName = item ? item->text().trimmed() + " on " + cboPrinters->currentText().trimmed() : QString();
-    if (item && !fraLocked->isHidden()) {
-        const EnvelopeDefinition& d = m_defs.Entry(item->data(Qt::UserRole).toInt());
-        ActiveDefName = d.Name.trimmed() + " on " + d.Printer.trimmed();
-    }
+    // The main window's size list names its entries the same way.
+    ActiveDefName = item ? m_defs.Label(item->data(Qt::UserRole).toInt()) : QString();
     Finish(true);
     QDialog::accept();
 }
