@@ -621,7 +621,10 @@ bool frmDrake::eventFilter(QObject* watched, QEvent* event) {
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) m_pauseRequested = true;
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        // Nor tips and menus: the list still shows the items of the last
+        // load while their entries are being read again.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+            event->type() == QEvent::ToolTip || event->type() == QEvent::ContextMenu)
             return true;
     }
     if (watched == lstNames && event->type() == QEvent::KeyPress) {

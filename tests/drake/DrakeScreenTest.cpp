@@ -17,13 +17,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,42 @@ TEST_F(DrakeScreenTest, EscDuringALoadAndNoKeepsTheEntriesReadSoFar) {
     EXPECT_LT(list->count(), 3000);
     EXPECT_EQ(list->count(), screen->Clients().Count()) << "the entries read stay";
     EXPECT_TRUE(screen->isVisible()) << "Esc during a load does not close the screen";
+}
+
+TEST_F(DrakeScreenTest, TheListShowsNoTipsWhileItsEntriesAreReadAgain) {
+    const auto lines = [](int count) {
+        QByteArray text;
+        for (int i = 0; i < count; ++i) text += Line("C" + QByteArray::number(i), "NAME", "");
+        return text;
+    };
+    WriteExportList(lines(3000));
+    auto screen = Open();
+    screen->yieldMilliseconds = 0;
+    screen->show();
+    auto* list = screen->findChild<QListWidget*>("lstNames");
+    ASSERT_EQ(list->count(), 3000);
+    // The old items stay in the list while fewer entries are read again; a
+    // tip asked for over an item whose entry is not read yet must not reach
+    // for it.
+    WriteExportList(lines(1000));
+    bool asked = false;
+    std::function<void()> askForTip = [&] {
+        const int read = screen->Clients().Count();
+        for (int row = 0; !asked && read < 3000 && row < list->count(); ++row) {
+            if (list->item(row)->data(Qt::UserRole).toInt() <= read) continue;
+            list->scrollToItem(list->item(row));
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            QHelpEvent tip(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+            QCoreApplication::sendEvent(list->viewport(), &tip);
+            asked = true;
+        }
+        if (!asked) QMetaObject::invokeMethod(list, askForTip, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(list, askForTip, Qt::QueuedConnection);
+    screen->findChild<QRadioButton*>("optDrakeExp")->click();
+    ASSERT_TRUE(asked) << "the load gave the event loop a turn after it began";
+    EXPECT_FALSE(QToolTip::isVisible());
+    EXPECT_EQ(list->count(), 1000);
 }
 
 TEST_F(DrakeScreenTest, EscAnsweredYesReadsOn) {
