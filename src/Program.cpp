@@ -76,10 +76,7 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
         };
         std::function<void()> locations;
         if (main->seams.fileLocations)
-            locations = [main] {
-                main->seams.fileLocations();
-                main->ShowDrakeButtons();
-            };
+            locations = [main] { main->SetupFileLocations(); };
         return SelectDrakeClients(
             {services, main->settings(), version::kMajor, decrypter, store, table, exportEntries, locations},
             listSource, main);

@@ -393,21 +393,8 @@ void frmMain::BuildMenus() {
             &QAction::triggered, this, &frmMain::Erase);
     mnuAutoErase = Entry(options, "mnuAutoErase", "&Auto-Erase Envelope Fields at Exit", {}, true);
     options->addSeparator();
-    connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this, [this] {
-        m_services.CloseHelpWindows();
-        // A restore may replace the definitions file without changing its path.
-        const auto definitionsStamp = [this] {
-            const QFileInfo file(m_files.LocalDefinitionsFile());
-            return std::tuple(m_files.definitionsFile(), file.exists(), file.lastModified(), file.size());
-        };
-        const auto before = definitionsStamp();
-        if (Available(bool(seams.fileLocations), "The file locations screen")) seams.fileLocations();
-        ShowDrakeButtons();
-        if (definitionsStamp() != before) {
-            ReloadDefinitions();
-            FillSizeList();
-        }
-    });
+    connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this,
+            &frmMain::SetupFileLocations);
     connect(Entry(options, "mnuCompact", "&Compact Address Database"), &QAction::triggered, this,
             &frmMain::CompactAddressDatabase);
     connect(Entry(options, "mnuUspsSettings", "USPS &Verification Settings"), &QAction::triggered, this,
@@ -592,6 +579,22 @@ void frmMain::ApplySettings() {
     mnuFilter->setChecked(m_settings.EnvFilterOn);
     mnuAutoUpdate[size_t(m_settings.AutoUpdateSetting)]->setChecked(true);
     ShowDrakeButtons();
+}
+
+void frmMain::SetupFileLocations() {
+    m_services.CloseHelpWindows();
+    // A restore may replace the definitions file without changing its path.
+    const auto definitionsStamp = [this] {
+        const QFileInfo file(m_files.LocalDefinitionsFile());
+        return std::tuple(m_files.definitionsFile(), file.exists(), file.lastModified(), file.size());
+    };
+    const auto before = definitionsStamp();
+    if (Available(bool(seams.fileLocations), "The file locations screen")) seams.fileLocations();
+    ShowDrakeButtons();
+    if (definitionsStamp() != before) {
+        ReloadDefinitions();
+        FillSizeList();
+    }
 }
 
 void frmMain::ShowDrakeButtons() {

@@ -54,6 +54,9 @@ public:
     ComposerSeams seams;
     // The Drake buttons and their keys follow NoDrake (after a screen changed it).
     void ShowDrakeButtons();
+    // The file locations screen, and what its changes mean for this window:
+    // the Drake buttons, and the sizes when the definitions file changed.
+    void SetupFileLocations();
 
     const MainSettings& settings() const { return m_settings; }
     MainSettings& settings() { return m_settings; }
