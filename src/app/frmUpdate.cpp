@@ -146,7 +146,15 @@ void frmUpdate::Complete(qint64 bytes) {
     }
     QDir().mkpath(m_source.saveFolder);
     const QString path = QDir(m_source.saveFolder).filePath("Tolvane Update.deb");
-    if (m_grab.SaveAs(path)) m_saved = path;
+    if (!m_grab.SaveAs(path)) {
+        m_grab.ClearBytes();
+        m_services.messages->Show(platform::MakeMessage(
+            "Download Failed", "The update could not be saved as:\r\n\r\n" + QDir::toNativeSeparators(path),
+            platform::MsgIcon::Error));
+        QDialog::reject();
+        return;
+    }
+    m_saved = path;
     hide();
     const QLocale locale = Grouped();
     const auto answer = m_services.messages->Show(platform::MakeMessage(
@@ -156,7 +164,7 @@ void frmUpdate::Complete(qint64 bytes) {
         platform::MsgIcon::None, platform::MsgButtons::OkCancel));
     // The system's package installer opens the package; nothing downloaded
     // becomes part of a command line.
-    if (answer == platform::MsgAnswer::Ok && !m_saved.isEmpty() && m_services.shell)
+    if (answer == platform::MsgAnswer::Ok && m_services.shell)
         m_services.shell->OpenUrl(QUrl::fromLocalFile(m_saved).toString());
     QDialog::accept();
 }

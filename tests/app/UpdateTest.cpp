@@ -247,6 +247,27 @@ TEST(frmUpdate, UnverifiedPackagesAreRefused) {
     }
 }
 
+TEST(frmUpdate, APackageThatCannotBeSavedIsReportedNotOffered) {
+    UpdateScreen u;
+    // A file where the folder for updates should be.
+    QFile blocker(u.t.dir() + "/updates");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray package = Package();
+    u.server.Answer({200, "application/octet-stream", package});
+    u.server.Answer({200, "application/octet-stream", Sign(u.key, package)});
+    u.t.messages.Answer(MsgAnswer::Yes);
+    u.t.messages.Answer(MsgAnswer::Ok);
+    ASSERT_TRUE(u.Run());
+    ASSERT_EQ(u.t.messages.shown().size(), 2u);
+    const auto& m = u.t.messages.shown()[1];
+    EXPECT_EQ(m.title, "Download Failed");
+    EXPECT_EQ(m.text, "The update could not be saved as:\r\n\r\n" + u.t.dir() + "/updates/Tolvane Update.deb");
+    EXPECT_EQ(m.icon, platform::MsgIcon::Error);
+    EXPECT_TRUE(u.screen->SavedPackage().isEmpty());
+    EXPECT_TRUE(u.t.shell.urls.empty());
+}
+
 TEST(frmUpdate, NoDownloadsNothing) {
     UpdateScreen u("");
     u.t.messages.Answer(MsgAnswer::No);
