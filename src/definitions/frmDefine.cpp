@@ -515,17 +515,11 @@ void frmDefine::ShowLocked(const EnvelopeDefinition& d) {
 
 bool frmDefine::RealPrinterChosen() const { return cboPrinters->currentIndex() > 1; }
 
-QString frmDefine::DefaultQueue() const {
-    const QString queue = m_queues.DefaultQueue();
-    return queue.isEmpty() && !m_queues.queues.empty() ? m_queues.queues.front().name : queue;
-}
-
 QString frmDefine::ChosenQueue() const {
     if (cboPrinters->currentIndex() < 0) return {};
-    if (!RealPrinterChosen()) return DefaultQueue();
-    for (const platform::PrintQueue& queue : m_queues.queues)
-        if (ShortPrinterName(queue.name) == cboPrinters->currentText()) return queue.name;
-    return {};
+    if (!RealPrinterChosen()) return DefaultOrFirstQueue(m_queues);
+    const platform::PrintQueue* found = QueueByShortName(m_queues, cboPrinters->currentText());
+    return found ? found->name : QString();
 }
 
 const platform::PrintQueueDetails& frmDefine::QueueDetails(const QString& queue) {

@@ -91,7 +91,6 @@ private:
     bool RealPrinterChosen() const;
     QString ChosenQueue() const;
     const platform::PrintQueueDetails& QueueDetails(const QString& queue);
-    QString DefaultQueue() const;
     // The paper as fed, in inches; 0 x 0 without a printer or paper.
     QSizeF PaperInches();
     int SelectedNumber(const QComboBox* box) const;

@@ -12,18 +12,6 @@ namespace {
 
 using platform::Orientation;
 
-const platform::PrintQueue* FindByShortName(const platform::PrintQueueList& list, const QString& wanted) {
-    for (const platform::PrintQueue& queue : list.queues)
-        if (ShortPrinterName(queue.name) == wanted) return &queue;
-    return nullptr;
-}
-
-// A queue with no default of its own prints on the first one listed.
-QString DefaultQueue(const platform::PrintQueueList& list) {
-    const QString queue = list.DefaultQueue();
-    return queue.isEmpty() ? list.queues.front().name : queue;
-}
-
 QString NoPrinterDescription(const platform::PrintQueueList& list) {
     QString text = "Problem getting printer information from the system. Make sure the printer is set up "
                    "correctly.";
@@ -55,7 +43,7 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
         prompts.NoPrinter(kNoPrinterError, NoPrinterDescription(list));
         return result;
     }
-    const QString defaultQueue = DefaultQueue(list);
+    const QString defaultQueue = DefaultOrFirstQueue(list);
 
     QString wanted = definition.Printer.trimmed();
     if (wanted == kDefaultPrinterChoice) {
@@ -71,7 +59,7 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
     }
 
     PrinterReport report;
-    const platform::PrintQueue* found = FindByShortName(list, wanted);
+    const platform::PrintQueue* found = QueueByShortName(list, wanted);
     const QString queue = found ? found->name : defaultQueue;
     const QString inUse = ShortPrinterName(queue);
     if (inUse != wanted) report.AddNotInstalled(wanted, inUse);

@@ -42,3 +42,14 @@ QString QueueMedia::SourceEntry(int number) const {
     const platform::PaperSource* source = Source(number);
     return MediaListEntry(number, source ? source->name : QString(), kSourceNameLength);
 }
+
+const platform::PrintQueue* QueueByShortName(const platform::PrintQueueList& list, const QString& shortName) {
+    for (const platform::PrintQueue& queue : list.queues)
+        if (ShortPrinterName(queue.name) == shortName) return &queue;
+    return nullptr;
+}
+
+QString DefaultOrFirstQueue(const platform::PrintQueueList& list) {
+    const QString queue = list.DefaultQueue();
+    return queue.isEmpty() && !list.queues.empty() ? list.queues.front().name : queue;
+}

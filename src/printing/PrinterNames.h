@@ -12,6 +12,13 @@
 // trimmed, when it has neither.
 QString ShortPrinterName(const QString& name);
 
+// The queue with this short name; null when there is none.
+const platform::PrintQueue* QueueByShortName(const platform::PrintQueueList& list, const QString& shortName);
+
+// The system's default queue, or the first one listed when the system names
+// none; empty when there are no queues.
+QString DefaultOrFirstQueue(const platform::PrintQueueList& list);
+
 // "[" + the number with at least three digits + "] " + the name cut to
 // maxLength characters, code-0 characters removed.
 QString MediaListEntry(int number, const QString& name, int maxLength);

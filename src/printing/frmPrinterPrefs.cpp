@@ -15,12 +15,6 @@ namespace {
 
 constexpr const char* kTitle = "Printer Preferences";
 
-QString QueueOf(const platform::PrintQueueList& list, const QString& printer) {
-    for (const platform::PrintQueue& queue : list.queues)
-        if (ShortPrinterName(queue.name) == printer) return queue.name;
-    return {};
-}
-
 void Tell(const platform::Services& services, const QString& text) {
     if (services.messages)
         services.messages->Show({text, kTitle, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation});
@@ -65,7 +59,9 @@ PrinterSettings frmPrinterPrefs::Chosen() const {
 bool EditPrinterPrefs(const platform::Services& services, const PrinterPrefs& prefs, const QString& printer,
                       QWidget* parent) {
     if (!services.printers || prefs.PrefsFile(printer).isEmpty()) return false;
-    const QString queue = QueueOf(services.printers->Queues(), printer);
+    const platform::PrintQueueList queues = services.printers->Queues();
+    const platform::PrintQueue* found = QueueByShortName(queues, printer);
+    const QString queue = found ? found->name : QString();
     const platform::PrintQueueDetails details =
         queue.isEmpty() ? platform::PrintQueueDetails{} : services.printers->Details(queue);
     if (queue.isEmpty() || !details.error.isEmpty()) {
