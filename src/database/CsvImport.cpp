@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -28,21 +27,12 @@ bool HasNonAscii(const QByteArray& bytes) {
     return false;
 }
 
-bool IsUtf8(const QByteArray& bytes) {
+// The text, when the bytes are valid UTF-8.
+std::optional<QString> DecodeUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
-QString Unstorable(const QString& text) {
-    QString found;
-    QSet<QChar> seen;
-    for (QChar c : text) {
-        if (c.unicode() < 0x80 || seen.contains(c)) continue;
-        seen.insert(c);
-        if (!platform::FitsAnsi(QString(c))) found += c;
-    }
-    return found;
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
 }
 
 // Every lone LF becomes CR LF; CR LF pairs stay.
@@ -126,8 +116,11 @@ LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const 
         case LfAnswer::Cancel: return LoadResult::Cancelled;
         }
     }
-    file.utf8 = HasNonAscii(bytes) && IsUtf8(bytes);
-    if (file.utf8) file.unstorable = Unstorable(QString::fromUtf8(bytes));
+    if (HasNonAscii(bytes))
+        if (const std::optional<QString> text = DecodeUtf8(bytes)) {
+            file.utf8 = true;
+            file.unstorable = platform::CharactersBeyondAnsi(*text);
+        }
     // Split at the whole separator: a CR without LF stays in its record.
     qsizetype from = 0;
     for (qsizetype at; (at = bytes.indexOf(separator, from)) >= 0; from = at + separator.size())

@@ -47,14 +47,6 @@ private:
     ConflictChooser& m_chooser;
 };
 
-// The characters of the text that the address file cannot hold, each once.
-QString Unstorable(const QString& text) {
-    QString found;
-    for (QChar c : text)
-        if (!platform::FitsAnsi(QString(c)) && !found.contains(c)) found += c;
-    return found;
-}
-
 } // namespace
 
 frmDatabase::frmDatabase(DatabaseScreenContext& context, QWidget* mainWindow)
@@ -648,7 +640,7 @@ void frmDatabase::Suggest() {
 void frmDatabase::BoxEdited(int field) {
     if (m_showing || !m_editing) return;
     QString text = BoxText(field);
-    const QString refused = Unstorable(text);
+    const QString refused = platform::CharactersBeyondAnsi(text);
     if (!refused.isEmpty()) {
         // Never turned into something else: the characters are left out, and
         // the user is told which.

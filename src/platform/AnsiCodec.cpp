@@ -1,5 +1,7 @@
 #include "AnsiCodec.h"
 
+#include <QSet>
+
 #include <array>
 
 namespace platform {
@@ -47,6 +49,17 @@ bool FitsAnsi(const QString& text) {
     for (const QChar c : text)
         if (c != '?' && EncodeChar(c.unicode()) == '?') return false;
     return true;
+}
+
+QString CharactersBeyondAnsi(const QString& text) {
+    QString found;
+    QSet<QChar> seen;
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80 || seen.contains(c)) continue;
+        seen.insert(c);
+        if (EncodeChar(c.unicode()) == '?') found += c;
+    }
+    return found;
 }
 
 } // namespace platform

@@ -13,5 +13,8 @@ inline QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constDa
 QByteArray ToAnsi(const QString& text);
 // True when Windows-1252 holds every character of the text.
 bool FitsAnsi(const QString& text);
+// The characters of the text that Windows-1252 cannot hold, each once, in
+// the order they first appear.
+QString CharactersBeyondAnsi(const QString& text);
 
 } // namespace platform
