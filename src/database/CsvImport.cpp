@@ -17,7 +17,6 @@ namespace csv {
 
 namespace {
 
-constexpr int kWidth[] = {50, 200, 12, 50, 10};
 // How often the caller hears how far the import got.
 constexpr qsizetype kProgressEvery = 500;
 
@@ -139,10 +138,11 @@ ImportOptions StandardImport() {
 
 AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5>& templates) {
     const QStringList fields = SplitCsvLine(record);
+    const auto width = [](size_t field) { return AddressRecord::Width(RecordField(field)); };
     std::array<QString, 5> value;
-    for (size_t i = 0; i < value.size(); ++i) value[i] = FillTemplate(templates[i], fields).left(kWidth[i]);
-    value[1] = LineFeedsToCrLf(value[1]).left(kWidth[1]);
-    value[4] = value[4].toUpper().left(kWidth[4]);
+    for (size_t i = 0; i < value.size(); ++i) value[i] = FillTemplate(templates[i], fields).left(width(i));
+    value[1] = LineFeedsToCrLf(value[1]).left(width(1));
+    value[4] = value[4].toUpper().left(width(4));
     return AddressRecord::FromFields(value[0], value[1], value[2], value[3], value[4]);
 }
 
