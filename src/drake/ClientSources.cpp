@@ -2,6 +2,7 @@
 
 #include "CsmDatabase.h"
 #include "DrakeEF.h"
+#include "DrakeFile.h"
 #include "DrakePF.h"
 #include "ExportList.h"
 #include "FilingAddresses.h"
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace drake {
 namespace {
@@ -103,12 +103,6 @@ void AddFilingAddress(ClientCollector& collector, const QString& caption, const 
 
 QString WithTypes(const QString& code, const QString& types) {
     return types.isEmpty() ? code : code + ' ' + types;
-}
-
-QByteArray ReadFileOrNothing(const QString& path, bool& opened) {
-    QFile file(path);
-    opened = QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly);
-    return opened ? file.readAll() : QByteArray();
 }
 
 // Each whole record with its code (the first three characters) and city,
@@ -241,15 +235,14 @@ LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, cons
                           (year >= 2007 ? QString::number(year) + " " : QString()) + "Export List",
                       {}};
     const QString path = access.Local(access.locations.ExportListPath());
-    bool opened = false;
-    const QByteArray data = ReadFileOrNothing(path, opened);
-    if (!opened) {
+    const std::optional<QByteArray> data = ReadDrakeFile(path, kMaxTableBytes);
+    if (!data) {
         result.message = UnreadableFile(path.isEmpty() ? access.locations.ExportListPath() : path,
                                         "performed the Client Export from the Drake Tax program.",
                                         "Error Reading Export List", 43);
         return result;
     }
-    const QStringList lines = platform::FromAnsi(data).split(kCrLf);
+    const QStringList lines = platform::FromAnsi(*data).split(kCrLf);
     const ExportColumns columns = ExportColumnsFromHeader(lines.value(0));
     ClientCollector collector(list, progress);
     for (const QString& line : lines) {
@@ -286,15 +279,15 @@ FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& 
     AddFilterItem(result.filterItems, savedFilter);
     AddFilterItem(result.filterItems, QStringLiteral("FD"));
     ClientCollector collector(list, progress);
-    bool opened = false;
-    const QByteArray federal =
-        ReadFileOrNothing(access.Local(access.locations.FederalAddressesPath()), opened);
-    ReadFederalAddresses(federal, *layout, year, savedFilter, result.filterItems, collector);
-    if (!collector.Aborted()) {
-        const QByteArray state =
-            ReadFileOrNothing(access.Local(access.locations.StateAddressesPath()), opened);
-        ReadStateAddresses(state, *layout, year, savedFilter, result.filterItems, collector);
-    }
+    // A table that cannot be read lists nothing.
+    const auto table = [&](const QString& path) {
+        return ReadDrakeFile(access.Local(path), kMaxTableBytes).value_or(QByteArray());
+    };
+    ReadFederalAddresses(table(access.locations.FederalAddressesPath()), *layout, year, savedFilter,
+                         result.filterItems, collector);
+    if (!collector.Aborted())
+        ReadStateAddresses(table(access.locations.StateAddressesPath()), *layout, year, savedFilter,
+                           result.filterItems, collector);
     for (int i = 0; i < result.filterItems.size(); ++i)
         if (savedFilter.isEmpty() || result.filterItems[i].startsWith(savedFilter)) {
             result.filterIndex = i;

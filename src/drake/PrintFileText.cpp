@@ -1,9 +1,9 @@
 #include "PrintFileText.h"
 
 #include "DrakeClient.h"
+#include "DrakeFile.h"
 #include "platform/PrintFileDecrypter.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -13,16 +13,6 @@ namespace {
 
 bool AllDigits(const QString& s) {
     return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= '0' && c <= '9'; });
-}
-
-// Only regular files: a pipe or device in Drake's folder would block or never end.
-QByteArray ReadWholeFile(const QString& path) {
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxPrintFileBytes) return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    // The size as opened: a file that grows meanwhile is read as far as it was.
-    return file.read(std::min(file.size(), kMaxPrintFileBytes));
 }
 
 } // namespace
@@ -42,9 +32,9 @@ PrintFileTextReader::PrintFileTextReader(const DrakeAccess& access)
 }
 
 QByteArray PrintFileTextReader::Read(const QString& localPath, const QByteArray& marker) const {
-    if (!m_encryptedYear) return ReadWholeFile(localPath);
+    if (!m_encryptedYear) return ReadDrakeFile(localPath, kMaxPrintFileBytes).value_or(QByteArray());
     if (m_libraryFolder.isEmpty()) return {};
-    const QByteArray text = ReadWholeFile(localPath);
+    const QByteArray text = ReadDrakeFile(localPath, kMaxPrintFileBytes).value_or(QByteArray());
     if (text.isEmpty() || text.contains(marker)) return text;
     if (!m_access.decrypter) return {};
     return m_access.decrypter->Decrypt(m_libraryFolder, localPath).value_or(QByteArray());

@@ -1,6 +1,8 @@
 #include "drake/ClientSources.h"
 #include "DrakeFixtures.h"
 #include "drake/CsmDatabase.h"
+#include "drake/DrakeFile.h"
+#include "drake/DrakeFile.h"
 #include "drake/FilingAddresses.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +311,16 @@ TEST(ExportList, OlderYearsAndErrors) {
                   "have performed the Client Export from the Drake Tax program.");
     EXPECT_EQ(result.message->title, "Error Reading Export List");
     EXPECT_EQ(result.message->helpTopic, 43);
+
+    // A sparse file beyond any real export list is refused unread.
+    DrakeDrive huge(2024);
+    QFile big(huge.Write("DRAKE24/Export/CLIENT.TXT",
+                         "JOHN,SMITH,123456789,,,,,,,12 ELM ST,SPRINGFIELD,IL,62701\r\n"));
+    ASSERT_TRUE(big.resize(drake::kMaxTableBytes + 1));
+    result = LoadExportList(huge.Access(), list, {});
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_TRUE(result.message);
+    EXPECT_EQ(result.message->title, "Error Reading Export List");
 }
 
 namespace {
