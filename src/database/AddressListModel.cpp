@@ -30,7 +30,6 @@ QVariant AddressListModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::DisplayRole: return r.DisplayName();
     case Qt::ToolTipRole: return r.DisplayName() + "\r\n\r\n" + r.FullAddress().trimmed();
-    case RecordNumberRole: return n;
     default: return {};
     }
 }

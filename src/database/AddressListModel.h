@@ -15,7 +15,6 @@ class AddressListModel : public QAbstractListModel {
 public:
     // The most entries the list shows besides the blank-lines entry.
     static constexpr int kDisplayLimit = 32766;
-    static constexpr int RecordNumberRole = Qt::UserRole;
 
     explicit AddressListModel(const std::vector<AddressRecord>& table, QObject* parent = nullptr);
 

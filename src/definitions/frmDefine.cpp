@@ -54,7 +54,6 @@ public:
         m_shown = false;
         update();
     }
-    bool Shown() const { return m_shown; }
     // The paper's rectangle in the frame: as large as fits, centred.
     QRectF PaperRect() const {
         const QSizeF paper = m_sample.paper.scaled(QSizeF(size()), Qt::KeepAspectRatio);

@@ -54,7 +54,6 @@ public:
         : m_list(list), m_progress(progress) {}
     void Add(DrakeClient client);
     bool Aborted() const { return m_progress.Aborted(); }
-    DrakeClientList& List() { return m_list; }
 
 private:
     DrakeClientList& m_list;

@@ -20,7 +20,6 @@ public:
         : m_pfDir(std::move(pfDir)), m_ftDir(std::move(ftDir)), m_year(year) {}
 
     int Year() const { return m_year; }
-    void SetYear(int year) { m_year = year; }
     QString PfDir() const { return m_pfDir; }
     QString FtDir() const { return m_ftDir; }
     // The last two digits of the year, and the last one.

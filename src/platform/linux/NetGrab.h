@@ -34,7 +34,6 @@ public:
     // Writes the received bytes, replacing the file; false when nothing was
     // received or the file could not be written.
     bool SaveAs(const QString& fileName) const;
-    bool Busy() const { return m_reply != nullptr; }
     const QByteArray& Bytes() const { return m_bytes; }
     void ClearBytes() { m_bytes.clear(); }
     qint64 Duration() const { return m_duration; } // milliseconds
