@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -64,9 +65,14 @@ std::optional<QStringList> XcbWindowTitles::TopLevelTitles() {
     if (!screen) return std::nullopt;
 
     const xcb_atom_t netName = Atom(c, "_NET_WM_NAME"), utf8 = Atom(c, "UTF8_STRING");
+    // Each window's title is asked of the server once: a question is a round trip.
+    std::map<xcb_window_t, std::optional<QString>> known;
     const auto title = [&](xcb_window_t w) -> std::optional<QString> {
-        if (auto name = TextProperty(c, w, netName, utf8, true)) return name;
-        return TextProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, false);
+        if (const auto found = known.find(w); found != known.end()) return found->second;
+        std::optional<QString> name = TextProperty(c, w, netName, utf8, true);
+        if (!name) name = TextProperty(c, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, false);
+        known.emplace(w, name);
+        return name;
     };
 
     // Both lists run bottom to top; the top-most window comes first here.
