@@ -468,9 +468,9 @@ void frmDatabase::Add() {
         barcode = PendingRecord.PostnetBarcode();
         tagline = PendingRecord.EnvelopeTagline();
     }
-    const int n = m_store.AppendRecord(name, address, barcode, tagline, "*");
-    if (n == 0) return Abandon();
     const AddressRecord added = AddressRecord::FromFields(name, address, barcode, tagline, "*");
+    const int n = m_store.AppendRecord(added);
+    if (n == 0) return Abandon();
     m_store.PutLoadedRecord(n, added);
     m_filling = true;
     MakeCurrent(m_model->InsertSorted(n));

@@ -583,14 +583,13 @@ void frmDrake::CopyToDatabase() {
     int copied = 0;
     for (int n : entries) {
         const AddressRecord& r = m_clients[n].record;
-        const int at = store.AppendRecord(r.DisplayName(), r.FullAddress(), r.PostnetBarcode(), QString(),
-                                          cats.CatReturnVal);
+        const AddressRecord copy = AddressRecord::FromFields(
+            r.DisplayName(), r.FullAddress(), r.PostnetBarcode(), QString(), cats.CatReturnVal);
+        const int at = store.AppendRecord(copy);
         if (at == 0) break; // the store has reported why
         ++copied;
         // The loaded table follows the file only while it holds every record.
-        if (store.LoadedRecords().size() == size_t(at))
-            store.PutLoadedRecord(at, AddressRecord::FromFields(r.DisplayName(), r.FullAddress(),
-                                                                r.PostnetBarcode(), QString(), cats.CatReturnVal));
+        if (store.LoadedRecords().size() == size_t(at)) store.PutLoadedRecord(at, copy);
     }
     Show(m_context.services, {"Copied " + QString::number(copied) + (copied == 1 ? " entry" : " entries") +
                                   " to Address Database",
