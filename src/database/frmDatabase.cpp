@@ -134,6 +134,11 @@ void frmDatabase::FirstActivation() {
     if (WhichFilter == 0) Add();
 }
 
+void frmDatabase::ShowEntryCount() {
+    const int count = m_model->rowCount();
+    setWindowTitle(DesiredCaption + " - " + QString::number(count) + " Entr" + (count == 1 ? "y" : "ies"));
+}
+
 void frmDatabase::AskToDefineCategories() {
     platform::Message q;
     q.title = "Define Categories Now?";
@@ -184,8 +189,7 @@ void frmDatabase::FillList(int reselect) {
     }
     MakeCurrent(row);
     m_filling = false;
-    const int count = m_model->rowCount();
-    setWindowTitle(DesiredCaption + " - " + QString::number(count) + " Entr" + (count == 1 ? "y" : "ies"));
+    ShowEntryCount();
     SetColumns();
     cmdLoading->hide();
     QApplication::restoreOverrideCursor();
@@ -475,8 +479,7 @@ void frmDatabase::Add() {
     m_filling = true;
     MakeCurrent(m_model->InsertSorted(n));
     m_filling = false;
-    const int count = m_model->rowCount();
-    setWindowTitle(DesiredCaption + " - " + QString::number(count) + " Entr" + (count == 1 ? "y" : "ies"));
+    ShowEntryCount();
     ShowEntry();
     m_snapshot = added;
     m_newEntry = true;

@@ -94,6 +94,8 @@ private:
     void FirstActivation();
     void AskToDefineCategories();
     void RenewCategoryTips();
+    // The title with the number of entries the list shows.
+    void ShowEntryCount();
     void LayOut();
     void SetColumns();
     int WidestItem() const;
