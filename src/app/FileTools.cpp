@@ -111,10 +111,10 @@ QString WithSlash(const QString& folder) { return folder.endsWith('/') ? folder 
 
 const std::vector<FileGroup>& DataFileGroups() {
     static const std::vector<FileGroup> groups = {
-        {"Address Database:", "Envelope.dat"},
-        {"Category Definitions:", "Envelope.cat"},
-        {"Envelope Definitions:", "Envelope.def"},
-        {"Printer Preferences:", "*.pref"},
+        {"Address Database:", "Envelope.dat", "address database"},
+        {"Category Definitions:", "Envelope.cat", "category definitions"},
+        {"Envelope Definitions:", "Envelope.def", "envelope definitions"},
+        {"Printer Preferences:", "*.pref", "custom printer preferences"},
     };
     return groups;
 }

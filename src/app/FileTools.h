@@ -11,10 +11,12 @@
 
 namespace filetools {
 
-// One group of the data file set: its transcript heading and name pattern.
+// One group of the data file set: its transcript heading, name pattern, and
+// what it holds, as the file locations screen names it.
 struct FileGroup {
     const char* heading;
     const char* pattern;
+    const char* holds;
 };
 
 // The data files of a backup or restore, in copy order.

@@ -1,5 +1,6 @@
 #include "frmFileLocations.h"
 
+#include "app/FileTools.h"
 #include "app/frmProgress.h"
 #include "platform/DriveMap.h"
 #include "platform/MessageBoxes.h"
@@ -23,11 +24,12 @@ constexpr const char* kNotMapped = "(not mapped)";
 
 QString Quoted(const QString& text) { return '"' + text + '"'; }
 
+// The files a backup or restore copies, a line each.
 QString FileList() {
-    return "Envelope.dat (address database)\r\n"
-           "Envelope.cat (category definitions)\r\n"
-           "Envelope.def (envelope definitions)\r\n"
-           "*.pref (custom printer preferences)\r\n";
+    QString list;
+    for (const filetools::FileGroup& group : filetools::DataFileGroups())
+        list += QString(group.pattern) + " (" + group.holds + ")\r\n";
+    return list;
 }
 
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* tip = nullptr) {
