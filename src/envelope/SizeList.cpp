@@ -4,6 +4,16 @@
 
 #include <algorithm>
 
+bool PrinterFilterHas(const QString& filterList, const QString& printer) {
+    return filterList.contains("," + printer + ",", Qt::CaseInsensitive);
+}
+
+QString PrinterFilterOf(const QStringList& printers) {
+    QString list;
+    for (const QString& printer : printers) list += "," + printer + ",";
+    return list;
+}
+
 std::vector<SizeListItem> SizeListItems(const EnvelopeDefinitions& definitions, bool filterOn,
                                         const QString& filterList) {
     std::vector<SizeListItem> items;
@@ -13,7 +23,7 @@ std::vector<SizeListItem> SizeListItems(const EnvelopeDefinitions& definitions, 
         if (filterOn) {
             const QString printer = d.Printer.trimmed();
             const bool choice = printer == kDefaultPrinterChoice || printer == kAskPrinterChoice;
-            if (!choice && !filterList.contains("," + printer + ",", Qt::CaseInsensitive)) continue;
+            if (!choice && !PrinterFilterHas(filterList, printer)) continue;
         }
         items.push_back({d.Label(), n});
     }

@@ -1,6 +1,7 @@
 #pragma once
 // What the main window's envelope size list holds and which entry it selects.
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -10,6 +11,11 @@ struct SizeListItem {
     QString label;
     int entry = 0; // number in the definition list
 };
+
+// The printer filter's list as the settings keep it: each printer as
+// ",printer,". A printer is in it without regard to case.
+bool PrinterFilterHas(const QString& filterList, const QString& printer);
+QString PrinterFilterOf(const QStringList& printers);
 
 // Labels of the definitions that pass the printer filter, sorted as the list
 // shows them. The two printer choices always pass; other printers must appear

@@ -1,5 +1,7 @@
 #include "printing/frmFilterEnvs.h"
 
+#include "envelope/SizeList.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -51,7 +53,7 @@ frmFilterEnvs::frmFilterEnvs(const QStringList& printers, bool& on, QString& lis
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     m_list->addItem(CheckItem(kAlwaysShown, true));
     for (const QString& name : sorted)
-        m_list->addItem(CheckItem(name, list.contains("," + name + ",", Qt::CaseInsensitive)));
+        m_list->addItem(CheckItem(name, PrinterFilterHas(list, name)));
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemChanged, this, &frmFilterEnvs::ItemChanged);
 
@@ -115,9 +117,9 @@ bool frmFilterEnvs::eventFilter(QObject* watched, QEvent* event) {
 
 void frmFilterEnvs::accept() {
     m_on = m_onOption->isChecked();
-    QString list;
+    QStringList chosen;
     for (int row = 1; row < m_list->count(); ++row)
-        if (m_list->item(row)->checkState() == Qt::Checked) list += "," + m_list->item(row)->text() + ",";
-    m_filterList = list;
+        if (m_list->item(row)->checkState() == Qt::Checked) chosen << m_list->item(row)->text();
+    m_filterList = PrinterFilterOf(chosen);
     QDialog::accept();
 }

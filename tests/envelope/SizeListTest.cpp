@@ -43,6 +43,13 @@ TEST(SizeList, FilterKeepsListedPrintersAndBothChoices) {
         << "a printer counts only between commas";
     const auto items = SizeListItems(defs, false, "");
     EXPECT_EQ(items[3].entry, 1);
+
+    // The filter dialog writes the list that the size list reads.
+    const QString written = PrinterFilterOf({"Brother", "HP LaserJet"});
+    EXPECT_EQ(written, ",Brother,,HP LaserJet,");
+    EXPECT_TRUE(PrinterFilterHas(written, "hp laserjet"));
+    EXPECT_FALSE(PrinterFilterHas(written, "HP"));
+    EXPECT_EQ(SizeListItems(defs, true, written).size(), 4u);
 }
 
 TEST(SizeList, ChoosingTheSelection) {
