@@ -594,21 +594,37 @@ TEST_F(DatabaseTest, CompactionRemovesTheNewFilesOfKilledCompactions) {
         EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink() || dir.exists(name)) << name.toStdString();
 }
 
-// A compaction's new file takes the old file's group and permission bits, so
-// the other workstations' users keep their access (needs root to give the
-// file a group the test user is not in).
-TEST_F(DatabaseTest, CompactionKeepsTheGroupAndPermissions) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to change the file's group";
-    Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
-    ASSERT_EQ(chown(QFile::encodeName(path()).constData(), uid_t(-1), gid_t(12345)), 0);
-    ASSERT_EQ(chmod(QFile::encodeName(path()).constData(), 0664), 0);
-    t.messages.Answer(MsgAnswer::Ok);
-    CompactWithMessages(store, t.services);
-    ASSERT_EQ(Read(), Bytes({Rec("A")})) << "the file was replaced";
+// Two users of the office group share a folder without the setgid bit. After
+// one compacts, the other appends as before: the new file keeps the old one's
+// group and permission bits (needs root to act as the two users).
+TEST_F(DatabaseTest, AfterOneUserCompactsAnotherStillAppends) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
+    constexpr gid_t kOffice = 61000;
+    const ProbeUser first{61001, 61001, kOffice}, second{61002, 61002, kOffice};
+    const QString share = t.dir() + "/share";
+    const QByteArray shareName = QFile::encodeName(share), file = QFile::encodeName(share + "/Envelope.dat");
+    ASSERT_EQ(chmod(QFile::encodeName(t.dir()).constData(), 0755), 0);
+    ASSERT_TRUE(QDir().mkdir(share));
+    ASSERT_EQ(chown(shareName.constData(), 0, kOffice), 0);
+    ASSERT_EQ(chmod(shareName.constData(), 0770), 0);
+    ASSERT_TRUE(WriteBytes(share + "/Envelope.dat", Bytes({Rec("A"), AddressRecord::Deleted()})));
+    ASSERT_EQ(chown(file.constData(), first.uid, kOffice), 0);
+    ASSERT_EQ(chmod(file.constData(), 0664), 0);
+
+    const auto run = [&](const ProbeUser& user, const QStringList& arguments) {
+        auto p = StartProbeAs(user, t.dir(), arguments);
+        EXPECT_TRUE(p->waitForFinished(20000));
+        return QString::fromLocal8Bit(p->readAllStandardError()).trimmed() +
+               QString(" (exit %1)").arg(p->exitCode());
+    };
+    ASSERT_EQ(run(second, {"compact", share, "x", "x"}), " (exit 0)");
+    ASSERT_EQ(ReadBytes(share + "/Envelope.dat"), Bytes({Rec("A")})) << "the file was replaced";
     struct stat st {};
-    ASSERT_EQ(stat(QFile::encodeName(path()).constData(), &st), 0);
-    EXPECT_EQ(st.st_gid, gid_t(12345));
+    ASSERT_EQ(stat(file.constData(), &st), 0);
+    EXPECT_EQ(st.st_gid, kOffice);
     EXPECT_EQ(st.st_mode & 07777, 0664u);
+    EXPECT_EQ(run(first, {"dbappend", share, "first", "1"}), " (exit 0)");
+    EXPECT_EQ(ReadBytes(share + "/Envelope.dat").size(), 2 * AddressRecord::kSize);
 }
 
 // A folder whose file system refuses locks: the address operations and the

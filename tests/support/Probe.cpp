@@ -1,8 +1,32 @@
 #include "Probe.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <grp.h>
+#include <unistd.h>
+
 std::unique_ptr<QProcess> StartProbe(const QStringList& arguments) {
     auto p = std::make_unique<QProcess>();
     p->start(TOLVANE_PROBE, arguments);
+    p->waitForStarted();
+    return p;
+}
+
+std::unique_ptr<QProcess> StartProbeAs(const ProbeUser& user, const QString& programFolder,
+                                       const QStringList& arguments) {
+    const QString program = QDir(programFolder).filePath("shared_file_probe");
+    if (!QFile::exists(program)) QFile::copy(TOLVANE_PROBE, program);
+    auto p = std::make_unique<QProcess>();
+    p->setProgram(program);
+    p->setArguments(arguments);
+    p->setChildProcessModifier([user] {
+        // Only system calls between fork and exec; a failure leaves the probe
+        // running as root, which the caller's checks would not notice, so exit.
+        if (setgroups(1, &user.officeGroup) != 0 || setgid(user.ownGroup) != 0 || setuid(user.uid) != 0)
+            _exit(5);
+    });
+    p->start();
     p->waitForStarted();
     return p;
 }
