@@ -174,6 +174,23 @@ struct UpdateScreen : Online {
         return QTest::qWaitFor([this] { return !screen->isVisible(); }, 10000);
     }
     QString Message(size_t i) const { return t.messages.shown().at(i).text; }
+    // Answers Yes to the download and returns the text of the failure it ends
+    // with, having checked that it was reported as one and nothing was kept.
+    QString DownloadFailure() {
+        t.messages.Answer(MsgAnswer::Yes);
+        t.messages.Answer(MsgAnswer::Ok);
+        EXPECT_TRUE(Run());
+        if (t.messages.shown().size() != 2u) {
+            ADD_FAILURE() << t.messages.shown().size() << " messages instead of the question and the failure";
+            return {};
+        }
+        const auto& m = t.messages.shown()[1];
+        EXPECT_EQ(m.title, "Download Failed");
+        EXPECT_EQ(m.icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(screen->SavedPackage().isEmpty());
+        EXPECT_TRUE(t.shell.urls.empty());
+        return m.text;
+    }
 };
 
 } // namespace
@@ -256,16 +273,8 @@ TEST(frmUpdate, APackageThatCannotBeSavedIsReportedNotOffered) {
     const QByteArray package = Package();
     u.server.Answer({200, "application/octet-stream", package});
     u.server.Answer({200, "application/octet-stream", Sign(u.key, package)});
-    u.t.messages.Answer(MsgAnswer::Yes);
-    u.t.messages.Answer(MsgAnswer::Ok);
-    ASSERT_TRUE(u.Run());
-    ASSERT_EQ(u.t.messages.shown().size(), 2u);
-    const auto& m = u.t.messages.shown()[1];
-    EXPECT_EQ(m.title, "Download Failed");
-    EXPECT_EQ(m.text, "The update could not be saved as:\r\n\r\n" + u.t.dir() + "/updates/Tolvane Update.deb");
-    EXPECT_EQ(m.icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(u.screen->SavedPackage().isEmpty());
-    EXPECT_TRUE(u.t.shell.urls.empty());
+    EXPECT_EQ(u.DownloadFailure(),
+              "The update could not be saved as:\r\n\r\n" + u.t.dir() + "/updates/Tolvane Update.deb");
 }
 
 TEST(frmUpdate, NoDownloadsNothing) {
@@ -301,15 +310,8 @@ TEST(frmUpdate, DroppedConnectionFails) {
     ScriptedReply dropped{200, "application/octet-stream", QByteArray(200000, 'x')};
     dropped.sendOnly = 1000;
     u.server.Answer(dropped);
-    u.t.messages.Answer(MsgAnswer::Yes);
-    u.t.messages.Answer(MsgAnswer::Ok);
-    ASSERT_TRUE(u.Run());
-    ASSERT_EQ(u.t.messages.shown().size(), 2u);
-    const auto& m = u.t.messages.shown()[1];
-    EXPECT_EQ(m.title, "Download Failed");
-    EXPECT_TRUE(m.text.startsWith("Error: 2 -- ")) << m.text.toStdString();
-    EXPECT_EQ(m.icon, platform::MsgIcon::Error);
-    EXPECT_TRUE(u.screen->SavedPackage().isEmpty());
+    const QString failure = u.DownloadFailure();
+    EXPECT_TRUE(failure.startsWith("Error: 2 -- ")) << failure.toStdString();
 }
 
 TEST(frmUpdate, ProgressTexts) {
