@@ -75,8 +75,7 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
             });
         };
         std::function<void()> locations;
-        if (main->seams.fileLocations)
-            locations = [main] { main->SetupFileLocations(); };
+        if (main->seams.fileLocations) locations = [main] { main->SetupFileLocations(); };
         return SelectDrakeClients(
             {services, main->settings(), version::kMajor, decrypter, store, table, exportEntries, locations},
             listSource, main);

@@ -22,7 +22,8 @@ CategoryPicker::CategoryPicker(QLineEdit* text, QListWidget* list, const categor
     m_list->addItem("Category Listing:");
     m_list->addItem("");
     for (QChar letter : table.DefinedSet().mid(1))
-        m_list->addItem(letter + QString(" = ") + table.Descriptions()[size_t(letter.unicode() - 'A')].trimmed());
+        m_list->addItem(letter + QString(" = ") +
+                        table.Descriptions()[size_t(letter.unicode() - 'A')].trimmed());
     m_list->addItem("* = Always");
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this,

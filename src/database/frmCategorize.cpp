@@ -1,13 +1,10 @@
 #include "frmCategorize.h"
 
-#include "database/CategoryPicker.h"
-
 #include "Categories.h"
 #include "Database.h"
+#include "database/CategoryPicker.h"
 #include "ui/DialogButtons.h"
-#include "ui/TextBoxMenu.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>

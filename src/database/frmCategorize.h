@@ -33,7 +33,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-
     AddressStore& m_store;
     const DatabaseGuard& m_guard;
     std::vector<int> m_highlighted;

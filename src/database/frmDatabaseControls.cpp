@@ -106,7 +106,7 @@ void frmDatabase::BuildControls() {
         box->setObjectName(QString("txtData%1").arg(i));
         lblData[size_t(i)]->setBuddy(box);
         txtData[size_t(i)] = box;
-            KeyboardFocusSelect::Attach(box);
+        KeyboardFocusSelect::Attach(box);
         auto* menu = clsTBMenu::Attach(box);
         menu->NoCaseChange = i == 2 || i == 4;
     }

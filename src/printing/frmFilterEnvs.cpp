@@ -52,8 +52,7 @@ frmFilterEnvs::frmFilterEnvs(const QStringList& printers, bool& on, QString& lis
     std::sort(sorted.begin(), sorted.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     m_list->addItem(CheckItem(kAlwaysShown, true));
-    for (const QString& name : sorted)
-        m_list->addItem(CheckItem(name, PrinterFilterHas(list, name)));
+    for (const QString& name : sorted) m_list->addItem(CheckItem(name, PrinterFilterHas(list, name)));
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemChanged, this, &frmFilterEnvs::ItemChanged);
 

@@ -2,7 +2,6 @@
 #include "DrakeFixtures.h"
 #include "drake/CsmDatabase.h"
 #include "drake/DrakeFile.h"
-#include "drake/DrakeFile.h"
 #include "drake/FilingAddresses.h"
 
 #include <gtest/gtest.h>

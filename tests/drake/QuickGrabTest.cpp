@@ -72,8 +72,9 @@ protected:
         // that client gone: wait until no Drake window of an earlier test is left.
         QDeadlineTimer deadline(5000);
         while (LeftoverDrakeWindow() && !deadline.hasExpired()) QThread::msleep(20);
-        ASSERT_FALSE(LeftoverDrakeWindow()) << "a Drake window of another test is still open: "
-                                            << titles.TopLevelTitles().value_or(QStringList()).join(" | ").toStdString();
+        ASSERT_FALSE(LeftoverDrakeWindow())
+            << "a Drake window of another test is still open: "
+            << titles.TopLevelTitles().value_or(QStringList()).join(" | ").toStdString();
     }
     bool LeftoverDrakeWindow() {
         const auto listed = titles.TopLevelTitles();

@@ -21,8 +21,8 @@ std::unique_ptr<QProcess> StartProbeAs(const ProbeUser& user, const QString& pro
     p->setProgram(program);
     p->setArguments(arguments);
     p->setChildProcessModifier([user] {
-        // Only system calls between fork and exec; a failure leaves the probe
-        // running as root, which the caller's checks would not notice, so exit.
+        // Only system calls between fork and exec. A probe that could not
+        // become the user must not go on as root.
         if (setgroups(1, &user.officeGroup) != 0 || setgid(user.ownGroup) != 0 || setuid(user.uid) != 0)
             _exit(5);
     });
