@@ -7,7 +7,7 @@
 #include "app/MainSettings.h"
 #include "database/Categories.h"
 #include "database/CsvExport.h"
-#include "database/frmDatabase.h"
+#include "database/screens/frmDatabase.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 

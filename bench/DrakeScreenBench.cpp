@@ -2,7 +2,7 @@
 // (at most 150 ms) and applying a search filter (at most 30 ms).
 #include "app/MainSettings.h"
 #include "drake/VisibleClients.h"
-#include "drake/frmDrake.h"
+#include "drake/screens/frmDrake.h"
 #include "platform/DriveMap.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"

@@ -1,5 +1,6 @@
 // The address routines and the barcode run on every keystroke of the main window.
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
+#include "address/PostnetCode.h"
 #include "envelope/PainterSurface.h"
 #include "envelope/basPostNet.h"
 

@@ -1,22 +1,22 @@
 #include "Program.h"
 
 #include "app/DataFiles.h"
-#include "app/MainSettings.h"
-#include "app/Version.h"
 #include "app/FileLocations.h"
-#include "app/Startup.h"
+#include "app/MainSettings.h"
 #include "app/UpdateCheck.h"
-#include "app/frmFileLocations.h"
-#include "app/frmUpdate.h"
+#include "app/Version.h"
+#include "app/screens/Startup.h"
+#include "app/screens/frmFileLocations.h"
+#include "app/screens/frmUpdate.h"
 #include "database/Categories.h"
-#include "database/DatabasePrompts.h"
-#include "database/UspsChecker.h"
-#include "database/DatabaseSeams.h"
-#include "database/frmDatabase.h"
-#include "database/frmExport.h"
-#include "drake/DrakeQuickGrab.h"
-#include "drake/frmDrake.h"
-#include "envelope/frmMain.h"
+#include "database/screens/DatabasePrompts.h"
+#include "database/screens/DatabaseSeams.h"
+#include "database/screens/UspsChecker.h"
+#include "database/screens/frmDatabase.h"
+#include "database/screens/frmExport.h"
+#include "drake/screens/DrakeQuickGrab.h"
+#include "drake/screens/frmDrake.h"
+#include "envelope/screens/frmMain.h"
 #include "platform/Services.h"
 #include "platform/linux/InstanceMarker.h"
 #include "platform/linux/WineDecrypter.h"
@@ -30,7 +30,8 @@ StartedProgram::~StartedProgram() = default;
 
 StartedProgram RunStartup(const platform::Services& services, const QStringList& arguments) {
     StartedProgram program;
-    program.marker = BeginStartup(services);
+    program.marker = std::make_unique<platform::InstanceMarker>("TolvaneMutex");
+    BeginStartup(services);
     program.files = std::make_unique<DataFiles>(services.drives);
     program.categories = std::make_unique<categories::CategoryTable>();
 

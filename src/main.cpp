@@ -1,14 +1,14 @@
 #include "Program.h"
-#include "envelope/frmMain.h"
+#include "envelope/screens/frmMain.h"
 #include "platform/DriveMap.h"
 #include "platform/Services.h"
 #include "platform/linux/AllocatorTuning.h"
 #include "platform/linux/CupsPrinters.h"
 #include "platform/linux/IniSettingsStore.h"
-#include "platform/linux/KeychainSecretStore.h"
-#include "platform/linux/QtHttpClient.h"
 #include "platform/linux/InstanceMarker.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "platform/linux/MetafilePictureReader.h"
+#include "platform/linux/QtHttpClient.h"
 #include "platform/linux/QtUserServices.h"
 
 #include <QApplication>

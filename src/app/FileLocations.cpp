@@ -1,4 +1,4 @@
-#include "FileLocations.h"
+#include "app/FileLocations.h"
 
 #include "app/MainSettings.h"
 #include "app/SettingsValues.h"

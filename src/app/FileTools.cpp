@@ -1,4 +1,4 @@
-#include "FileTools.h"
+#include "app/FileTools.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "FixedRecord.h"
+#include "app/FixedRecord.h"
 
 #include "platform/AnsiCodec.h"
 

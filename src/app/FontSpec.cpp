@@ -1,4 +1,4 @@
-#include "FontSpec.h"
+#include "app/FontSpec.h"
 
 FontSpec DefaultFont(int number) {
     FontSpec font;

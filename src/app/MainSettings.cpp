@@ -1,6 +1,6 @@
-#include "MainSettings.h"
+#include "app/MainSettings.h"
 
-#include "SettingsValues.h"
+#include "app/SettingsValues.h"
 #include "platform/SettingsStore.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "UpdateCheck.h"
+#include "app/UpdateCheck.h"
 
 #include "app/ProductInfo.h"
 #include "app/SettingsValues.h"

@@ -1,4 +1,4 @@
-#include "UpdateSchedule.h"
+#include "app/UpdateSchedule.h"
 
 namespace update {
 

@@ -1,4 +1,4 @@
-#include "basMain.h"
+#include "app/basMain.h"
 
 #include "platform/DriveMap.h"
 #include "platform/MessageBoxes.h"

@@ -1,4 +1,4 @@
-#include "AddressListModel.h"
+#include "database/AddressListModel.h"
 
 #include <algorithm>
 #include <array>

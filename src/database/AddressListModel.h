@@ -3,8 +3,8 @@
 // record numbers only, the texts read from the table when the view asks.
 // Filling therefore costs one filter pass and one sort, never one item per
 // entry. Row 0 is the blank-lines entry.
-#include "AddressRecord.h"
-#include "RecordFilter.h"
+#include "address/AddressRecord.h"
+#include "database/RecordFilter.h"
 
 #include <QAbstractListModel>
 

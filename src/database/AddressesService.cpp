@@ -1,4 +1,4 @@
-#include "AddressesService.h"
+#include "database/AddressesService.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
-#include "Categories.h"
+#include "database/Categories.h"
 
-#include "Database.h"
+#include "database/Database.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SharedFile.h"
 

@@ -1,4 +1,4 @@
-#include "CsvExport.h"
+#include "database/CsvExport.h"
 
 #include "platform/AnsiCodec.h"
 #include "platform/FileErrors.h"

@@ -2,7 +2,7 @@
 // Address entries written as a comma-separated file: a header line, then one
 // line of five quoted fields per entry, each line ending with CR LF. The
 // database screen and the Drake client screen both export through here.
-#include "AddressRecord.h"
+#include "address/AddressRecord.h"
 
 #include <QByteArray>
 #include <QString>

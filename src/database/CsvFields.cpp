@@ -1,4 +1,4 @@
-#include "CsvFields.h"
+#include "database/CsvFields.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "CsvImport.h"
+#include "database/CsvImport.h"
 
-#include "CsvFields.h"
-#include "Database.h"
+#include "database/CsvFields.h"
+#include "database/Database.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileErrors.h"
 

@@ -3,7 +3,7 @@
 // and split into records, and the import of its records into the address
 // file with the duplicate handling the user chose. What to ask or tell the
 // user is left to the caller.
-#include "DuplicateIndex.h"
+#include "database/DuplicateIndex.h"
 
 #include <QByteArray>
 #include <QList>

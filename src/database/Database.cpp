@@ -1,4 +1,4 @@
-#include "Database.h"
+#include "database/Database.h"
 
 #include "app/DataFiles.h"
 #include "platform/AnsiCodec.h"

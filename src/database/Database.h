@@ -4,7 +4,7 @@
 // workstation do the same. Nothing here holds the file open except the screen
 // guard. What a person must settle (retrying a failed step, a conflict) is
 // left to the reactions the store is given.
-#include "AddressRecord.h"
+#include "address/AddressRecord.h"
 #include "platform/SharedFile.h"
 
 #include <QString>

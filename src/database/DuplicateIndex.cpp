@@ -1,4 +1,4 @@
-#include "DuplicateIndex.h"
+#include "database/DuplicateIndex.h"
 
 DuplicateIndex::DuplicateIndex(MatchField field, const std::vector<AddressRecord>& records) : m_field(field) {
     m_lowest.reserve(qsizetype(records.size()));

@@ -2,7 +2,7 @@
 // Finds the first loaded entry that an imported entry duplicates without
 // scanning the table: each key (a field with surrounding spaces removed, or
 // the whole record) maps to the lowest record number that holds it.
-#include "AddressRecord.h"
+#include "address/AddressRecord.h"
 
 #include <QByteArray>
 #include <QHash>

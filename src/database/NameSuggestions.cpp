@@ -1,6 +1,6 @@
-#include "NameSuggestions.h"
+#include "database/NameSuggestions.h"
 
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
 
 QStringList DisplayNameSuggestions(const QString& fullAddress) {
     const QString first = fullAddress.split("\r\n").front();

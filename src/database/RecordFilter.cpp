@@ -1,6 +1,6 @@
-#include "RecordFilter.h"
+#include "database/RecordFilter.h"
 
-#include "Categories.h"
+#include "database/Categories.h"
 #include "platform/AnsiCodec.h"
 
 #include <array>

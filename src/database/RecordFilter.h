@@ -2,7 +2,7 @@
 // Which entries of the loaded table the database list shows: the category
 // filter and the Full Address search, run over the table's bytes without
 // converting each record.
-#include "AddressRecord.h"
+#include "address/AddressRecord.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "UspsAddress.h"
+#include "database/UspsAddress.h"
 
 #include <QStringList>
 

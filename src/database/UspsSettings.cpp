@@ -1,4 +1,4 @@
-#include "UspsSettings.h"
+#include "database/UspsSettings.h"
 
 #include "app/SettingsValues.h"
 #include "database/AddressesService.h"

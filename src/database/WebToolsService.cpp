@@ -1,4 +1,4 @@
-#include "WebToolsService.h"
+#include "database/WebToolsService.h"
 
 #include "platform/AnsiCodec.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of the definitions editor that need no screen: the paper and
 // source lists it offers, the paper's size, and the "Auto" values.
-#include "printing/PrinterNames.h"
+#include "definitions/QueueMedia.h"
 
 #include <QSizeF>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Envelopes.h"
+#include "definitions/Envelopes.h"
 
 #include "app/FixedRecord.h"
 

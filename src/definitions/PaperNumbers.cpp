@@ -1,5 +1,7 @@
 #include "definitions/PaperNumbers.h"
 
+#include "platform/Twips.h"
+
 #include <QSet>
 
 #include <array>
@@ -70,7 +72,9 @@ constexpr std::array<StandardSource, 12> kSources{{
     {14, "Cassette Cartridge", "cassette"},
 }};
 
-bool Near(int twips, double inches) { return std::abs(twips / 1440.0 - inches) <= kPaperTolerance + 1e-9; }
+bool Near(int twips, double inches) {
+    return std::abs(twips::ToInches(twips) - inches) <= kPaperTolerance + 1e-9;
+}
 
 bool Fits(QSize twips, const StandardPaper& paper) {
     return Near(twips.width(), paper.width) && Near(twips.height(), paper.height);

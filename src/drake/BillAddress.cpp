@@ -1,4 +1,4 @@
-#include "BillAddress.h"
+#include "drake/BillAddress.h"
 
 #include "platform/AnsiCodec.h"
 

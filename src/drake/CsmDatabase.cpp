@@ -1,8 +1,8 @@
-#include "CsmDatabase.h"
+#include "drake/CsmDatabase.h"
 
-#include "ClientSources.h"
-#include "DrakeClient.h"
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
+#include "drake/ClientSources.h"
+#include "drake/DrakeClient.h"
 #include "platform/AnsiCodec.h"
 
 #include <QStringList>

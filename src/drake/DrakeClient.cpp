@@ -1,6 +1,6 @@
-#include "DrakeClient.h"
+#include "drake/DrakeClient.h"
 
-#include "envelope/basPostNet.h"
+#include "address/PostnetCode.h"
 #include "platform/DriveMap.h"
 
 namespace drake {

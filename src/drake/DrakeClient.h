@@ -1,7 +1,7 @@
 #pragma once
 // One entry of the Drake client list, the list itself, what every loader
 // needs to reach Drake's files, and how a loader reports progress.
-#include "database/AddressRecord.h"
+#include "address/AddressRecord.h"
 #include "drake/DrakeLocations.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
-#include "DrakeEF.h"
+#include "drake/DrakeEF.h"
 
-#include "DrakeClient.h"
-#include "PrintFileText.h"
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
+#include "drake/DrakeClient.h"
+#include "drake/PrintFileText.h"
 #include "platform/AnsiCodec.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "DrakeFile.h"
+#include "drake/DrakeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "DrakeLocations.h"
+#include "drake/DrakeLocations.h"
 
 namespace drake {
 

@@ -1,10 +1,10 @@
-#include "DrakePF.h"
+#include "drake/DrakePF.h"
 
-#include "BillAddress.h"
-#include "DrakeClient.h"
-#include "K1KeyTable.h"
-#include "PrintFileText.h"
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
+#include "drake/BillAddress.h"
+#include "drake/DrakeClient.h"
+#include "drake/K1KeyTable.h"
+#include "drake/PrintFileText.h"
 #include "platform/AnsiCodec.h"
 
 namespace drake {

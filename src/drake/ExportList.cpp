@@ -1,6 +1,6 @@
-#include "ExportList.h"
+#include "drake/ExportList.h"
 
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
 
 #include <QStringList>
 

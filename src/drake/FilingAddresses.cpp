@@ -1,6 +1,6 @@
-#include "FilingAddresses.h"
+#include "drake/FilingAddresses.h"
 
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
 
 #include <QStringList>
 

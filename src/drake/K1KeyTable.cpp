@@ -1,4 +1,4 @@
-#include "K1KeyTable.h"
+#include "drake/K1KeyTable.h"
 
 namespace drake {
 namespace {

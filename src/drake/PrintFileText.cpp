@@ -1,7 +1,7 @@
-#include "PrintFileText.h"
+#include "drake/PrintFileText.h"
 
-#include "DrakeClient.h"
-#include "DrakeFile.h"
+#include "drake/DrakeClient.h"
+#include "drake/DrakeFile.h"
 #include "platform/PrintFileDecrypter.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "QuickGrab.h"
+#include "drake/QuickGrab.h"
 
 #include "drake/DrakeClient.h"
 #include "drake/DrakeEF.h"

@@ -1,4 +1,4 @@
-#include "VisibleClients.h"
+#include "drake/VisibleClients.h"
 
 #include <QLatin1StringView>
 

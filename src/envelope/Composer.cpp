@@ -1,7 +1,7 @@
-#include "Composer.h"
+#include "envelope/Composer.h"
 
-#include "drake/AddressText.h"
-#include "envelope/basPostNet.h"
+#include "address/AddressText.h"
+#include "address/PostnetCode.h"
 
 EnvelopeJob Composer::Job() const {
     EnvelopeJob job;

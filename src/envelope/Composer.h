@@ -3,7 +3,7 @@
 // their tagged lists while several addresses are picked, the barcode and its
 // mismatch marking, the tagline, copies and the chosen size. The main window
 // shows this state; the preview, the print job and favourites read it.
-#include "database/AddressRecord.h"
+#include "address/AddressRecord.h"
 #include "envelope/ComposerText.h"
 #include "envelope/EnvelopeLayout.h"
 

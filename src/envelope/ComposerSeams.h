@@ -2,8 +2,8 @@
 // The main window's commands whose screens live in their own components.
 // Each component fills its seam; an empty seam makes the command do nothing
 // beyond the main window's own part.
+#include "address/AddressRecord.h"
 #include "app/FontSpec.h"
-#include "database/AddressRecord.h"
 
 #include <QString>
 

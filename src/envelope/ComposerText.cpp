@@ -1,6 +1,6 @@
-#include "ComposerText.h"
+#include "envelope/ComposerText.h"
 
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
 
 #include <QStringList>
 

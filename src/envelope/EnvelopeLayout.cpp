@@ -1,8 +1,9 @@
-#include "EnvelopeLayout.h"
+#include "envelope/EnvelopeLayout.h"
 
+#include "address/AddressText.h"
+#include "address/PostnetCode.h"
 #include "app/MainSettings.h"
 #include "definitions/Envelopes.h"
-#include "drake/AddressText.h"
 #include "envelope/DrawingSurface.h"
 #include "envelope/basPostNet.h"
 

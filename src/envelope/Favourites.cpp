@@ -1,4 +1,4 @@
-#include "Favourites.h"
+#include "envelope/Favourites.h"
 
 #include "app/SettingsValues.h"
 #include "envelope/FontChoices.h"

@@ -1,4 +1,4 @@
-#include "FontChoices.h"
+#include "envelope/FontChoices.h"
 
 #include "platform/NumberText.h"
 

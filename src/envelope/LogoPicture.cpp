@@ -1,4 +1,4 @@
-#include "LogoPicture.h"
+#include "envelope/LogoPicture.h"
 
 #include "platform/Pictures.h"
 

@@ -1,4 +1,4 @@
-#include "PainterSurface.h"
+#include "envelope/PainterSurface.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

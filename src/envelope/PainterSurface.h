@@ -1,7 +1,7 @@
 #pragma once
 // A drawing surface on a QPainter whose coordinates are device pixels: a
 // printer page, a PDF page, a widget or an image.
-#include "DrawingSurface.h"
+#include "envelope/DrawingSurface.h"
 
 #include <QFont>
 

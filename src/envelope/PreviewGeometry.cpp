@@ -1,6 +1,7 @@
-#include "PreviewGeometry.h"
+#include "envelope/PreviewGeometry.h"
 
 #include "definitions/Envelopes.h"
+#include "platform/Twips.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +16,13 @@ PreviewGeometry SizePreview(double envWidth, double envHeight, double roomWidth,
         g.envWidth = envWidth;
         g.envHeight = envHeight;
     }
-    const double scale = std::min(roomWidth / 1440 / g.envWidth, roomHeight / 1440 / g.envHeight);
+    const double scale =
+        std::min(twips::ToInches(roomWidth) / g.envWidth, twips::ToInches(roomHeight) / g.envHeight);
     g.scale = std::isfinite(scale) ? std::max(0.0, scale) : 0.0;
-    g.size = QSizeF(g.envWidth * 1440 * g.scale, g.envHeight * 1440 * g.scale);
+    g.size = QSizeF(g.envWidth * twips::kPerInch * g.scale, g.envHeight * twips::kPerInch * g.scale);
     // The stamp fits a square of one inch, keeping its proportions, a quarter
     // inch from the top and right edges.
-    const double inch = 1440 * g.scale;
+    const double inch = twips::kPerInch * g.scale;
     QSizeF stamp(inch, inch);
     if (stampPicture.width() > 0 && stampPicture.height() > 0) {
         if (stampPicture.height() >= stampPicture.width())

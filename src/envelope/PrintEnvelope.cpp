@@ -1,4 +1,4 @@
-#include "PrintEnvelope.h"
+#include "envelope/PrintEnvelope.h"
 
 #include "definitions/Envelopes.h"
 #include "envelope/PainterSurface.h"

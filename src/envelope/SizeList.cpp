@@ -1,4 +1,4 @@
-#include "SizeList.h"
+#include "envelope/SizeList.h"
 
 #include "definitions/Envelopes.h"
 

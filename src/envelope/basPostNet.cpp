@@ -1,16 +1,13 @@
-#include "basPostNet.h"
+#include "envelope/basPostNet.h"
 
-#include "DrawingSurface.h"
+#include "address/PostnetCode.h"
+#include "envelope/DrawingSurface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
-
-// Full (1) and half (0) bars of each digit.
-constexpr const char* kDigitBars[10] = {"11000", "00011", "00101", "00110", "01001",
-                                        "01010", "01100", "10001", "10010", "10100"};
 
 // Bars never come near a million pixels; the bound keeps a runaway scale from
 // overflowing the conversion.
@@ -26,47 +23,12 @@ int Dimension(double ppi, float inches, int lowerBound, double scale) {
     return RoundEven(pixels * scale);
 }
 
-bool IsDigit(QChar c) { return c >= '0' && c <= '9'; }
-
 } // namespace
-
-QString ZipFromAddress(const QString& address) {
-    const QString trimmed = address.trimmed();
-    const qsizetype space = trimmed.lastIndexOf(' ');
-    const QString tail = trimmed.mid(space + 1, 12);
-    QString digits;
-    for (QChar c : tail)
-        if (IsDigit(c)) digits += c;
-    switch (digits.size()) {
-    case 5: return digits;
-    case 9:
-    case 11: return digits.left(5) + '-' + digits.mid(5);
-    default: return {};
-    }
-}
 
 PostnetBars PostnetBarSizes(double pixelsPerInchX, double pixelsPerInchY, double scale) {
     const double ppiX = float(pixelsPerInchX), ppiY = float(pixelsPerInchY), s = float(scale);
     return {Dimension(ppiX, 0.02f, 1, s), Dimension(ppiX, 0.0258f, 1, s), Dimension(ppiY, 0.125f, 2, s),
             Dimension(ppiY, 0.05f, 1, s)};
-}
-
-QString PostnetPattern(const QString& text) {
-    const QString t = text.trimmed();
-    int sum = 0;
-    bool anyDigit = false;
-    QString pattern = QStringLiteral("1");
-    for (QChar c : t) {
-        if (!IsDigit(c)) continue;
-        anyDigit = true;
-        const int d = c.unicode() - '0';
-        sum += d;
-        pattern += QLatin1String(kDigitBars[d]);
-    }
-    if (!anyDigit) return {};
-    pattern += QLatin1String(kDigitBars[(10 - sum % 10) % 10]);
-    pattern += '1';
-    return pattern;
 }
 
 double DrawPostnet(const QString& text, DrawingSurface& surface, double scale, bool measureOnly) {

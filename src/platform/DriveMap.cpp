@@ -1,6 +1,6 @@
-#include "DriveMap.h"
+#include "platform/DriveMap.h"
 
-#include "SettingsStore.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

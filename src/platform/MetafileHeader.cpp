@@ -1,4 +1,4 @@
-#include "MetafileHeader.h"
+#include "platform/MetafileHeader.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "PeMachine.h"
+#include "platform/PeMachine.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "Services.h"
+#include "platform/Services.h"
 
-#include "UserServices.h"
+#include "platform/UserServices.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "SharedFile.h"
+#include "platform/SharedFile.h"
 
 #include <QFile>
 

@@ -1,6 +1,7 @@
 #include "printing/PrintJob.h"
 
 #include "definitions/Envelopes.h"
+#include "definitions/QueueMedia.h"
 #include "platform/Printers.h"
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrinterNames.h"

@@ -1,4 +1,4 @@
-#include "CListSearch.h"
+#include "ui/CListSearch.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

@@ -1,4 +1,4 @@
-#include "ComboStepKeys.h"
+#include "ui/ComboStepKeys.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "FocusWatch.h"
+#include "ui/FocusWatch.h"
 
 #include <QApplication>
 #include <QWidget>

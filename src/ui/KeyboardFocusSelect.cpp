@@ -1,4 +1,4 @@
-#include "KeyboardFocusSelect.h"
+#include "ui/KeyboardFocusSelect.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "NumberBox.h"
+#include "ui/NumberBox.h"
 
 #include "platform/NumberText.h"
 

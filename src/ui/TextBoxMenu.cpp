@@ -1,6 +1,6 @@
-#include "TextBoxMenu.h"
+#include "ui/TextBoxMenu.h"
 
-#include "drake/AddressText.h"
+#include "address/AddressText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ToolTips.h"
+#include "ui/ToolTips.h"
 
 #include <QApplication>
 #include <QHelpEvent>

@@ -2,8 +2,8 @@
 // A database screen over an address file in a temporary database folder.
 #include "app/MainSettings.h"
 #include "database/Categories.h"
-#include "database/DatabasePrompts.h"
-#include "database/frmDatabase.h"
+#include "database/screens/DatabasePrompts.h"
+#include "database/screens/frmDatabase.h"
 #include "support/TestServices.h"
 
 #include <QAbstractItemView>

@@ -1,9 +1,9 @@
 // The main window's address buttons through the database screen, end to end
 // with a real Envelope.dat.
-#include "database/DatabaseSeams.h"
+#include "database/screens/DatabaseSeams.h"
 #include "app/DataFiles.h"
 #include "database/Categories.h"
-#include "database/frmDatabase.h"
+#include "database/screens/frmDatabase.h"
 #include "envelope/MainWindowFixture.h"
 #include "support/ModalScreen.h"
 

@@ -1,6 +1,6 @@
 #include "DatabaseScreenFixture.h"
 #include "database/CsvExport.h"
-#include "database/frmExport.h"
+#include "database/screens/frmExport.h"
 #include "support/ModalScreen.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "database/CsvExport.h"
 #include "database/CsvImport.h"
 #include "database/Database.h"
-#include "database/DatabasePrompts.h"
+#include "database/screens/DatabasePrompts.h"
 #include "platform/AnsiCodec.h"
 #include "support/TestFiles.h"
 #include "support/TestServices.h"

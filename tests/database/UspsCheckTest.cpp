@@ -2,8 +2,8 @@
 // answers from a script: both services, the prompts, the settings screen, the
 // main window's Zip+4 buttons, and where the consumer secret may go.
 #include "Program.h"
-#include "database/UspsChecker.h"
-#include "database/frmUSPSSetup.h"
+#include "database/screens/UspsChecker.h"
+#include "database/screens/frmUSPSSetup.h"
 #include "envelope/MainWindowFixture.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/MemorySecretStore.h"

@@ -1,13 +1,13 @@
 // The definitions editor, headless: queues held in memory for the screen's
 // rules, the test cupsd's queues for real paper lists and the test envelope.
-#include "definitions/frmDefine.h"
+#include "definitions/screens/frmDefine.h"
 #include "platform/linux/CupsPrinters.h"
+#include "support/CupsJobs.h"
 #include "support/ModalScreen.h"
 #include "support/PdfText.h"
 #include "support/Probe.h"
 #include "support/TestDefinitions.h"
 #include "support/TestServices.h"
-#include "support/CupsJobs.h"
 
 #include <QApplication>
 #include <QCheckBox>

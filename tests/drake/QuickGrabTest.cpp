@@ -2,9 +2,9 @@
 // found by its title, the messages, the picking screen for a partnership and
 // its K-1 partners, and the grab as one undoable edit of the address box.
 #include "drake/DrakeFixtures.h"
-#include "drake/DrakeQuickGrab.h"
 #include "drake/PrintFileText.h"
 #include "drake/QuickGrab.h"
+#include "drake/screens/DrakeQuickGrab.h"
 #include "envelope/MainWindowFixture.h"
 #include "platform/linux/XcbWindowTitles.h"
 #include "support/ModalScreen.h"

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 #include "database/Database.h"
 #include "envelope/ComposerText.h"
-#include "envelope/EnvelopePreview.h"
+#include "envelope/screens/EnvelopePreview.h"
 #include "support/ModalScreen.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
-#include "envelope/frmFavAdd.h"
-#include "envelope/frmFavEdit.h"
-#include "envelope/frmFavProps.h"
+#include "envelope/screens/frmFavAdd.h"
+#include "envelope/screens/frmFavEdit.h"
+#include "envelope/screens/frmFavProps.h"
 #include "support/ModalScreen.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 #include "envelope/FontChoices.h"
-#include "envelope/frmFonts.h"
+#include "envelope/screens/frmFonts.h"
 
 #include <QAction>
 #include <QCheckBox>

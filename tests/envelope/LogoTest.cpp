@@ -1,6 +1,6 @@
 #include "app/MainSettings.h"
 #include "envelope/LogoPicture.h"
-#include "envelope/frmGraphic.h"
+#include "envelope/screens/frmGraphic.h"
 #include "platform/Pictures.h"
 #include "platform/Services.h"
 #include "support/TestFiles.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A main window over a temporary database folder with three envelope sizes.
-#include "database/DatabasePrompts.h"
-#include "envelope/frmMain.h"
+#include "database/screens/DatabasePrompts.h"
+#include "envelope/screens/frmMain.h"
 #include "support/TestDefinitions.h"
 #include "support/TestServices.h"
 

@@ -1,4 +1,5 @@
 #include "envelope/PainterSurface.h"
+#include "address/PostnetCode.h"
 #include "envelope/basPostNet.h"
 #include "support/RecordingSurface.h"
 

@@ -1,4 +1,4 @@
-#include "envelope/EnvelopePreview.h"
+#include "envelope/screens/EnvelopePreview.h"
 #include "envelope/PreviewGeometry.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "MainWindowFixture.h"
-#include "envelope/EnvelopePreview.h"
+#include "envelope/screens/EnvelopePreview.h"
 
 #include <QDir>
 #include <QFileInfo>

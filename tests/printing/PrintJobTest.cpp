@@ -1,6 +1,7 @@
 // The print job against queues held in memory: which printer, what the user
 // is told, the job's options and the order of the envelopes.
 #include "app/DataFiles.h"
+#include "definitions/QueueMedia.h"
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrintJob.h"
 #include "printing/PrinterNames.h"

@@ -1,9 +1,9 @@
 // The print commands of the main window and the printer screens, headless
 // against queues held in memory.
 #include "envelope/MainWindowFixture.h"
-#include "printing/frmFilterEnvs.h"
-#include "printing/frmPickPrinter.h"
-#include "printing/frmPrinterPrefs.h"
+#include "printing/screens/frmFilterEnvs.h"
+#include "printing/screens/frmPickPrinter.h"
+#include "printing/screens/frmPrinterPrefs.h"
 #include "support/ModalScreen.h"
 #include "support/PdfText.h"
 

@@ -1,4 +1,4 @@
-#include "AllocatorTuning.h"
+#include "platform/linux/AllocatorTuning.h"
 
 #include <malloc.h>
 

@@ -1,4 +1,4 @@
-#include "CupsConnection.h"
+#include "platform/linux/CupsConnection.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
-#include "CupsJob.h"
+#include "platform/linux/CupsJob.h"
 
-#include "CupsConnection.h"
+#include "platform/linux/CupsConnection.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
-#include "CupsPrinters.h"
+#include "platform/linux/CupsPrinters.h"
 
-#include "CupsConnection.h"
-#include "CupsJob.h"
-#include "PpdMedia.h"
+#include "platform/linux/CupsConnection.h"
+#include "platform/linux/CupsJob.h"
+#include "platform/linux/PpdMedia.h"
 
 namespace platform {
 

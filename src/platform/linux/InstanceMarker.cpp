@@ -1,4 +1,4 @@
-#include "InstanceMarker.h"
+#include "platform/linux/InstanceMarker.h"
 
 #include <QSystemSemaphore>
 

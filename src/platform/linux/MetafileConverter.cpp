@@ -1,4 +1,4 @@
-#include "MetafileConverter.h"
+#include "platform/linux/MetafileConverter.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,4 +1,4 @@
-#include "MetafilePictureReader.h"
+#include "platform/linux/MetafilePictureReader.h"
 
 #include "platform/MetafileHeader.h"
 

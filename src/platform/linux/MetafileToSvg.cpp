@@ -1,4 +1,4 @@
-#include "MetafileToSvg.h"
+#include "platform/linux/MetafileToSvg.h"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "NetGrab.h"
+#include "platform/linux/NetGrab.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,6 +1,6 @@
-#include "PpdMedia.h"
+#include "platform/linux/PpdMedia.h"
 
-#include "CupsConnection.h"
+#include "platform/linux/CupsConnection.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "QtHttpClient.h"
+#include "platform/linux/QtHttpClient.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>

@@ -1,4 +1,4 @@
-#include "QtUserServices.h"
+#include "platform/linux/QtUserServices.h"
 
 #include <QApplication>
 #include <QDesktopServices>

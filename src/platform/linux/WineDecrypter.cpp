@@ -1,4 +1,4 @@
-#include "WineDecrypter.h"
+#include "platform/linux/WineDecrypter.h"
 
 #include "platform/PeMachine.h"
 

@@ -1,4 +1,4 @@
-#include "XcbWindowTitles.h"
+#include "platform/linux/XcbWindowTitles.h"
 
 #include <xcb/xcb.h>
 
