@@ -6,6 +6,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/UserServices.h"
+#include "ui/DialogButtons.h"
 #include "ui/TextBoxMenu.h"
 
 #include <QCheckBox>
@@ -30,14 +31,6 @@ QString FileList() {
     for (const filetools::FileGroup& group : filetools::DataFileGroups())
         list += QString(group.pattern) + " (" + group.holds + ")\r\n";
     return list;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* tip = nullptr) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setAutoDefault(false);
-    if (tip) button->setToolTip(tip);
-    return button;
 }
 
 } // namespace
@@ -71,7 +64,7 @@ frmFileLocations::frmFileLocations(const FileLocations& locations, const platfor
     m_txtFolder = new QLineEdit(locations.DBFolder.trimmed(), folderBox);
     m_txtFolder->setObjectName("txtFolder");
     clsTBMenu::Attach(m_txtFolder);
-    auto* cmdBrowse = Button(folderBox, "cmdBrowse", "&Browse ...");
+    auto* cmdBrowse = DialogButton(folderBox, "cmdBrowse", "&Browse ...");
     auto* folderRow = new QHBoxLayout(folderBox);
     folderRow->addWidget(m_txtFolder, 1);
     folderRow->addWidget(cmdBrowse);
@@ -104,7 +97,7 @@ frmFileLocations::frmFileLocations(const FileLocations& locations, const platfor
     m_lblMapFolder = new QLabel(drakeBox);
     m_lblMapFolder->setObjectName("lblMapFolder");
     auto* cmdMapDrive =
-        Button(drakeBox, "cmdMapDrive", "&Map to Folder ...",
+        DialogButton(drakeBox, "cmdMapDrive", "&Map to Folder ...",
                "Choose the folder this drive letter stands for (for example the mounted Drake share)");
     auto* drakeGrid = new QGridLayout(drakeBox);
     drakeGrid->addWidget(lblDrakeNote, 0, 0, 1, 3);
@@ -118,25 +111,19 @@ frmFileLocations::frmFileLocations(const FileLocations& locations, const platfor
     drakeGrid->addWidget(cmdMapDrive, 4, 2);
     drakeGrid->addWidget(m_lblMapFolder, 5, 0, 1, 3);
 
-    auto* cmdBackup = Button(this, "cmdBackup", "Back &Up Files",
+    auto* cmdBackup = DialogButton(this, "cmdBackup", "Back &Up Files",
                              "Copy current address database files to a backup location");
-    auto* cmdRestore = Button(this, "cmdRestore", "&Restore Files",
+    auto* cmdRestore = DialogButton(this, "cmdRestore", "&Restore Files",
                               "Restore backup copies of address database files to current location");
-    auto* cmdDefaults = Button(this, "cmdDefaults", "&Defaults", "Restore default location values");
-    auto* cmdOK = Button(this, "cmdOK", "OK");
-    cmdOK->setDefault(true);
-    auto* cmdCancel = Button(this, "cmdCancel", "Cancel");
-    m_cmdApply = Button(this, "cmdApply", "&Apply");
+    auto* cmdDefaults = DialogButton(this, "cmdDefaults", "&Defaults", "Restore default location values");
+    m_cmdApply = DialogButton(this, "cmdApply", "&Apply");
 
     auto* copyRow = new QHBoxLayout;
     copyRow->addWidget(cmdBackup);
     copyRow->addWidget(cmdRestore);
     copyRow->addStretch();
     copyRow->addWidget(cmdDefaults);
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addStretch();
-    buttonRow->addWidget(cmdOK);
-    buttonRow->addWidget(cmdCancel);
+    QHBoxLayout* buttonRow = OkCancelRow(this);
     buttonRow->addWidget(m_cmdApply);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(folderBox);
@@ -171,11 +158,6 @@ frmFileLocations::frmFileLocations(const FileLocations& locations, const platfor
     connect(cmdBackup, &QPushButton::clicked, this, &frmFileLocations::Backup);
     connect(cmdRestore, &QPushButton::clicked, this, &frmFileLocations::Restore);
     connect(m_cmdApply, &QPushButton::clicked, this, &frmFileLocations::Apply);
-    connect(cmdOK, &QPushButton::clicked, this, [this] {
-        Apply();
-        accept();
-    });
-    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 FileLocations frmFileLocations::Shown() const {
@@ -194,6 +176,11 @@ void frmFileLocations::Apply() {
     m_locations = Shown();
     if (onApply) onApply(m_locations);
     m_cmdApply->setEnabled(false);
+}
+
+void frmFileLocations::accept() {
+    Apply();
+    QDialog::accept();
 }
 
 void frmFileLocations::Changed() { m_cmdApply->setEnabled(true); }

@@ -29,6 +29,9 @@ public:
     // The settings as the screen shows them.
     FileLocations Shown() const;
 
+public slots:
+    void accept() override; // OK: applies, then closes
+
 private:
     void Apply();
     void Changed();

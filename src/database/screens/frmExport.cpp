@@ -4,6 +4,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/UserServices.h"
+#include "ui/DialogButtons.h"
 #include "ui/TextBoxMenu.h"
 
 #include <QApplication>
@@ -53,22 +54,11 @@ frmExport::frmExport(const platform::Services& services, QWidget* parent)
     options->addLayout(first);
     options->addWidget(optCRLF[1]);
 
-    auto* cmdOK = new QPushButton("&Export", this);
-    cmdOK->setObjectName("cmdOK");
-    cmdOK->setDefault(true);
-    auto* cmdCancel = new QPushButton("Cancel", this);
-    cmdCancel->setObjectName("cmdCancel");
-    cmdCancel->setAutoDefault(false);
-    connect(cmdOK, &QPushButton::clicked, this, &frmExport::accept);
-    connect(cmdCancel, &QPushButton::clicked, this, &frmExport::reject);
 
     auto* file = new QHBoxLayout;
     file->addWidget(txtExportFile, 1);
     file->addWidget(cmdBrowse);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
+    QHBoxLayout* buttons = OkCancelRow(this, "&Export");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addLayout(file);

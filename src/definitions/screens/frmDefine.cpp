@@ -11,6 +11,7 @@
 #include "printing/screens/PrintCommand.h"
 #include "printing/screens/frmPrinterPrefs.h"
 #include "ui/ComboStepKeys.h"
+#include "ui/DialogButtons.h"
 #include "ui/NumberBox.h"
 
 #include <QAction>
@@ -81,14 +82,6 @@ namespace {
 
 constexpr const char* kErrorTitle = "Define Envelopes - Error";
 
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& tip = {}) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* Box(QWidget* parent, const char* name) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(name);
@@ -148,7 +141,7 @@ void frmDefine::BuildControls() {
     mnuEdit->setObjectName("mnuEdit");
     auto* listButtons = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
-        cmdList[i] = Button(fraList, QString("cmdList%1").arg(i).toLatin1().constData(), captions[i]);
+        cmdList[i] = DialogButton(fraList, QString("cmdList%1").arg(i).toLatin1().constData(), captions[i]);
         connect(cmdList[i], &QPushButton::clicked, this, actions[i]);
         listButtons->addWidget(cmdList[i]);
         mnuEditEntries[i] = mnuEdit->addAction(entries[i]);
@@ -174,7 +167,7 @@ void frmDefine::BuildControls() {
         label->setWordWrap(true);
         noDefs->addWidget(label);
     }
-    cmdAutoCreate = Button(fraNoDefs, "cmdAutoCreate", "Auto-&Create Default Envelope Definitions");
+    cmdAutoCreate = DialogButton(fraNoDefs, "cmdAutoCreate", "Auto-&Create Default Envelope Definitions");
     connect(cmdAutoCreate, &QPushButton::clicked, this, &frmDefine::AutoCreate);
     noDefs->addWidget(cmdAutoCreate);
     noDefs->addStretch();
@@ -187,9 +180,9 @@ void frmDefine::BuildControls() {
     cboPrinters = List(fraPrinter, "cboPrinters", "Select printer to use");
     printerLabel->setBuddy(cboPrinters);
     connect(cboPrinters, &QComboBox::currentIndexChanged, this, [this] { PrinterChosen(); });
-    cmdPrefs = Button(fraPrinter, "cmdPrefs", "Preferen&ces",
+    cmdPrefs = DialogButton(fraPrinter, "cmdPrefs", "Preferen&ces",
                       "Set custom preferences for this printer to be applied whenever Tolvane prints to it");
-    cmdRemovePrefs = Button(fraPrinter, "cmdRemovePrefs", "Remove Pre&fs",
+    cmdRemovePrefs = DialogButton(fraPrinter, "cmdRemovePrefs", "Remove Pre&fs",
                             "Remove previously saved custom preferences for this printer");
     connect(cmdPrefs, &QPushButton::clicked, this, &frmDefine::EditPrefs);
     connect(cmdRemovePrefs, &QPushButton::clicked, this, &frmDefine::RemovePrefs);
@@ -309,7 +302,7 @@ void frmDefine::BuildControls() {
         chkLock[i]->setEnabled(false);
         lockedGrid->addWidget(chkLock[i], 8, i);
     }
-    cmdLockRemovePrefs = Button(fraLocked, "cmdLockRemovePrefs", "Remove Pre&fs");
+    cmdLockRemovePrefs = DialogButton(fraLocked, "cmdLockRemovePrefs", "Remove Pre&fs");
     cmdLockRemovePrefs->setEnabled(false);
     lockedGrid->addWidget(cmdLockRemovePrefs, 8, 3);
 
@@ -320,7 +313,7 @@ void frmDefine::BuildControls() {
                                     fraOverride);
     overrideText->setObjectName("lblOverride");
     overrideText->setWordWrap(true);
-    cmdOverride = Button(fraOverride, "cmdOverride", "Override Lock and\nEdit Envelope Definition");
+    cmdOverride = DialogButton(fraOverride, "cmdOverride", "Override Lock and\nEdit Envelope Definition");
     connect(cmdOverride, &QPushButton::clicked, this, &frmDefine::Override);
     auto* overrideLayout = new QVBoxLayout(fraOverride);
     overrideLayout->addWidget(overrideText);
@@ -329,18 +322,13 @@ void frmDefine::BuildControls() {
 
     picSample = new DefinitionPreview(this);
 
-    auto* help = Button(this, "cmdHelp", "Help - F1");
+    auto* help = DialogButton(this, "cmdHelp", "Help - F1");
     const auto showHelp = [this] { m_services.ShowHelpTopic(kDefineHelpTopic); };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
-    cmdTest = Button(this, "cmdTest", "Print &Test Envelope",
+    cmdTest = DialogButton(this, "cmdTest", "Print &Test Envelope",
                      "Print the envelope outline, sample addresses and a ruler with the values shown");
     connect(cmdTest, &QPushButton::clicked, this, &frmDefine::PrintTest);
-    auto* ok = Button(this, "cmdOK", "OK", "Save changes to envelope definitions");
-    ok->setDefault(true);
-    auto* cancel = Button(this, "cmdCancel", "Cancel", "Cancel changes to envelope definitions");
-    connect(ok, &QPushButton::clicked, this, &frmDefine::accept);
-    connect(cancel, &QPushButton::clicked, this, &frmDefine::reject);
 
     auto* top = new QHBoxLayout;
     top->addWidget(fraList, 1);
@@ -353,12 +341,10 @@ void frmDefine::BuildControls() {
     previewRow->addWidget(fraOverride);
     right->addLayout(previewRow);
     top->addLayout(right, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(help);
-    buttons->addWidget(cmdTest);
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, "OK", "Save changes to envelope definitions",
+                                           "Cancel changes to envelope definitions");
+    buttons->insertWidget(0, help);
+    buttons->insertWidget(1, cmdTest);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "printing/screens/frmFilterEnvs.h"
 
 #include "envelope/SizeList.h"
+#include "ui/DialogButtons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -19,14 +20,6 @@ QListWidgetItem* CheckItem(const QString& text, bool checked) {
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     return item;
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption, const QString& tip) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setToolTip(tip);
-    button->setAutoDefault(false);
-    return button;
 }
 
 } // namespace
@@ -56,15 +49,10 @@ frmFilterEnvs::frmFilterEnvs(const QStringList& printers, bool& on, QString& lis
     m_list->installEventFilter(this);
     connect(m_list, &QListWidget::itemChanged, this, &frmFilterEnvs::ItemChanged);
 
-    m_none = Button(this, "cmdNone", "Select &None", "Unselect all listed printers");
-    m_all = Button(this, "cmdAll", "Select &All", "Select all listed printers");
+    m_none = DialogButton(this, "cmdNone", "Select &None", "Unselect all listed printers");
+    m_all = DialogButton(this, "cmdAll", "Select &All", "Select all listed printers");
     connect(m_none, &QPushButton::clicked, this, [this] { CheckAll(false); });
     connect(m_all, &QPushButton::clicked, this, [this] { CheckAll(true); });
-    auto* ok = Button(this, "cmdOK", "OK", "Save changes to envelope filter settings");
-    ok->setDefault(true);
-    auto* cancel = Button(this, "cmdCancel", "Cancel", "Cancel changes to envelope filter settings");
-    connect(ok, &QPushButton::clicked, this, &frmFilterEnvs::accept);
-    connect(cancel, &QPushButton::clicked, this, &frmFilterEnvs::reject);
 
     (on ? m_onOption : m_off)->setChecked(true);
     connect(m_off, &QRadioButton::toggled, this, &frmFilterEnvs::FilterChosen);
@@ -74,10 +62,8 @@ frmFilterEnvs::frmFilterEnvs(const QStringList& printers, bool& on, QString& lis
     selection->addWidget(m_none);
     selection->addWidget(m_all);
     selection->addStretch();
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = OkCancelRow(this, "OK", "Save changes to envelope filter settings",
+                                           "Cancel changes to envelope filter settings");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(note);
     layout->addWidget(m_off);
