@@ -163,16 +163,16 @@ void ReadStateAddresses(const QByteArray& data, const FilingAddressLayout& layou
 
 } // namespace
 
-void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
-    if (!access.locations.PfDir().contains('#')) return;
+EncryptedSkips ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
+    if (!access.locations.PfDir().contains('#')) return {};
     const QString folder = access.Local(access.locations.PrintFileFolder());
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
     PrintFileReader reader(access);
     const int year = access.locations.Year();
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
-        if (collector.Aborted()) return;
+        if (collector.Aborted()) break;
         if (file.fileName().endsWith(QLatin1String(".UNC"), Qt::CaseInsensitive)) continue;
         if (!WithinAge(file.lastModified().date(), access.today, ageLimitDays)) continue;
         const PrintFileClient client = reader.ReadPrintFileClient(file.filePath());
@@ -191,6 +191,12 @@ void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector
                                             recipients.names[i]));
         }
     }
+    return reader.Skipped();
+}
+
+platform::Message EncryptedSkipsMessage(const EncryptedSkips& skips) {
+    return platform::MakeMessage("Encrypted Files Skipped", EncryptedSkipsText(skips),
+                                 platform::MsgIcon::Exclamation);
 }
 
 LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list,
@@ -200,13 +206,14 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
     const int year = access.locations.Year();
     LoadResult result{"Select Drake Tax Client from " + QString::number(year) + " Calculated Returns", {}};
     ClientCollector collector(list, progress);
+    EncryptedSkips skipped;
     switch (access.locations.CalculatedReturnsSource()) {
-    case ReturnsSource::PrintFiles: ScanPrintFiles(access, ageLimitDays, collector); break;
+    case ReturnsSource::PrintFiles: skipped = ScanPrintFiles(access, ageLimitDays, collector); break;
     case ReturnsSource::CsmDatabase: {
         const QString path = access.Local(access.locations.CsmDatabasePath());
         const QFileInfo info(path);
         if (path.isEmpty() || !info.exists() || info.size() == 0) {
-            ScanPrintFiles(access, ageLimitDays, collector);
+            skipped = ScanPrintFiles(access, ageLimitDays, collector);
             break;
         }
         QFile file(path);
@@ -221,10 +228,11 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
         break;
     }
     case ReturnsSource::EfileData:
-        ScanEfileData(access, ageLimitDays, collector);
+        skipped = ScanEfileData(access, ageLimitDays, collector);
         for (int n = 1; n <= list.Count(); ++n) list[n].ListText = list[n].record.DisplayName().trimmed();
         break;
     }
+    if (skipped.count > 0) result.message = EncryptedSkipsMessage(skipped);
     return result;
 }
 

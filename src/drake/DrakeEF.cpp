@@ -240,9 +240,9 @@ QString EfileReader::EfileAddressList(const QString& localPath) {
     return list;
 }
 
-void ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
+EncryptedSkips ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
     const QString root = access.Local(access.locations.EfileDataFolder());
-    if (root.isEmpty()) return;
+    if (root.isEmpty()) return {};
     const QStringList patterns{QStringLiteral("*.E?") + access.locations.YearDigit()};
     EfileReader reader(access);
     QSet<QString> visited; // a folder reached twice through a link is read once
@@ -267,6 +267,7 @@ void ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector&
         }
     };
     walk(root, 0);
+    return reader.Skipped();
 }
 
 } // namespace drake

@@ -230,7 +230,6 @@ TEST(CalculatedReturns, FilesThatVanishDuringTheScan) {
 
 TEST(CalculatedReturns, EfileYears) {
     DrakeDrive drive(2016);
-    drive.Write("DRAKE16/FT/DRKENCLIB.DLL", "MZ");
     fixtures::EfileFields f;
     f.name = "SMITH JOHN AND MARY LONG NAME THAT RUNS PAST FIFTY CHARS";
     drive.Write("DRAKE16/DT/9/CE000000/CE000000.EF6", fixtures::Efile(f));
@@ -287,6 +286,49 @@ TEST(ExportList, WithAndWithoutHeader) {
         EXPECT_EQ(list[2].record.Categories(), "T");
         EXPECT_EQ(list[3].record.FullAddress(), "JANE DOE\r\n5 PINE\r\n STE 2 DALLAS TX")
             << "shifted by the quoted comma";
+    }
+}
+
+// Plain e-files of the encrypted years are read without Drake's library or
+// its FT folder; the encrypted ones are passed over, counted in one message.
+TEST(CalculatedReturns, PlainEfilesNeedNoLibraryAndSkippedOnesAreCounted) {
+    fixtures::EfileFields ann, bob;
+    ann.name = "ALPHA ANN";
+    bob.name = "BRAVO BOB";
+    const QString notFound = "Drake's library DRKENCLIB.DLL was not found in C:\\DRAKE24\\FT.";
+    const struct {
+        const char* what;
+        int encrypted;
+        bool library;
+        QString text; // of the message; empty: none
+    } cases[] = {
+        {"plain only", 0, false, ""},
+        {"one encrypted", 1, false, "1 encrypted file was skipped: " + notFound},
+        {"two encrypted", 2, false, "2 encrypted files were skipped: " + notFound},
+        {"library but no way to call it", 2, true,
+         "2 encrypted files were skipped: Drake's library cannot be called on this computer."},
+    };
+    for (const auto& c : cases) {
+        DrakeDrive drive(2024);
+        drive.Write("DRAKE24/DT/1/CE000000/CE000000.EF4", fixtures::Efile(ann));
+        drive.Write("DRAKE24/DT/2/00ECB570/00ECB570.EF4", fixtures::Efile(bob));
+        for (int i = 0; i < c.encrypted; ++i)
+            drive.Write(QString("DRAKE24/DT/3/secret%1.EF4").arg(i), "\x13\x7F scrambled e-file");
+        if (c.library) drive.Write("DRAKE24/FT/DRKENCLIB.DLL", "MZ");
+        DrakeClientList list;
+        const LoadResult result = LoadCalculatedReturns(drive.Access(), kAnyAge, list, {});
+        EXPECT_EQ(Names(list), (QStringList{"Alpha Ann", "Bravo Bob"})) << c.what;
+        EXPECT_EQ(result.caption, "Select Drake Tax Client from 2024 Calculated Returns");
+        if (c.text.isEmpty()) {
+            EXPECT_FALSE(result.message) << c.what;
+            EXPECT_FALSE(QFileInfo::exists(drive.Root() + "/DRAKE24/FT")) << "no FT folder";
+            continue;
+        }
+        ASSERT_TRUE(result.message) << c.what;
+        EXPECT_EQ(*result.message,
+                  (platform::Message{c.text, "Encrypted Files Skipped", platform::MsgButtons::Ok,
+                                     platform::MsgIcon::Exclamation}))
+            << c.what;
     }
 }
 

@@ -212,7 +212,6 @@ TEST(EfileClients, ListEntriesAndQuickGrabText) {
                           Partner("BOB RAY", "2 B ST", "DALLAS", "\tSet StateAbbreviationCd=TX\r\n")) +
               EfileK1Form("1065K_1", 3, "AddGroup PartnerName", Partner("", "3 C ST", "WACO")) +
               EfileK1Form("1065K_1", 4, "AddGroup PartnerName", Partner("NOT READ", "4 D ST", "WACO"));
-    drive.Write("DRAKE23/FT/DRKENCLIB.DLL", "MZ");
     const QString path = drive.Write("DRAKE23/DT/9/ABCDEFGH/ABCDEFGH.EF3", Efile(f));
     const DrakeAccess access = drive.Access();
     EfileReader reader(access);
@@ -242,7 +241,6 @@ TEST(EfileClients, ListEntriesAndQuickGrabText) {
 TEST(EfileScan, FoldersAgeAndCancel) {
     fixtures::DrakeDrive drive(2023);
     EfileFields f;
-    drive.Write("DRAKE23/FT/DRKENCLIB.DLL", "MZ");
     drive.Write("DRAKE23/DT/top.EF3", Efile(f));
     drive.Write("DRAKE23/DT/1/one.ef3", Efile(f));                   // names ignore case
     drive.Write("DRAKE23/DT/1/CE000000/two.EX3", Efile(f));          // two levels down
