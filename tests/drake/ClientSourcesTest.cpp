@@ -364,6 +364,50 @@ TEST(ExportList, OlderYearsAndErrors) {
     EXPECT_EQ(result.message->title, "Error Reading Export List");
 }
 
+// A fully quoted export writes its empty cells as "": the same rows as
+// without quotes.
+TEST(ExportList, QuotedEmptyCellsAreEmpty) {
+    const QByteArray header =
+        "TP_FIRSTNAME,TP_LASTNAME,TP_SOCIAL,X,SP_FIRSTNAME,SP_LASTNAME,Y,Z,CAREOF,ADDRESS,"
+        "CITY,STATE,ZIP";
+    const struct {
+        QList<QByteArray> cells;
+        const char* name;
+        const char* address;
+    } rows[] = {
+        {{"John", "Smith", "223456789", "", "", "", "", "", "", "2 Main St", "Springfield", "IL", "62701"},
+         "Smith, John",
+         "John Smith\r\n2 Main St\r\nSpringfield IL 62701"},
+        {{"DAVID", "DAVIS", "", "", "MARY", "", "", "", "", "5 OAK ST", "AUSTIN", "TX", "78701"},
+         "Davis, David & Mary",
+         "DAVID & MARY DAVIS\r\n5 OAK ST\r\nAUSTIN TX 78701"},
+        {{"ANN", "LEE", "", "", "BO", "KIM", "", "", "ATTN PAT", "1 A ST", "WACO", "TX", "76701"},
+         "Lee, Ann &  Kim, Bo",
+         "ANN LEE & BO KIM\r\nATTN PAT\r\n1 A ST\r\nWACO TX 76701"},
+    };
+    const auto file = [&](bool quoted) {
+        const auto line = [quoted](const QList<QByteArray>& cells) {
+            QByteArrayList out;
+            for (const QByteArray& cell : cells) out << (quoted ? '"' + cell + '"' : cell);
+            return out.join(',') + "\r\n";
+        };
+        QByteArray text = line(QByteArray(header).split(','));
+        for (const auto& row : rows) text += line(row.cells);
+        return text;
+    };
+    for (const bool quoted : {false, true}) {
+        DrakeDrive drive(2024);
+        drive.Write("DRAKE24/Export/CLIENT.TXT", file(quoted));
+        DrakeClientList list;
+        LoadExportList(drive.Access(), list, {});
+        ASSERT_EQ(list.Count(), int(std::size(rows))) << "quoted " << quoted;
+        for (int n = 1; n <= list.Count(); ++n) {
+            EXPECT_EQ(list[n].record.DisplayName(), rows[n - 1].name) << "quoted " << quoted;
+            EXPECT_EQ(list[n].record.FullAddress(), rows[n - 1].address) << "quoted " << quoted;
+        }
+    }
+}
+
 namespace {
 
 struct FilingFields {
