@@ -199,12 +199,22 @@ platform::Message EncryptedSkipsMessage(const EncryptedSkips& skips) {
                                  platform::MsgIcon::Exclamation);
 }
 
+QString SourceCaption(ListSource source, int year) {
+    const QString yearText = QString::number(year);
+    switch (source) {
+    case ListSource::ExportList:
+        return "Select Drake Tax Client from " + (year >= 2007 ? yearText + " " : QString()) + "Export List";
+    case ListSource::FilingAddresses: return "Select from " + yearText + " Federal/State Filing Addresses";
+    default: return "Select Drake Tax Client from " + yearText + " Calculated Returns";
+    }
+}
+
 LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list,
                                  const LoadProgress& progress) {
     list.Clear();
     const ScanEnd scanEnd{access};
     const int year = access.locations.Year();
-    LoadResult result{"Select Drake Tax Client from " + QString::number(year) + " Calculated Returns", {}};
+    LoadResult result{SourceCaption(ListSource::CalculatedReturns, year), {}};
     ClientCollector collector(list, progress);
     EncryptedSkips skipped;
     switch (access.locations.CalculatedReturnsSource()) {
@@ -239,9 +249,7 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
 LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, const LoadProgress& progress) {
     list.Clear();
     const int year = access.locations.Year();
-    LoadResult result{"Select Drake Tax Client from " +
-                          (year >= 2007 ? QString::number(year) + " " : QString()) + "Export List",
-                      {}};
+    LoadResult result{SourceCaption(ListSource::ExportList, year), {}};
     const QString path = access.Local(access.locations.ExportListPath());
     const std::optional<QByteArray> data = ReadDrakeFile(path, kMaxTableBytes);
     if (!data) {
@@ -270,7 +278,7 @@ FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& 
     const int year = access.locations.Year();
     const QString yearText = QString::number(year);
     FilingAddressLoad result;
-    result.caption = "Select from " + yearText + " Federal/State Filing Addresses";
+    result.caption = SourceCaption(ListSource::FilingAddresses, year);
     const auto layout = FilingAddressLayoutFor(year);
     if (!layout) {
         if (year >= 2005)

@@ -28,6 +28,9 @@ struct FilingAddressLoad : LoadResult {
     int filterIndex = 0;     // the item to select
 };
 
+// The screen's caption for a source and tax year, without the count.
+QString SourceCaption(ListSource source, int year);
+
 LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list,
                                  const LoadProgress& progress);
 LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, const LoadProgress& progress);

@@ -332,6 +332,8 @@ void frmDrake::Reload() {
     qApp->installEventFilter(this);
     drake::LoadProgress progress{[this](int count) { LoadingCount(count); }, &AbortLoading};
     const drake::DrakeAccess access = Access();
+    // The caption names the year and source being read, not the last ones.
+    setWindowTitle(drake::SourceCaption(m_source, access.locations.Year()));
     LoadingCount(0);
     std::optional<platform::Message> message;
     switch (m_source) {

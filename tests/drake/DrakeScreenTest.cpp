@@ -59,9 +59,9 @@ protected:
         table.Descriptions()[0] = "Tax Clients";
         table.RebuildLegend();
     }
-    void WriteExportList(const QByteArray& lines) {
-        QDir().mkpath(drive.path() + "/DRAKE24/Export");
-        QFile file(drive.path() + "/DRAKE24/Export/CLIENT.TXT");
+    void WriteExportList(const QByteArray& lines, const QString& yearFolder = "DRAKE24") {
+        QDir().mkpath(drive.path() + "/" + yearFolder + "/Export");
+        QFile file(drive.path() + "/" + yearFolder + "/Export/CLIENT.TXT");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines);
     }
@@ -372,6 +372,32 @@ TEST_F(DrakeScreenTest, AnotherTaxYearReloadsAndIsKept) {
     EXPECT_EQ(t.messages.shown()[0].title, "Error Reading Export List");
     EXPECT_EQ(screen->windowTitle(), "Select Drake Tax Client from 2023 Export List - 0 Entries");
     EXPECT_EQ(settings.DrakeYear, "2023");
+}
+
+TEST_F(DrakeScreenTest, TheCaptionNamesTheYearBeingLoaded) {
+    settings.DrakeYear = "2022";
+    WriteExportList(kThree, "DRAKE22");
+    WriteExportList(Line("JOHN", "SMITH", "123456789"));
+    auto screen = Open();
+    screen->yieldMilliseconds = 0;
+    screen->show();
+    EXPECT_EQ(screen->windowTitle(), "Select Drake Tax Client from 2022 Export List - 3 Entries");
+    // Seen from inside the load, at its first turn of the event loop.
+    QString during;
+    bool loading = false;
+    QMetaObject::invokeMethod(
+        screen.get(),
+        [&] {
+            during = screen->windowTitle();
+            loading = screen->findChild<QPushButton*>("cmdLoading")->isVisible();
+        },
+        Qt::QueuedConnection);
+    auto* years = Child<QComboBox>(screen.get(), "cboDrakeYear");
+    years->setCurrentText("2024");
+    emit years->activated(years->currentIndex());
+    EXPECT_TRUE(loading);
+    EXPECT_EQ(during, "Select Drake Tax Client from 2024 Export List");
+    EXPECT_EQ(screen->windowTitle(), "Select Drake Tax Client from 2024 Export List - 1 Entry");
 }
 
 TEST(VisibleClients, SearchTextInAddressOrListTextIgnoringCase) {
