@@ -79,6 +79,30 @@ void FixWord(QString& word) {
     if (word.size() > 2 && word.startsWith(QLatin1String("O'"))) UpperAt(word, 2);
 }
 
+// The city line of an address: its last line, past the first, that holds a
+// comma. Nothing in a text of one line, such as a display name.
+qsizetype CityLineOf(const QStringList& lines) {
+    for (qsizetype i = lines.size() - 1; i > 0; --i)
+        if (lines[i].contains(',')) return i;
+    return -1;
+}
+
+// The two letters after the city's comma are a state or province code
+// ("Toronto, ON"), kept in capitals though most provinces are no state.
+void KeepRegionCode(QStringList& words) {
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (!words[i].endsWith(',')) continue;
+        for (qsizetype j = i + 1; j < words.size(); ++j) {
+            if (words[j].isEmpty()) continue; // a double space
+            QString key = words[j];
+            key.remove(',').remove('.');
+            if (key.size() == 2 && key[0].isLetter() && key[1].isLetter()) words[j] = words[j].toUpper();
+            return;
+        }
+        return;
+    }
+}
+
 // Removes leading and trailing spaces only; tabs and line breaks stay.
 QString TrimSpaces(const QString& s) {
     qsizetype start = 0, end = s.size();
@@ -102,10 +126,12 @@ QString ToProperCase(const QString& text, bool keepOuterSpaces) {
     while (s.contains(QLatin1String("   "))) s.replace(QLatin1String("   "), QLatin1String("  "));
 
     QStringList lines = s.split(QLatin1String("\r\n"));
-    for (QString& line : lines) {
-        QStringList words = line.split(' ');
+    const qsizetype cityLine = CityLineOf(lines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringList words = lines[i].split(' ');
         for (QString& word : words) FixWord(word);
-        line = words.join(' ');
+        if (i == cityLine) KeepRegionCode(words);
+        lines[i] = words.join(' ');
     }
     return lines.join(QLatin1String("\r\n"));
 }

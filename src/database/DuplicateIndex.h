@@ -10,8 +10,17 @@
 #include <vector>
 
 // The field that decides whether two entries are duplicates, in the order
-// of the import dialog's list.
-enum class MatchField { DisplayName, FullAddress, PostnetBarcode, EnvelopeTagline, Categories, AllFields };
+// of the import dialog's list; then the pair that the copy of Drake entries
+// matches on, which the dialog does not offer.
+enum class MatchField {
+    DisplayName,
+    FullAddress,
+    PostnetBarcode,
+    EnvelopeTagline,
+    Categories,
+    AllFields,
+    NameAndAddress
+};
 
 class DuplicateIndex {
 public:

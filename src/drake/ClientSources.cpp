@@ -163,16 +163,16 @@ void ReadStateAddresses(const QByteArray& data, const FilingAddressLayout& layou
 
 } // namespace
 
-void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
-    if (!access.locations.PfDir().contains('#')) return;
+EncryptedSkips ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
+    if (!access.locations.PfDir().contains('#')) return {};
     const QString folder = access.Local(access.locations.PrintFileFolder());
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
     PrintFileReader reader(access);
     const int year = access.locations.Year();
     const QFileInfoList files =
         QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
     for (const QFileInfo& file : files) {
-        if (collector.Aborted()) return;
+        if (collector.Aborted()) break;
         if (file.fileName().endsWith(QLatin1String(".UNC"), Qt::CaseInsensitive)) continue;
         if (!WithinAge(file.lastModified().date(), access.today, ageLimitDays)) continue;
         const PrintFileClient client = reader.ReadPrintFileClient(file.filePath());
@@ -191,6 +191,22 @@ void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector
                                             recipients.names[i]));
         }
     }
+    return reader.Skipped();
+}
+
+platform::Message EncryptedSkipsMessage(const EncryptedSkips& skips) {
+    return platform::MakeMessage("Encrypted Files Skipped", EncryptedSkipsText(skips),
+                                 platform::MsgIcon::Exclamation);
+}
+
+QString SourceCaption(ListSource source, int year) {
+    const QString yearText = QString::number(year);
+    switch (source) {
+    case ListSource::ExportList:
+        return "Select Drake Tax Client from " + (year >= 2007 ? yearText + " " : QString()) + "Export List";
+    case ListSource::FilingAddresses: return "Select from " + yearText + " Federal/State Filing Addresses";
+    default: return "Select Drake Tax Client from " + yearText + " Calculated Returns";
+    }
 }
 
 LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list,
@@ -198,15 +214,16 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
     list.Clear();
     const ScanEnd scanEnd{access};
     const int year = access.locations.Year();
-    LoadResult result{"Select Drake Tax Client from " + QString::number(year) + " Calculated Returns", {}};
+    LoadResult result{SourceCaption(ListSource::CalculatedReturns, year), {}};
     ClientCollector collector(list, progress);
+    EncryptedSkips skipped;
     switch (access.locations.CalculatedReturnsSource()) {
-    case ReturnsSource::PrintFiles: ScanPrintFiles(access, ageLimitDays, collector); break;
+    case ReturnsSource::PrintFiles: skipped = ScanPrintFiles(access, ageLimitDays, collector); break;
     case ReturnsSource::CsmDatabase: {
         const QString path = access.Local(access.locations.CsmDatabasePath());
         const QFileInfo info(path);
         if (path.isEmpty() || !info.exists() || info.size() == 0) {
-            ScanPrintFiles(access, ageLimitDays, collector);
+            skipped = ScanPrintFiles(access, ageLimitDays, collector);
             break;
         }
         QFile file(path);
@@ -221,19 +238,18 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
         break;
     }
     case ReturnsSource::EfileData:
-        ScanEfileData(access, ageLimitDays, collector);
+        skipped = ScanEfileData(access, ageLimitDays, collector);
         for (int n = 1; n <= list.Count(); ++n) list[n].ListText = list[n].record.DisplayName().trimmed();
         break;
     }
+    if (skipped.count > 0) result.message = EncryptedSkipsMessage(skipped);
     return result;
 }
 
 LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, const LoadProgress& progress) {
     list.Clear();
     const int year = access.locations.Year();
-    LoadResult result{"Select Drake Tax Client from " +
-                          (year >= 2007 ? QString::number(year) + " " : QString()) + "Export List",
-                      {}};
+    LoadResult result{SourceCaption(ListSource::ExportList, year), {}};
     const QString path = access.Local(access.locations.ExportListPath());
     const std::optional<QByteArray> data = ReadDrakeFile(path, kMaxTableBytes);
     if (!data) {
@@ -262,7 +278,7 @@ FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& 
     const int year = access.locations.Year();
     const QString yearText = QString::number(year);
     FilingAddressLoad result;
-    result.caption = "Select from " + yearText + " Federal/State Filing Addresses";
+    result.caption = SourceCaption(ListSource::FilingAddresses, year);
     const auto layout = FilingAddressLayoutFor(year);
     if (!layout) {
         if (year >= 2005)

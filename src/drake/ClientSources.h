@@ -5,6 +5,7 @@
 // list from nothing, reports each entry and stops when the load is aborted;
 // the entries read until then stay.
 #include "drake/DrakeClient.h"
+#include "drake/PrintFileText.h"
 #include "platform/MessageBoxes.h"
 
 #include <QString>
@@ -27,13 +28,20 @@ struct FilingAddressLoad : LoadResult {
     int filterIndex = 0;     // the item to select
 };
 
+// The screen's caption for a source and tax year, without the count.
+QString SourceCaption(ListSource source, int year);
+
 LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, DrakeClientList& list,
                                  const LoadProgress& progress);
 LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, const LoadProgress& progress);
 FilingAddressLoad LoadFilingAddresses(const DrakeAccess& access, const QString& savedFilter,
                                       DrakeClientList& list, const LoadProgress& progress);
 
-// The print-file source of calculated returns; appends to the collector.
-void ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector);
+// The print-file source of calculated returns; appends to the collector and
+// gives the encrypted files it passed over.
+EncryptedSkips ScanPrintFiles(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector);
+
+// Tells that a load passed over encrypted files, and why.
+platform::Message EncryptedSkipsMessage(const EncryptedSkips& skips);
 
 } // namespace drake

@@ -149,9 +149,13 @@ EfileClient EfileReader::ClientFromText(const QString& text) {
     client.nameLine = ValueAfter(text, QStringLiteral("BeginManifest\r\n\tName="));
     client.listName = post("Name").replace(QLatin1String(" ,"), QLatin1String(","));
     client.careOf = post("Addr1");
-    if (client.careOf.startsWith('%'))
-        client.careOf.replace(0, 1,
-                              IsUpperCase(client.careOf) ? QStringLiteral("C/O") : QStringLiteral("c/o"));
+    if (client.careOf.startsWith('%')) {
+        // Drake writes "%JANE DOE" as well as "% Jane Doe"; either way one
+        // space follows "C/O".
+        const QString prefix = IsUpperCase(client.careOf) ? QStringLiteral("C/O") : QStringLiteral("c/o");
+        const QString name = client.careOf.mid(1).trimmed();
+        client.careOf = name.isEmpty() ? prefix : prefix + ' ' + name;
+    }
     client.street = post("Addr2");
     const FilerAddress filer = ReadFilerGroup(text);
     if (filer.street.size() > client.street.size()) client.street = filer.street;
@@ -240,9 +244,9 @@ QString EfileReader::EfileAddressList(const QString& localPath) {
     return list;
 }
 
-void ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
+EncryptedSkips ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector) {
     const QString root = access.Local(access.locations.EfileDataFolder());
-    if (root.isEmpty()) return;
+    if (root.isEmpty()) return {};
     const QStringList patterns{QStringLiteral("*.E?") + access.locations.YearDigit()};
     EfileReader reader(access);
     QSet<QString> visited; // a folder reached twice through a link is read once
@@ -267,6 +271,7 @@ void ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector&
         }
     };
     walk(root, 0);
+    return reader.Skipped();
 }
 
 } // namespace drake

@@ -52,6 +52,9 @@ public:
     // Text already read (for readers that have it).
     EfileClient ClientFromText(const QString& text);
 
+    // The encrypted files passed over so far.
+    const EncryptedSkips& Skipped() const { return m_files.Skipped(); }
+
 private:
     const DrakeAccess& m_access;
     PrintFileTextReader m_files;
@@ -65,6 +68,7 @@ QString EfileAddressText(const QString& nameLine, const QString& careOf, const Q
 
 // Walks the e-file folders of the tax year and adds the clients of every
 // e-file written within the age limit. Stops when the load is aborted.
-void ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector);
+// Gives the encrypted files it passed over.
+EncryptedSkips ScanEfileData(const DrakeAccess& access, int ageLimitDays, ClientCollector& collector);
 
 } // namespace drake

@@ -31,6 +31,8 @@ public:
 
     PrintFileClient ReadPrintFileClient(const QString& localPath);
     PrintFileRecipients ReadPrintFileRecipients();
+    // The encrypted files passed over so far.
+    const EncryptedSkips& Skipped() const { return m_files.Skipped(); }
 
 private:
     const DrakeAccess& m_access;

@@ -59,13 +59,16 @@ ExportColumns ExportColumnsFromHeader(const QString& headerLine) {
 ExportEntry ReadExportLine(const QString& line, const ExportColumns& columns, int drakeCase) {
     ExportEntry entry;
     // Every comma splits, inside quotes too, as Drake's own reader does.
-    const QStringList cells = line.split(',');
+    QStringList cells = line.split(',');
     if (cells.size() < columns.Needed()) return entry;
-    const QString tin = Unquoted(cells[columns.tpSocial]);
+    // A fully quoted export writes an empty cell as "": whether a cell is
+    // empty, or equal to another, is a question about its value.
+    for (QString& cell : cells) cell = Unquoted(cell);
+    const QString tin = cells[columns.tpSocial];
     if (!tin.isEmpty() && !NineDigits(tin)) return entry;
     const QString street = cells[columns.address], city = cells[columns.city], state = cells[columns.state];
-    if (Unquoted(street + city + state).trimmed().isEmpty()) return entry;
-    QString zip = Unquoted(cells[columns.zip]);
+    if ((street + city + state).trimmed().isEmpty()) return entry;
+    QString zip = cells[columns.zip];
     if (address::TrimRight(zip).size() >= 6) zip = zip.left(5) + '-' + zip.mid(5);
 
     const QString tpFirst = cells[columns.tpFirst], tpLast = cells[columns.tpLast];
@@ -81,7 +84,7 @@ ExportEntry ReadExportLine(const QString& line, const ExportColumns& columns, in
     QStringList lines{nameLine};
     if (!cells[columns.careOf].isEmpty()) lines << cells[columns.careOf];
     lines << street << city + ' ' + state + ' ' + zip;
-    entry.fullAddress = address::ApplyDrakeCase(Unquoted(lines.join(QLatin1String("\r\n"))), drakeCase);
+    entry.fullAddress = address::ApplyDrakeCase(lines.join(QLatin1String("\r\n")), drakeCase);
 
     QString display = tpLast + ", " + tpFirst;
     if (!spFirst.isEmpty()) {
@@ -89,7 +92,7 @@ ExportEntry ReadExportLine(const QString& line, const ExportColumns& columns, in
         if (!spLast.isEmpty() && spLast != tpLast) display += ' ' + spLast + ", ";
         display += spFirst;
     }
-    display = address::ToProperCase(Unquoted(display), false).trimmed();
+    display = address::ToProperCase(display, false).trimmed();
     if (display.startsWith(QLatin1String(", "))) display = display.mid(2);
     entry.displayName = display;
     entry.zip = zip;

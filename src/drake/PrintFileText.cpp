@@ -17,6 +17,23 @@ bool AllDigits(const QString& s) {
 
 } // namespace
 
+void EncryptedSkips::Add(const QString& why) {
+    if (count++ == 0) reason = why;
+}
+
+void EncryptedSkips::Add(const EncryptedSkips& more) {
+    if (more.count == 0) return;
+    if (count == 0) reason = more.reason;
+    count += more.count;
+}
+
+QString EncryptedSkipsText(const EncryptedSkips& skips) {
+    if (skips.count == 0) return {};
+    return QString::number(skips.count) +
+           (skips.count == 1 ? " encrypted file was skipped: " : " encrypted files were skipped: ") +
+           skips.reason;
+}
+
 PrintFileTextReader::PrintFileTextReader(const DrakeAccess& access)
     : m_access(access), m_encryptedYear(access.locations.Year() > 2015) {
     if (!m_encryptedYear) return;
@@ -26,18 +43,29 @@ PrintFileTextReader::PrintFileTextReader(const DrakeAccess& access)
     const QString driveSource = where.FtDir().isEmpty() ? where.PfDir() : where.FtDir();
     const QChar drive = driveSource.isEmpty() ? QChar() : driveSource[0].toUpper();
     if (drive < 'A' || drive > 'Z') return;
-    const QString folder = access.Local(where.LibraryFolderOn(drive));
-    const QFileInfo library(access.Local(where.LibraryFolderOn(drive) + "\\DRKENCLIB.DLL"));
+    m_drakeLibraryFolder = where.LibraryFolderOn(drive);
+    const QString folder = access.Local(m_drakeLibraryFolder);
+    const QFileInfo library(access.Local(m_drakeLibraryFolder + "\\DRKENCLIB.DLL"));
     if (!folder.isEmpty() && library.isFile() && library.size() > 0) m_libraryFolder = folder;
 }
 
-QByteArray PrintFileTextReader::Read(const QString& localPath, const QByteArray& marker) const {
-    if (!m_encryptedYear) return ReadDrakeFile(localPath, kMaxPrintFileBytes).value_or(QByteArray());
-    if (m_libraryFolder.isEmpty()) return {};
+QByteArray PrintFileTextReader::Read(const QString& localPath, const QByteArray& marker) {
     const QByteArray text = ReadDrakeFile(localPath, kMaxPrintFileBytes).value_or(QByteArray());
-    if (text.isEmpty() || text.contains(marker)) return text;
-    if (!m_access.decrypter) return {};
-    return m_access.decrypter->Decrypt(m_libraryFolder, localPath).value_or(QByteArray());
+    if (!m_encryptedYear || text.isEmpty() || text.contains(marker)) return text;
+    if (m_libraryFolder.isEmpty()) {
+        m_skipped.Add("Drake's library DRKENCLIB.DLL was not found" +
+                      (m_drakeLibraryFolder.isEmpty() ? QString() : " in " + m_drakeLibraryFolder) + '.');
+        return {};
+    }
+    if (!m_access.decrypter) {
+        m_skipped.Add(QStringLiteral("Drake's library cannot be called on this computer."));
+        return {};
+    }
+    if (auto decrypted = m_access.decrypter->Decrypt(m_libraryFolder, localPath)) return *decrypted;
+    const QString problem = m_access.decrypter->LastProblem();
+    m_skipped.Add(problem.isEmpty() ? "Drake's library in " + m_drakeLibraryFolder + " returned no text."
+                                    : problem);
+    return {};
 }
 
 QByteArray ReadPrintFileText(const DrakeAccess& access, const QString& localPath, const QByteArray& marker) {

@@ -12,19 +12,37 @@ struct DrakeAccess;
 // than read into memory whole.
 inline constexpr qint64 kMaxPrintFileBytes = qint64(64) << 20;
 
+// Encrypted files a reader passed over, and why: the first reason met, as a
+// sentence.
+struct EncryptedSkips {
+    int count = 0;
+    QString reason;
+
+    void Add(const QString& why);
+    void Add(const EncryptedSkips& more);
+};
+
+// "14 encrypted files were skipped: " and the reason; empty when none were.
+QString EncryptedSkipsText(const EncryptedSkips& skips);
+
 // Reads print files and e-files of one tax year: the whole file as 8-bit
-// text; from tax year 2016 on a file without the marker goes through Drake's
+// text. From tax year 2016 on a file may be encrypted: one that holds the
+// marker is plain text and read as it is; any other goes through Drake's
 // library, which is looked for once, when the reader is made. Empty when the
-// file cannot be read.
+// file cannot be read; an encrypted file that is not turned into text is
+// counted with the reason.
 class PrintFileTextReader {
 public:
     explicit PrintFileTextReader(const DrakeAccess& access);
-    QByteArray Read(const QString& localPath, const QByteArray& marker = "SUMMARY") const;
+    QByteArray Read(const QString& localPath, const QByteArray& marker = "SUMMARY");
+    const EncryptedSkips& Skipped() const { return m_skipped; }
 
 private:
     const DrakeAccess& m_access;
     bool m_encryptedYear;
     QString m_libraryFolder; // local; empty when the library is missing
+    QString m_drakeLibraryFolder; // as Drake names it, for the reason of a skip
+    EncryptedSkips m_skipped;
 };
 
 // One file, for callers that read just one.

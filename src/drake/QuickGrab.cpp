@@ -25,7 +25,7 @@ QStringList FilesIn(const QString& folder, const QString& pattern) {
     return paths;
 }
 
-void AddEfileCandidates(const DrakeAccess& access, const QString& tid, std::vector<GrabCandidate>& out) {
+void AddEfileCandidates(const DrakeAccess& access, const QString& tid, GrabSearch& search) {
     const QString name = PrintFileNameFromTin(tid, access.locations.Year());
     if (name.isEmpty()) return;
     const QString folder =
@@ -35,9 +35,10 @@ void AddEfileCandidates(const DrakeAccess& access, const QString& tid, std::vect
     for (const QString& path : FilesIn(folder, name + ".E?" + access.locations.YearDigit())) {
         const QStringList addresses = reader.EfileAddressList(path).split(QChar(12), Qt::SkipEmptyParts);
         for (int i = 0; i < addresses.size(); ++i)
-            out.push_back({addresses[i], TypeOf(QFileInfo(path).fileName()),
-                           (i > 0 ? "K1: " : "") + OneLine(addresses[i])});
+            search.candidates.push_back({addresses[i], TypeOf(QFileInfo(path).fileName()),
+                                         (i > 0 ? "K1: " : "") + OneLine(addresses[i])});
     }
+    search.skipped.Add(reader.Skipped());
 }
 
 } // namespace
@@ -59,12 +60,12 @@ std::optional<DrakeWindow> FindDrakeWindow(const QStringList& titles) {
 GrabSearch GrabCandidates(const DrakeAccess& access, const QString& tid) {
     GrabSearch search;
     const int year = access.locations.Year();
-    if (year >= 2012) AddEfileCandidates(access, tid, search.candidates);
+    if (year >= 2012) AddEfileCandidates(access, tid, search);
     if (year >= 2023 || !search.candidates.empty()) return search;
 
     const QString folder = access.Local(access.locations.PrintFileFolder());
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
-        search.silent = true;
+        search.silent = search.skipped.count == 0;
         return search;
     }
     const QString name = PrintFileNameFromTin(tid, year);
@@ -77,6 +78,7 @@ GrabSearch GrabCandidates(const DrakeAccess& access, const QString& tid) {
             search.candidates.push_back(
                 {client.address, TypeOf(QFileInfo(path).fileName()), OneLine(client.address)});
     }
+    search.skipped.Add(reader.Skipped());
     return search;
 }
 
@@ -95,10 +97,11 @@ platform::Message NewerDrakeMessage(int year, int majorVersion) {
             "Quick Grab Error", platform::MsgButtons::Ok, platform::MsgIcon::Error};
 }
 
-platform::Message NoGrabAddressMessage(int year, const QString& tid) {
+platform::Message NoGrabAddressMessage(int year, const QString& tid, const EncryptedSkips& skipped) {
     const QString y = QString::number(year);
-    return {"No Drake " + y + " address information was found for " + tid + ".\r\n\r\nPlease calculate the "
-            "return in Drake " + y + " and try again.",
+    const QString why = skipped.count > 0 ? EncryptedSkipsText(skipped)
+                                          : "Please calculate the return in Drake " + y + " and try again.";
+    return {"No Drake " + y + " address information was found for " + tid + ".\r\n\r\n" + why,
             "Quick Grab Error", platform::MsgButtons::Ok};
 }
 

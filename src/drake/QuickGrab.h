@@ -1,6 +1,7 @@
 #pragma once
 // Quick Grab's model: Drake's window found by its title, and the addresses of
 // the client open there, from its e-file data or its print files.
+#include "drake/PrintFileText.h"
 #include "platform/MessageBoxes.h"
 
 #include <QChar>
@@ -32,7 +33,10 @@ struct GrabCandidate {
 
 struct GrabSearch {
     std::vector<GrabCandidate> candidates;
-    bool silent = false; // the print-file folder is missing: end without a message
+    // The print-file folder is missing and no encrypted file was passed
+    // over: end without a message.
+    bool silent = false;
+    EncryptedSkips skipped;
 };
 
 // The candidates of the client with this id in the access's tax year.
@@ -43,7 +47,9 @@ QString FormattedTid(const QString& tid);
 
 platform::Message NoDrakeClientMessage();
 platform::Message NewerDrakeMessage(int year, int majorVersion);
-platform::Message NoGrabAddressMessage(int year, const QString& tid);
+// Names the encrypted files passed over, when there were any, instead of
+// asking for the return to be calculated.
+platform::Message NoGrabAddressMessage(int year, const QString& tid, const EncryptedSkips& skipped = {});
 platform::Message NeedsX11Message();
 
 } // namespace drake

@@ -18,6 +18,9 @@ public:
     virtual std::optional<QByteArray> Decrypt(const QString& libraryFolder, const QString& printFile) = 0;
     // The scan is over: whatever was kept for it may go.
     virtual void EndScan() {}
+    // Why the library could not be used for the last file that failed, as a
+    // sentence; empty when the library ran and gave nothing for that file.
+    virtual QString LastProblem() const { return {}; }
 };
 
 } // namespace platform

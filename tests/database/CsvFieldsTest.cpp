@@ -91,4 +91,11 @@ TEST(DuplicateIndex, FindsTheLowestNumberAndSkipsDeletedSlots) {
     DuplicateIndex whole(MatchField::AllFields, records);
     EXPECT_EQ(whole.Find(records[3]), 3);
     EXPECT_EQ(whole.Find(AddressRecord::FromFields("Smith", "b", "", "", "X")), 0);
+    // Both fields together, whatever the other three hold.
+    DuplicateIndex pair(MatchField::NameAndAddress, records);
+    EXPECT_EQ(pair.Find(AddressRecord::FromFields("Smith ", "b", "62701", "Tag", "AB")), 3);
+    EXPECT_EQ(pair.Find(AddressRecord::FromFields("Smith", "a", "", "", "")), 2);
+    EXPECT_EQ(pair.Find(AddressRecord::FromFields("Smith", "c", "", "", "")), 0);
+    EXPECT_EQ(pair.Find(AddressRecord::FromFields("Smit", "hb", "", "", "")), 0)
+        << "where the name ends counts";
 }

@@ -30,8 +30,15 @@ TEST(ToProperCase, AddressExamples) {
         {"O'", "O'"},
         {"jane doe\r\n12 elm st\r\nspringfield, il 62701-1234",
          "Jane Doe\r\n12 Elm St\r\nSpringfield, IL 62701-1234"},
-        {"ACME\tWIDGETS", "Acme\tWidgets"}, // a tab starts a word too
-        {"ACME/WIDGETS", "Acme/widgets"},   // a slash does not
+        // Two letters after the city's comma are a state or province code.
+        {"JOHN DOE\r\n1 KING ST\r\nTORONTO, ON  M5V 2T6\r\nCANADA",
+         "John Doe\r\n1 King St\r\nToronto, ON  M5v 2t6\r\nCanada"},
+        {"PAT LEE\r\n2 B ST\r\nVANCOUVER,  BC, CANADA", "Pat Lee\r\n2 B St\r\nVancouver,  BC, Canada"},
+        {"ACME, BO CO\r\nSUITE 5, RM 2\r\nPARIS, 75008", "Acme, Bo CO\r\nSuite 5, Rm 2\r\nParis, 75008"},
+        {"DAVIS, ED", "Davis, Ed"},                                   // one line is a name, with no city
+        {"JOHN DOE\r\nQUEBEC, QC, ON", "John Doe\r\nQuebec, QC, On"}, // the word after the first comma only
+        {"ACME\tWIDGETS", "Acme\tWidgets"},                           // a tab starts a word too
+        {"ACME/WIDGETS", "Acme/widgets"},                             // a slash does not
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(ToProperCase(c.in, false), c.out) << c.in;

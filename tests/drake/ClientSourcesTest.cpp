@@ -230,7 +230,6 @@ TEST(CalculatedReturns, FilesThatVanishDuringTheScan) {
 
 TEST(CalculatedReturns, EfileYears) {
     DrakeDrive drive(2016);
-    drive.Write("DRAKE16/FT/DRKENCLIB.DLL", "MZ");
     fixtures::EfileFields f;
     f.name = "SMITH JOHN AND MARY LONG NAME THAT RUNS PAST FIFTY CHARS";
     drive.Write("DRAKE16/DT/9/CE000000/CE000000.EF6", fixtures::Efile(f));
@@ -290,6 +289,49 @@ TEST(ExportList, WithAndWithoutHeader) {
     }
 }
 
+// Plain e-files of the encrypted years are read without Drake's library or
+// its FT folder; the encrypted ones are passed over, counted in one message.
+TEST(CalculatedReturns, PlainEfilesNeedNoLibraryAndSkippedOnesAreCounted) {
+    fixtures::EfileFields ann, bob;
+    ann.name = "ALPHA ANN";
+    bob.name = "BRAVO BOB";
+    const QString notFound = "Drake's library DRKENCLIB.DLL was not found in C:\\DRAKE24\\FT.";
+    const struct {
+        const char* what;
+        int encrypted;
+        bool library;
+        QString text; // of the message; empty: none
+    } cases[] = {
+        {"plain only", 0, false, ""},
+        {"one encrypted", 1, false, "1 encrypted file was skipped: " + notFound},
+        {"two encrypted", 2, false, "2 encrypted files were skipped: " + notFound},
+        {"library but no way to call it", 2, true,
+         "2 encrypted files were skipped: Drake's library cannot be called on this computer."},
+    };
+    for (const auto& c : cases) {
+        DrakeDrive drive(2024);
+        drive.Write("DRAKE24/DT/1/CE000000/CE000000.EF4", fixtures::Efile(ann));
+        drive.Write("DRAKE24/DT/2/00ECB570/00ECB570.EF4", fixtures::Efile(bob));
+        for (int i = 0; i < c.encrypted; ++i)
+            drive.Write(QString("DRAKE24/DT/3/secret%1.EF4").arg(i), "\x13\x7F scrambled e-file");
+        if (c.library) drive.Write("DRAKE24/FT/DRKENCLIB.DLL", "MZ");
+        DrakeClientList list;
+        const LoadResult result = LoadCalculatedReturns(drive.Access(), kAnyAge, list, {});
+        EXPECT_EQ(Names(list), (QStringList{"Alpha Ann", "Bravo Bob"})) << c.what;
+        EXPECT_EQ(result.caption, "Select Drake Tax Client from 2024 Calculated Returns");
+        if (c.text.isEmpty()) {
+            EXPECT_FALSE(result.message) << c.what;
+            EXPECT_FALSE(QFileInfo::exists(drive.Root() + "/DRAKE24/FT")) << "no FT folder";
+            continue;
+        }
+        ASSERT_TRUE(result.message) << c.what;
+        EXPECT_EQ(*result.message,
+                  (platform::Message{c.text, "Encrypted Files Skipped", platform::MsgButtons::Ok,
+                                     platform::MsgIcon::Exclamation}))
+            << c.what;
+    }
+}
+
 TEST(ExportList, OlderYearsAndErrors) {
     DrakeDrive drive(2006);
     drive.Write("CLIENT.TXT", "JOHN,SMITH,123456789,,,,,,,12 ELM ST,SPRINGFIELD,IL,62701\r\n");
@@ -320,6 +362,50 @@ TEST(ExportList, OlderYearsAndErrors) {
     EXPECT_EQ(list.Count(), 0);
     ASSERT_TRUE(result.message);
     EXPECT_EQ(result.message->title, "Error Reading Export List");
+}
+
+// A fully quoted export writes its empty cells as "": the same rows as
+// without quotes.
+TEST(ExportList, QuotedEmptyCellsAreEmpty) {
+    const QByteArray header =
+        "TP_FIRSTNAME,TP_LASTNAME,TP_SOCIAL,X,SP_FIRSTNAME,SP_LASTNAME,Y,Z,CAREOF,ADDRESS,"
+        "CITY,STATE,ZIP";
+    const struct {
+        QList<QByteArray> cells;
+        const char* name;
+        const char* address;
+    } rows[] = {
+        {{"John", "Smith", "223456789", "", "", "", "", "", "", "2 Main St", "Springfield", "IL", "62701"},
+         "Smith, John",
+         "John Smith\r\n2 Main St\r\nSpringfield IL 62701"},
+        {{"DAVID", "DAVIS", "", "", "MARY", "", "", "", "", "5 OAK ST", "AUSTIN", "TX", "78701"},
+         "Davis, David & Mary",
+         "DAVID & MARY DAVIS\r\n5 OAK ST\r\nAUSTIN TX 78701"},
+        {{"ANN", "LEE", "", "", "BO", "KIM", "", "", "ATTN PAT", "1 A ST", "WACO", "TX", "76701"},
+         "Lee, Ann &  Kim, Bo",
+         "ANN LEE & BO KIM\r\nATTN PAT\r\n1 A ST\r\nWACO TX 76701"},
+    };
+    const auto file = [&](bool quoted) {
+        const auto line = [quoted](const QList<QByteArray>& cells) {
+            QByteArrayList out;
+            for (const QByteArray& cell : cells) out << (quoted ? '"' + cell + '"' : cell);
+            return out.join(',') + "\r\n";
+        };
+        QByteArray text = line(QByteArray(header).split(','));
+        for (const auto& row : rows) text += line(row.cells);
+        return text;
+    };
+    for (const bool quoted : {false, true}) {
+        DrakeDrive drive(2024);
+        drive.Write("DRAKE24/Export/CLIENT.TXT", file(quoted));
+        DrakeClientList list;
+        LoadExportList(drive.Access(), list, {});
+        ASSERT_EQ(list.Count(), int(std::size(rows))) << "quoted " << quoted;
+        for (int n = 1; n <= list.Count(); ++n) {
+            EXPECT_EQ(list[n].record.DisplayName(), rows[n - 1].name) << "quoted " << quoted;
+            EXPECT_EQ(list[n].record.FullAddress(), rows[n - 1].address) << "quoted " << quoted;
+        }
+    }
 }
 
 namespace {

@@ -57,12 +57,15 @@ TEST_F(Decryption, EfilesThroughTheLibrary) {
     access.decrypter = &decrypter;
     const QString before = QDir::currentPath();
     DrakeClientList list;
-    LoadCalculatedReturns(access, kAnyAge, list, {});
+    const LoadResult result = LoadCalculatedReturns(access, kAnyAge, list, {});
     EXPECT_EQ(QDir::currentPath(), before) << "the program's current folder stays";
     QStringList names;
     for (int n = 1; n <= list.Count(); ++n) names << list[n].ListText;
     EXPECT_EQ(names, (QStringList{"Alpha Ann", "Bravo Bob", "Plain Pat"}));
     EXPECT_EQ(decrypter.LastProblem(), "");
+    ASSERT_TRUE(result.message);
+    EXPECT_EQ(result.message->text,
+              "1 encrypted file was skipped: Drake's library in C:\\DRAKE16\\FT returned no text.");
 }
 
 TEST_F(Decryption, PathsAreData) {
@@ -96,6 +99,30 @@ TEST_F(Decryption, LibraryWithoutTheFunction) {
     EXPECT_FALSE(text);
     EXPECT_EQ(decrypter.LastProblem(),
               drive.Path("DRAKE16/FT") + "/DRKENCLIB.DLL has no function GETDECRYPTEDSTRINGFROMPRINTFILE.");
+}
+
+// A load passes the encrypted files over with Wine's reason, once, and
+// reads the plain ones.
+TEST(DecryptionUnavailable, TheLoadSaysWhy) {
+    fixtures::DrakeDrive drive(2016);
+    QFile::copy(TOLVANE_STANDIN_DLL, drive.Path("DRAKE16/FT/DRKENCLIB.DLL"));
+    fixtures::EfileFields plain, secret;
+    plain.name = "PLAIN PAT";
+    drive.Write("DRAKE16/DT/1/plain.EF6", fixtures::Efile(plain));
+    drive.Write("DRAKE16/DT/2/a.EF6", Encrypted(fixtures::Efile(secret)));
+    drive.Write("DRAKE16/DT/3/b.EF6", Encrypted(fixtures::Efile(secret)));
+    platform::WineDecrypterSettings noWine = Settings();
+    noWine.wine64 = "/nonexistent/wine64";
+    platform::WinePrintFileDecrypter withoutWine(noWine);
+    DrakeAccess access = drive.Access();
+    access.decrypter = &withoutWine;
+    DrakeClientList list;
+    const LoadResult result = LoadCalculatedReturns(access, kAnyAge, list, {});
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list[1].ListText, "Plain Pat");
+    ASSERT_TRUE(result.message);
+    EXPECT_EQ(result.message->text,
+              "2 encrypted files were skipped: Wine was not found (Debian's wine64 package).");
 }
 
 // Without Wine, the helper or a usable library, files are passed over and

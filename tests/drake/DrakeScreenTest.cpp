@@ -59,9 +59,9 @@ protected:
         table.Descriptions()[0] = "Tax Clients";
         table.RebuildLegend();
     }
-    void WriteExportList(const QByteArray& lines) {
-        QDir().mkpath(drive.path() + "/DRAKE24/Export");
-        QFile file(drive.path() + "/DRAKE24/Export/CLIENT.TXT");
+    void WriteExportList(const QByteArray& lines, const QString& yearFolder = "DRAKE24") {
+        QDir().mkpath(drive.path() + "/" + yearFolder + "/Export");
+        QFile file(drive.path() + "/" + yearFolder + "/Export/CLIENT.TXT");
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(lines);
     }
@@ -307,6 +307,53 @@ TEST_F(DrakeScreenTest, CopyingTwoEntriesWithABlankCategoryBoxStoresAlways) {
     EXPECT_EQ(records[2].EnvelopeTagline(), "");
 }
 
+TEST_F(DrakeScreenTest, CopyingTheSameClientsAgainSkipsTheEntriesAlreadyThere) {
+    WriteExportList(kThree);
+    auto screen = Open();
+    screen->show();
+    auto* list = screen->findChild<QListWidget*>("lstNames");
+    const auto copy = [&](const std::vector<int>& rows) {
+        list->clearSelection();
+        for (int row : rows) list->item(row)->setSelected(true);
+        ModalScreen cats([](QWidget* s) { s->findChild<QPushButton*>("cmdOK")->click(); });
+        t.messages.Answer(MsgAnswer::Ok);
+        Child<QAction>(screen.get(), "mnuCopy")->trigger();
+        return t.messages.shown().back();
+    };
+    // Adams and Jones, then all three: Smith alone is new.
+    EXPECT_EQ(copy({0, 1}).text, "Copied 2 entries to Address Database");
+    EXPECT_EQ(
+        copy({0, 1, 2}),
+        (Message{"Copied 1 entry to Address Database\r\n\r\n2 entries were already in the Address Database "
+                 "and were not copied again.",
+                 "Copy Completed", MsgButtons::Ok, MsgIcon::Information}));
+    EXPECT_EQ(copy({2}).text,
+              "Copied 0 entries to Address Database\r\n\r\n1 entry was already in the Address "
+              "Database and was not copied again.");
+
+    // The same name at another address is another entry; one that another
+    // workstation added meanwhile is there already.
+    WriteExportList(Line("JOHN", "SMITH", "123456789", "9 NEW RD") + Line("ROSA", "DIAZ", "555443333"));
+    Child<QAction>(screen.get(), "mnuRefresh")->trigger();
+    ASSERT_EQ(Items(*screen), (QStringList{"Diaz, Rosa", "Smith, John"}));
+    AddressStore other{t.files, reactions};
+    ASSERT_NE(
+        other.AppendRecord("Diaz, Rosa", "ROSA DIAZ\r\n12 ELM ST\r\nSPRINGFIELD IL 62701", "62701", "", "B"),
+        0);
+    EXPECT_EQ(copy({0, 1}).text,
+              "Copied 1 entry to Address Database\r\n\r\n1 entry was already in the Address "
+              "Database and was not copied again.");
+
+    ASSERT_TRUE(store.LoadAllRecords());
+    QStringList stored;
+    for (size_t n = 1; n < store.LoadedRecords().size(); ++n)
+        stored << store.LoadedRecords()[n].DisplayName() + " / " +
+                      store.LoadedRecords()[n].FullAddress().section("\r\n", 1, 1);
+    EXPECT_EQ(stored,
+              (QStringList{"Adams, Test / 5 OAK ST", "Jones, Mary / 1 SMITHY LN", "Smith, John / 12 ELM ST",
+                           "Diaz, Rosa / 12 ELM ST", "Smith, John / 9 NEW RD"}));
+}
+
 TEST_F(DrakeScreenTest, ExportHandsTheHighlightedEntriesToTheExportRoutine) {
     WriteExportList(kThree);
     std::vector<AddressRecord> exported;
@@ -372,6 +419,32 @@ TEST_F(DrakeScreenTest, AnotherTaxYearReloadsAndIsKept) {
     EXPECT_EQ(t.messages.shown()[0].title, "Error Reading Export List");
     EXPECT_EQ(screen->windowTitle(), "Select Drake Tax Client from 2023 Export List - 0 Entries");
     EXPECT_EQ(settings.DrakeYear, "2023");
+}
+
+TEST_F(DrakeScreenTest, TheCaptionNamesTheYearBeingLoaded) {
+    settings.DrakeYear = "2022";
+    WriteExportList(kThree, "DRAKE22");
+    WriteExportList(Line("JOHN", "SMITH", "123456789"));
+    auto screen = Open();
+    screen->yieldMilliseconds = 0;
+    screen->show();
+    EXPECT_EQ(screen->windowTitle(), "Select Drake Tax Client from 2022 Export List - 3 Entries");
+    // Seen from inside the load, at its first turn of the event loop.
+    QString during;
+    bool loading = false;
+    QMetaObject::invokeMethod(
+        screen.get(),
+        [&] {
+            during = screen->windowTitle();
+            loading = screen->findChild<QPushButton*>("cmdLoading")->isVisible();
+        },
+        Qt::QueuedConnection);
+    auto* years = Child<QComboBox>(screen.get(), "cboDrakeYear");
+    years->setCurrentText("2024");
+    emit years->activated(years->currentIndex());
+    EXPECT_TRUE(loading);
+    EXPECT_EQ(during, "Select Drake Tax Client from 2024 Export List");
+    EXPECT_EQ(screen->windowTitle(), "Select Drake Tax Client from 2024 Export List - 1 Entry");
 }
 
 TEST(VisibleClients, SearchTextInAddressOrListTextIgnoringCase) {

@@ -41,7 +41,7 @@ TEST(EfileClient, PostingLinesAndFilerGroup) {
         QString addr1, addr2, filer;
         QString careOf, street;
     } cases[] = {
-        {"upper-case care-of", "%JOHN SMITH", "12 ELM ST", "", "C/OJOHN SMITH", "12 ELM ST"},
+        {"upper-case care-of", "%JOHN SMITH", "12 ELM ST", "", "C/O JOHN SMITH", "12 ELM ST"},
         {"mixed-case care-of", "% Jane Doe", "12 ELM ST", "", "c/o Jane Doe", "12 ELM ST"},
         {"doubled suite", "", "123 MAIN ST STE STE 4 STE STE", "", "", "123 MAIN ST STE 4 STE STE"},
         {"longer filer street", "", "12 ELM", UsAddress("12 ELM STREET", "", "", ""), "", "12 ELM STREET"},
@@ -93,6 +93,54 @@ TEST(EfileClient, AddressText) {
     EXPECT_EQ(
         EfileAddressText(client.nameLine, "", client.street, client.city, client.state, client.zip, "", 0),
         "JOHN SMITH\r\n9 OAK LANE WEST\r\nDALLAS, TX  75201");
+}
+
+// The texts of the list entries of one e-file of 2024, for each case option:
+// one space after "C/O", and the state or province after the city's comma
+// in capitals.
+TEST(EfileList, CareOfAndRegionInEachCase) {
+    const QString toronto =
+        "AddGroup ForeignAddress\r\n\tSet AddressLine1Txt=1 KING ST W\r\n\tSet CityNm=TORONTO\r\n"
+        "\tSet ProvinceOrStateNm=ON\r\n\tSet ForeignPostalCd=M5V 2T6\r\n\tSet CountryCd=CA\r\n"
+        "EndGroup ForeignAddress\r\n";
+    const QString partner =
+        EfileK1Form("1065K_1", 1, "AddGroup PartnerName",
+                    Partner("BOB RAY", "2 B ST", "VANCOUVER",
+                            "\tSet ProvinceOrStateNm=BC\r\n\tSet ForeignPostalCd=V6B 1A1\r\n"
+                            "\tSet CountryCd=CA\r\n"));
+    EfileFields careOf, spaced, foreign, partnership;
+    careOf.addr1 = "%JANE DOE";
+    spaced.addr1 = "% Jane Doe";
+    foreign.filerGroup = toronto;
+    partnership.kind = "1065";
+    partnership.forms = partner;
+    // The address of the last entry: the client's, or its partner's.
+    const struct {
+        const char* what;
+        EfileFields fields;
+        int drakeCase;
+        const char* address;
+    } cases[] = {
+        {"care-of as Drake has it", careOf, 0,
+         "JOHN SMITH\r\nC/O JANE DOE\r\n12 ELM ST\r\nSPRINGFIELD, IL  62701-1234"},
+        {"care-of in proper case", careOf, 2,
+         "John Smith\r\nc/o Jane Doe\r\n12 Elm St\r\nSpringfield, IL  62701-1234"},
+        {"care-of with its space", spaced, 0,
+         "JOHN SMITH\r\nc/o Jane Doe\r\n12 ELM ST\r\nSPRINGFIELD, IL  62701-1234"},
+        {"province in proper case", foreign, 2,
+         "John Smith\r\n1 King St W\r\nToronto, ON  M5V 2T6\r\nCanada"},
+        {"province in upper case", foreign, 1, "JOHN SMITH\r\n1 KING ST W\r\nTORONTO, ON  M5V 2T6\r\nCANADA"},
+        {"a partner's province", partnership, 2, "Bob Ray\r\n2 B St\r\nVancouver, BC  V6B 1A1\r\nCanada"},
+    };
+    for (const auto& c : cases) {
+        fixtures::DrakeDrive drive(2024);
+        drive.Write("DRAKE24/DT/9/00ECB570/00ECB570.EF4", Efile(c.fields));
+        DrakeClientList list;
+        ClientCollector collector(list, LoadProgress{});
+        ScanEfileData(drive.Access(c.drakeCase), 32767, collector);
+        ASSERT_GT(list.Count(), 0) << c.what;
+        EXPECT_EQ(list[list.Count()].record.FullAddress(), c.address) << c.what;
+    }
 }
 
 TEST(EfileClient, MissingPartsAndTestReturns) {
@@ -212,7 +260,6 @@ TEST(EfileClients, ListEntriesAndQuickGrabText) {
                           Partner("BOB RAY", "2 B ST", "DALLAS", "\tSet StateAbbreviationCd=TX\r\n")) +
               EfileK1Form("1065K_1", 3, "AddGroup PartnerName", Partner("", "3 C ST", "WACO")) +
               EfileK1Form("1065K_1", 4, "AddGroup PartnerName", Partner("NOT READ", "4 D ST", "WACO"));
-    drive.Write("DRAKE23/FT/DRKENCLIB.DLL", "MZ");
     const QString path = drive.Write("DRAKE23/DT/9/ABCDEFGH/ABCDEFGH.EF3", Efile(f));
     const DrakeAccess access = drive.Access();
     EfileReader reader(access);
@@ -242,7 +289,6 @@ TEST(EfileClients, ListEntriesAndQuickGrabText) {
 TEST(EfileScan, FoldersAgeAndCancel) {
     fixtures::DrakeDrive drive(2023);
     EfileFields f;
-    drive.Write("DRAKE23/FT/DRKENCLIB.DLL", "MZ");
     drive.Write("DRAKE23/DT/top.EF3", Efile(f));
     drive.Write("DRAKE23/DT/1/one.ef3", Efile(f));                   // names ignore case
     drive.Write("DRAKE23/DT/1/CE000000/two.EX3", Efile(f));          // two levels down

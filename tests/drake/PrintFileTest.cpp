@@ -371,19 +371,50 @@ TEST(PrintFileReader, KeepsTheTextForTheRecipientsOnce) {
     EXPECT_FALSE(reader.ReadPrintFileRecipients().found) << "the text was taken";
 }
 
-TEST(PrintFileText, EncryptedYearsNeedTheLibrary) {
-    fixtures::DrakeDrive drive(2016);
-    const QString plain = drive.Write("DRAKE16/PF/plain", "xx SUMMARY xx");
-    const QString secret = drive.Write("DRAKE16/PF/secret", "scrambled");
+// Only files without their marker need Drake's library; those it cannot
+// turn into text are counted, with the reason.
+TEST(PrintFileText, EncryptedYearsNeedTheLibraryOnlyForEncryptedFiles) {
+    fixtures::DrakeDrive drive(2024);
+    const QString plain = drive.Write("DRAKE24/PF/plain", "xx SUMMARY xx");
+    const QString secret = drive.Write("DRAKE24/PF/secret", "scrambled");
     const DrakeAccess access = drive.Access();
-    // Without the library no file of 2016 is read, not even a plain one.
-    EXPECT_TRUE(ReadPrintFileText(access, plain).isEmpty());
-    drive.Write("DRAKE16/FT/DRKENCLIB.DLL", "MZ");
-    EXPECT_EQ(ReadPrintFileText(access, plain), "xx SUMMARY xx") << "used without the library";
-    EXPECT_TRUE(ReadPrintFileText(access, secret).isEmpty()) << "no decrypter";
-    EXPECT_EQ(ReadPrintFileText(access, secret, "scram"), "scrambled") << "the marker is the caller's";
-    EXPECT_TRUE(ReadPrintFileText(access, drive.Path("DRAKE16/PF/missing")).isEmpty());
-    EXPECT_TRUE(ReadPrintFileText(access, drive.Path("DRAKE16/PF")).isEmpty()) << "a folder";
+    PrintFileTextReader reader(access);
+    EXPECT_EQ(reader.Read(plain), "xx SUMMARY xx") << "read without the library or its folder";
+    EXPECT_TRUE(reader.Read(secret).isEmpty());
+    EXPECT_EQ(reader.Read(secret, "scram"), "scrambled") << "the marker is the caller's";
+    EXPECT_TRUE(reader.Read(drive.Path("DRAKE24/PF/missing")).isEmpty());
+    EXPECT_TRUE(reader.Read(drive.Path("DRAKE24/PF")).isEmpty()) << "a folder";
+    EXPECT_TRUE(reader.Read(drive.Write("DRAKE24/PF/empty", "")).isEmpty());
+    EXPECT_EQ(reader.Skipped().count, 1) << "missing, unreadable and empty files are no encrypted ones";
+    EXPECT_EQ(reader.Skipped().reason, "Drake's library DRKENCLIB.DLL was not found in C:\\DRAKE24\\FT.");
+
+    drive.Write("DRAKE24/FT/DRKENCLIB.DLL", "MZ");
+    PrintFileTextReader withLibrary(access);
+    EXPECT_EQ(withLibrary.Read(plain), "xx SUMMARY xx");
+    EXPECT_TRUE(withLibrary.Read(secret).isEmpty()) << "no decrypter";
+    EXPECT_EQ(withLibrary.Skipped().count, 1);
+    EXPECT_EQ(withLibrary.Skipped().reason, "Drake's library cannot be called on this computer.");
+
+    fixtures::DrakeDrive older(2015);
+    PrintFileTextReader plainYear(older.Access());
+    EXPECT_EQ(plainYear.Read(older.Write("DRAKE15/PF/any", "scrambled")), "scrambled") << "before 2016";
+    EXPECT_EQ(plainYear.Skipped().count, 0);
+}
+
+TEST(PrintFileClient, APlainPrintFileOf2024WithoutDrakesLibrary) {
+    fixtures::DrakeDrive drive(2024);
+    const QByteArray text =
+        PrintFileHead("SMITH JOHN") + BillMarker(2024) +
+        BillFields({"JOHN SMITH", "12 ELM ST", "SPRINGFIELD IL 627011234", "Preparer"}, 2024) +
+        "Invoice Date: SUMMARY";
+    const QString path = drive.Write("DRAKE24/PF/00ECB570.I00", text);
+    const DrakeAccess access = drive.Access();
+    PrintFileReader reader(access);
+    const PrintFileClient client = reader.ReadPrintFileClient(path);
+    EXPECT_TRUE(client.found);
+    EXPECT_EQ(client.address, "JOHN SMITH\r\n12 ELM ST\r\nSPRINGFIELD IL 62701-1234");
+    EXPECT_EQ(reader.Skipped().count, 0);
+    EXPECT_FALSE(QFileInfo::exists(drive.Root() + "/DRAKE24/FT"));
 }
 
 TEST(PrintFileText, HugeFilesArePassedOver) {

@@ -90,12 +90,14 @@ protected:
         s.DrakeYear = "2020";
         return s;
     }
-    // An e-file of the client in its folder below DT.
-    void WriteEfile(int year, const fixtures::EfileFields& fields, const QString& type = "I") {
+    // An e-file of the client in its folder below DT; Drake's FT folder is not needed for it.
+    void WriteEfile(int year, const QByteArray& bytes, const QString& type = "I") {
         const QString name = drake::PrintFileNameFromTin("123456789", year);
         const QString yy = QString::number(year % 100);
-        drive.Write("DRAKE" + yy + "/FT/DRKENCLIB.DLL", "MZ"); // Drake's program folder
-        drive.Write(QString("DRAKE%1/DT/9/%2/%2.E%3%4").arg(yy, name, type, yy.right(1)), fixtures::Efile(fields));
+        drive.Write(QString("DRAKE%1/DT/9/%2/%2.E%3%4").arg(yy, name, type, yy.right(1)), bytes);
+    }
+    void WriteEfile(int year, const fixtures::EfileFields& fields, const QString& type = "I") {
+        WriteEfile(year, fixtures::Efile(fields), type);
     }
     static fixtures::EfileFields Partnership() {
         fixtures::EfileFields f;
@@ -175,6 +177,54 @@ TEST_F(QuickGrabTest, NoDrakeWindowAndNewerDrakeAreReported) {
 
     s.NoDrake = true;
     EXPECT_EQ(Grab(s), "") << "no message with Drake features off";
+}
+
+// From 2016 on, files that hold their plain-text marker are read without
+// Drake's library; when only encrypted ones were found, the message says so.
+TEST(GrabCandidates, PlainFilesNeedNoLibraryAndSkippedOnesAreNamed) {
+    const QString name = drake::PrintFileNameFromTin("123456789", 2022);
+    const QByteArray printFile =
+        fixtures::PrintFileHead("SMITH JOHN") + fixtures::BillMarker(2022) +
+        fixtures::BillFields({"JOHN SMITH", "12 ELM ST", "SPRINGFIELD IL 62701", "Preparer"}, 2022) +
+        "Invoice Date: SUMMARY";
+    fixtures::DrakeDrive plain(2022);
+    plain.Write("DRAKE22/PF/" + name + ".I00", printFile);
+    drake::GrabSearch search = drake::GrabCandidates(plain.Access(), "123456789");
+    ASSERT_EQ(search.candidates.size(), 1u);
+    EXPECT_EQ(search.candidates[0].address, "JOHN SMITH\r\n12 ELM ST\r\nSPRINGFIELD IL 62701");
+    EXPECT_EQ(search.skipped.count, 0);
+    EXPECT_FALSE(QFileInfo::exists(plain.Root() + "/DRAKE22/FT"));
+
+    fixtures::DrakeDrive locked(2022);
+    locked.Write("DRAKE22/DT/9/" + name + "/" + name + ".EF2", "scrambled e-file");
+    const QString lockedPrintFile = locked.Write("DRAKE22/PF/" + name + ".I00", "scrambled print file");
+    search = drake::GrabCandidates(locked.Access(), "123456789");
+    EXPECT_TRUE(search.candidates.empty());
+    EXPECT_FALSE(search.silent);
+    EXPECT_EQ(drake::NoGrabAddressMessage(2022, "123456789", search.skipped),
+              (Message{"No Drake 2022 address information was found for 123456789.\r\n\r\n2 encrypted files "
+                       "were skipped: Drake's library DRKENCLIB.DLL was not found in C:\\DRAKE22\\FT.",
+                       "Quick Grab Error", MsgButtons::Ok}));
+
+    // Without a print-file folder the grab ends silently only when nothing was passed over.
+    QFile::remove(lockedPrintFile);
+    QDir(locked.Root() + "/DRAKE22/PF").removeRecursively();
+    search = drake::GrabCandidates(locked.Access(), "123456789");
+    EXPECT_FALSE(search.silent);
+    EXPECT_EQ(search.skipped.count, 1);
+}
+
+TEST_F(QuickGrabTest, AnEncryptedEfileWithoutDrakesLibraryIsNamed) {
+    WriteEfile(2024, QByteArray("scrambled e-file"));
+    windows.Add(kDrake2024);
+    MainSettings s = Settings();
+    t.messages.Answer(MsgAnswer::Ok);
+    EXPECT_EQ(Grab(s), "");
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown().back(),
+              (Message{"No Drake 2024 address information was found for 123456789.\r\n\r\n1 encrypted file "
+                       "was skipped: Drake's library DRKENCLIB.DLL was not found in C:\\DRAKE24\\FT.",
+                       "Quick Grab Error", MsgButtons::Ok}));
 }
 
 TEST_F(QuickGrabTest, APartnershipWithTwoPartnersOffersThreeAddresses) {

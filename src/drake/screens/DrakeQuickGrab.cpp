@@ -41,7 +41,8 @@ QString RunQuickGrab(const QuickGrabContext& context) {
                                     QDate::currentDate()};
     drake::GrabSearch search = drake::GrabCandidates(access, window->tid);
     if (search.candidates.empty()) {
-        if (!search.silent) Show(context.services, drake::NoGrabAddressMessage(window->year, window->tid));
+        if (!search.silent)
+            Show(context.services, drake::NoGrabAddressMessage(window->year, window->tid, search.skipped));
         return {};
     }
     if (search.candidates.size() == 1) return search.candidates.front().address;

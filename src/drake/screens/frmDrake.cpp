@@ -4,6 +4,7 @@
 #include "app/MainSettings.h"
 #include "database/Database.h"
 #include "drake/ClientSources.h"
+#include "drake/CopyToDatabase.h"
 #include "drake/VisibleClients.h"
 #include "drake/screens/frmDrakeCats.h"
 #include "platform/MessageBoxes.h"
@@ -332,6 +333,8 @@ void frmDrake::Reload() {
     qApp->installEventFilter(this);
     drake::LoadProgress progress{[this](int count) { LoadingCount(count); }, &AbortLoading};
     const drake::DrakeAccess access = Access();
+    // The caption names the year and source being read, not the last ones.
+    setWindowTitle(drake::SourceCaption(m_source, access.locations.Year()));
     LoadingCount(0);
     std::optional<platform::Message> message;
     switch (m_source) {
@@ -579,21 +582,19 @@ void frmDrake::CopyToDatabase() {
     frmDrakeCats cats(*m_context.categories, int(entries.size()), this);
     cats.exec();
     if (cats.Cancel) return;
-    AddressStore& store = *m_context.store;
-    int copied = 0;
-    for (int n : entries) {
-        const AddressRecord& r = m_clients[n].record;
-        const AddressRecord copy = AddressRecord::FromFields(
-            r.DisplayName(), r.FullAddress(), r.PostnetBarcode(), QString(), cats.CatReturnVal);
-        const int at = store.AppendRecord(copy);
-        if (at == 0) break; // the store has reported why
-        ++copied;
-        // The loaded table follows the file only while it holds every record.
-        if (store.LoadedRecords().size() == size_t(at)) store.PutLoadedRecord(at, copy);
-    }
-    Show(m_context.services, {"Copied " + QString::number(copied) + (copied == 1 ? " entry" : " entries") +
-                                  " to Address Database",
-                              "Copy Completed", platform::MsgButtons::Ok, platform::MsgIcon::Information});
+    std::vector<AddressRecord> chosen;
+    for (int n : entries) chosen.push_back(m_clients[n].record);
+    const drake::CopyResult result =
+        drake::CopyToAddressDatabase(*m_context.store, chosen, cats.CatReturnVal);
+    const int copied = result.copied, there = result.alreadyThere;
+    QString text =
+        "Copied " + QString::number(copied) + (copied == 1 ? " entry" : " entries") + " to Address Database";
+    if (there > 0)
+        text += "\r\n\r\n" + QString::number(there) +
+                (there == 1 ? " entry was already in the Address Database and was not copied again."
+                            : " entries were already in the Address Database and were not copied again.");
+    Show(m_context.services,
+         {text, "Copy Completed", platform::MsgButtons::Ok, platform::MsgIcon::Information});
 }
 
 void frmDrake::ExportEntries() {

@@ -38,7 +38,7 @@ public:
     void EndScan() override;
 
     // Why the helper could not be used last; empty when it could.
-    QString LastProblem() const { return m_problem; }
+    QString LastProblem() const override { return m_problem; }
 
 private:
     bool Start(const QString& libraryFolder);
