@@ -1,0 +1,42 @@
+#pragma once
+// What an Intelligent Mail barcode encodes: the 20-digit tracking code
+// (Barcode ID, Service Type ID, Mailer ID, serial number) and the routing
+// code (none, the ZIP, ZIP+4, or ZIP+4 with the two delivery-point digits),
+// as the barcode's 65 bar states: 'F' full, 'A' ascender, 'D' descender,
+// 'T' tracker. Drawing the bars belongs to the envelope layout
+// (envelope/ImbBars.h).
+#include <QString>
+
+#include <optional>
+
+namespace imb {
+
+inline constexpr int kBars = 65;
+
+struct TrackingCode {
+    QString barcodeId;   // two digits, the second 0 to 4
+    QString serviceType; // three digits
+    QString mailerId;    // six or nine digits
+    QString serial;      // nine digits after a six-digit Mailer ID, six after a nine-digit one
+
+    // The 20 digits in order.
+    QString Digits() const { return barcodeId + serviceType + mailerId + serial; }
+};
+
+// Why the code cannot be printed, for the user; empty when it can.
+QString TrackingProblem(const TrackingCode& code);
+
+// The routing code of a barcode text such as "12345-6789": its digits when
+// it holds none, 5, 9 or 11 of them and nothing but digits, blanks and
+// hyphens; nothing otherwise.
+std::optional<QString> RoutingDigits(const QString& barcodeText);
+
+// The bar states of a 20-digit tracking code and a routing code of 0, 5, 9
+// or 11 digits; empty when either is not so.
+QString BarStates(const QString& tracking, const QString& routing);
+
+// The digits under the barcode, grouped as the Postal Service prints them:
+// "01 234 567094 987654321 01234567891".
+QString HumanReadable(const TrackingCode& code, const QString& routing);
+
+} // namespace imb
