@@ -1,17 +1,17 @@
 #include "Program.h"
 
 #include "app/DataFiles.h"
-#include "app/MainSettings.h"
-#include "app/Version.h"
 #include "app/FileLocations.h"
+#include "app/MainSettings.h"
 #include "app/Startup.h"
 #include "app/UpdateCheck.h"
+#include "app/Version.h"
 #include "app/frmFileLocations.h"
 #include "app/frmUpdate.h"
 #include "database/Categories.h"
 #include "database/DatabasePrompts.h"
-#include "database/UspsChecker.h"
 #include "database/DatabaseSeams.h"
+#include "database/UspsChecker.h"
 #include "database/frmDatabase.h"
 #include "database/frmExport.h"
 #include "drake/DrakeQuickGrab.h"
@@ -21,6 +21,7 @@
 #include "platform/linux/InstanceMarker.h"
 #include "platform/linux/WineDecrypter.h"
 #include "platform/linux/XcbWindowTitles.h"
+#include "ui/HelpKey.h"
 
 #include <QApplication>
 
@@ -31,6 +32,8 @@ StartedProgram::~StartedProgram() = default;
 StartedProgram RunStartup(const platform::Services& services, const QStringList& arguments) {
     StartedProgram program;
     program.marker = BeginStartup(services);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        program.helpKey = InstallHelpKey(*app, services);
     program.files = std::make_unique<DataFiles>(services.drives);
     program.categories = std::make_unique<categories::CategoryTable>();
 

@@ -7,6 +7,7 @@
 #include "ExportList.h"
 #include "FilingAddresses.h"
 #include "PrintFileText.h"
+#include "app/HelpTopics.h"
 #include "drake/AddressText.h"
 #include "envelope/basPostNet.h"
 #include "platform/AnsiCodec.h"
@@ -214,7 +215,7 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
             result.message = UnreadableFile(path,
                                             "calculated at least one return in the " + QString::number(year) +
                                                 " Drake Tax program.",
-                                            "Error Reading CSM Database", 40);
+                                            "Error Reading CSM Database", help::kDrakeReturns);
             break;
         }
         ReadCsmDatabase(file, access, ageLimitDays, collector);
@@ -239,7 +240,7 @@ LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, cons
     if (!data) {
         result.message = UnreadableFile(path.isEmpty() ? access.locations.ExportListPath() : path,
                                         "performed the Client Export from the Drake Tax program.",
-                                        "Error Reading Export List", 43);
+                                        "Error Reading Export List", help::kDrakeExportList);
         return result;
     }
     const QStringList lines = platform::FromAnsi(*data).split(kCrLf);
