@@ -35,7 +35,7 @@ inline QString DatabaseFolder() {
 // A failed step is not retried.
 class NoRetry : public AddressStoreReactions {
 public:
-    bool RetryFileStep(int, const QString&) override { return false; }
+    bool RetryFileStep(int, const QString&, const QString&) override { return false; }
     void DatabaseTooLarge(const QString&, qint64) override {}
     void LocksRefused(const QString&) override {}
 };

@@ -9,7 +9,7 @@ namespace {
 
 class GiveUp : public AddressStoreReactions {
 public:
-    bool RetryFileStep(int, const QString&) override { return false; }
+    bool RetryFileStep(int, const QString&, const QString&) override { return false; }
     void DatabaseTooLarge(const QString&, qint64) override {}
     void LocksRefused(const QString&) override {}
 };

@@ -21,6 +21,7 @@
 #include "platform/linux/InstanceMarker.h"
 #include "platform/linux/WineDecrypter.h"
 #include "platform/linux/XcbWindowTitles.h"
+#include "ui/HelpKey.h"
 
 #include <QApplication>
 
@@ -32,6 +33,8 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
     StartedProgram program;
     program.marker = std::make_unique<platform::InstanceMarker>("TolvaneMutex");
     BeginStartup(services);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        program.helpKey = InstallHelpKey(*app, services);
     program.files = std::make_unique<DataFiles>(services.drives);
     program.categories = std::make_unique<categories::CategoryTable>();
 

@@ -2,6 +2,7 @@
 // The composition root: makes the shared objects of a run (data-file paths,
 // categories, the address store) and the main window, and keeps them together
 // until the program ends.
+#include <QObject>
 #include <QStringList>
 
 #include <memory>
@@ -40,6 +41,7 @@ struct StartedProgram {
     std::unique_ptr<platform::PrintFileDecrypter> decrypter;
     // The desktop's window titles, where Quick Grab looks for Drake.
     std::unique_ptr<platform::WindowTitles> windowTitles;
+    std::unique_ptr<QObject> helpKey;    // F1 on every screen
     std::unique_ptr<frmMain> mainWindow; // null when start-up ended the program
     std::unique_ptr<DatabaseScreenContext> databaseScreen;
 };

@@ -15,8 +15,8 @@ void ApplyLocations(MainSettings& s, const FileLocations& l) {
     s.NoDrake = l.NoDrake;
 }
 
-FileLocations ReadFileLocations(const platform::SettingsStore& store, const QString& programFolder) {
-    const MainSettings s = settings::LoadMainSettings(store, {programFolder, 0});
+FileLocations ReadFileLocations(const platform::SettingsStore& store, const QString& defaultDatabaseFolder) {
+    const MainSettings s = settings::LoadMainSettings(store, {defaultDatabaseFolder, 0});
     return LocationsOf(s);
 }
 

@@ -21,7 +21,7 @@ struct FileLocations {
 FileLocations LocationsOf(const MainSettings& settings);
 void ApplyLocations(MainSettings& settings, const FileLocations& locations);
 
-FileLocations ReadFileLocations(const platform::SettingsStore& store, const QString& programFolder);
+FileLocations ReadFileLocations(const platform::SettingsStore& store, const QString& defaultDatabaseFolder);
 // Written at once, so that the database folder is found again before the
 // main window writes its settings at exit.
 void WriteFileLocations(platform::SettingsStore& store, const FileLocations& locations);

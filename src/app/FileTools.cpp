@@ -152,7 +152,9 @@ void CopyFiles(const QString& pattern, const QString& targetFolder, CopyRun& run
     if (!attempt([&] { return ListFiles(sourceFolder.isEmpty() ? "." : sourceFolder, namePattern, names); }))
         return;
     if (names.isEmpty()) {
-        r.Write("Copying " + namePattern + " ... Failed - File not found.\n");
+        r.Write("Copying " + namePattern +
+                (run.fromDatabaseFolder ? " ... Skipped - the office has no such file yet.\n"
+                                        : " ... Failed - File not found.\n"));
         return;
     }
     for (const QString& name : names) {

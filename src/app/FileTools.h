@@ -34,6 +34,9 @@ enum class ReplaceAnswer { Yes, YesToAll, No, Cancel };
 struct CopyRun {
     bool askBeforeReplacing = true;
     bool cancelled = false;
+    // A backup of the database folder: a data file it does not hold is one
+    // the office has not made yet, which is no failure.
+    bool fromDatabaseFolder = false;
 };
 
 // Where CopyFiles reports and whom it asks.

@@ -43,7 +43,9 @@ struct Key {
     Write write = Write::Always;
 };
 
-QString ProgramFolderDefault(const MainSettings&, const SettingsContext& c) { return c.programFolder; }
+QString DatabaseFolderDefault(const MainSettings&, const SettingsContext& c) {
+    return c.defaultDatabaseFolder;
+}
 QString FtFromPfDefault(const MainSettings& s, const SettingsContext&) {
     QString ft = s.DrakePFDir;
     ft.replace(QStringLiteral("#\\PF"), QStringLiteral("#\\FT"));
@@ -62,7 +64,7 @@ using M = MainSettings;
 
 // Order matters where a default is made of an earlier value.
 const Key kKeys[] = {
-    {D, "DBFolder", Format::Text, &M::DBFolder, "", {}, ProgramFolderDefault, Write::WhenNotEmpty},
+    {D, "DBFolder", Format::Text, &M::DBFolder, "", {}, DatabaseFolderDefault, Write::WhenNotEmpty},
     {D, "WindowState", Format::Int, &M::WindowState, "0", OneOf(0, 2)},
     {D, "Height", Format::Real, &M::Height, "5775", Limited(kMinHeight, kMaxHeight)},
     {D, "Width", Format::Real, &M::Width, "7065", Limited(kMinWidth, kMaxWidth)},

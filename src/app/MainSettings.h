@@ -67,7 +67,7 @@ struct MainSettings {
 
 // What some defaults are made of.
 struct SettingsContext {
-    QString programFolder;
+    QString defaultDatabaseFolder;
     int majorVersion = 0;
 };
 

@@ -44,7 +44,8 @@ void AddressStore::ClearLoadedRecords() { m_records.assign(1, AddressRecord::Bla
 
 bool AddressStore::Step(SharedFile& file, const std::function<bool()>& step) {
     while (!step()) {
-        if (!m_reactions.RetryFileStep(platform::FileErrorNumber(file.errorNumber()), file.errorString()))
+        if (!m_reactions.RetryFileStep(platform::FileErrorNumber(file.errorNumber()), file.errorString(),
+                                       AddressFilePath()))
             return false;
     }
     return true;

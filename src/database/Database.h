@@ -19,9 +19,9 @@ class DatabaseGuard;
 class AddressStoreReactions {
 public:
     virtual ~AddressStoreReactions() = default;
-    // A file step failed: true = try it again, false = give up (the program
-    // is ending).
-    virtual bool RetryFileStep(int errorNumber, const QString& description) = 0;
+    // A file step on `path` failed: true = try it again, false = give up (the
+    // program is ending).
+    virtual bool RetryFileStep(int errorNumber, const QString& description, const QString& path) = 0;
     // Another workstation changed a record the user was changing.
     virtual void ConflictFound() {}
     // The address file is larger than the store can hold: nothing was

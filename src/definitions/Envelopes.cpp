@@ -137,9 +137,8 @@ bool DefinitionsLock::SaveDefinitions(const EnvelopeDefinitions& definitions, co
     return m_file.replaceContents(path, definitions.FileContents());
 }
 
-bool DefinitionsLock::AcquireDefinitionsLock(const QString& path) {
+platform::OpenResult DefinitionsLock::AcquireDefinitionsLock(const QString& path) {
     platform::SharedFile::Options options;
     options.create = true;
-    return m_file.open(path, platform::FileAccess::ReadWrite, platform::ShareMode::DenyWrite, options) ==
-           platform::OpenResult::Opened;
+    return m_file.open(path, platform::FileAccess::ReadWrite, platform::ShareMode::DenyWrite, options);
 }

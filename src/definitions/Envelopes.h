@@ -86,7 +86,10 @@ private:
 // the definitions file itself, opened with other writers denied.
 class DefinitionsLock {
 public:
-    bool AcquireDefinitionsLock(const QString& path);
+    // SharingViolation while another editor holds it; Failed when the file
+    // cannot be opened for writing at all (FailureReason says why).
+    platform::OpenResult AcquireDefinitionsLock(const QString& path);
+    QString FailureReason() const { return m_file.errorString(); }
     // Saves while the lock is held: the new file is locked before it replaces
     // the old one, so no second editor gets in during the save. With no live
     // entry the file stays, empty, to keep holding the lock. False when the

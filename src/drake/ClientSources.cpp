@@ -2,6 +2,7 @@
 
 #include "address/AddressText.h"
 #include "address/PostnetCode.h"
+#include "app/HelpTopics.h"
 #include "drake/CsmDatabase.h"
 #include "drake/DrakeEF.h"
 #include "drake/DrakeFile.h"
@@ -231,7 +232,7 @@ LoadResult LoadCalculatedReturns(const DrakeAccess& access, int ageLimitDays, Dr
             result.message = UnreadableFile(path,
                                             "calculated at least one return in the " + QString::number(year) +
                                                 " Drake Tax program.",
-                                            "Error Reading CSM Database", 40);
+                                            "Error Reading CSM Database", help::kDrakeReturns);
             break;
         }
         ReadCsmDatabase(file, access, ageLimitDays, collector);
@@ -255,7 +256,7 @@ LoadResult LoadExportList(const DrakeAccess& access, DrakeClientList& list, cons
     if (!data) {
         result.message = UnreadableFile(path.isEmpty() ? access.locations.ExportListPath() : path,
                                         "performed the Client Export from the Drake Tax program.",
-                                        "Error Reading Export List", 43);
+                                        "Error Reading Export List", help::kDrakeExportList);
         return result;
     }
     const QStringList lines = platform::FromAnsi(*data).split(kCrLf);

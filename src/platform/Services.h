@@ -32,10 +32,18 @@ struct Services {
     const Printers* printers = nullptr;
     HttpClient* http = nullptr;
     SecretStore* secrets = nullptr;
-    QString programFolder; // empty = the folder of the running program file
+    QString programFolder;  // empty = the folder of the running program file
+    QString userDataFolder; // empty = $XDG_DATA_HOME/Tolvane
 
     // The folder of the running program file (or the one given above).
     QString ProgramFolder() const;
+    // The user's own data folder, made when the database first goes there.
+    QString UserDataFolder() const;
+    // The database folder when none is set: the program folder where this
+    // user can write to it (a copy run from its own folder), else the user's
+    // own data folder, as an installed program's folder belongs to root.
+    QString DefaultDatabaseFolder() const;
+    bool DefaultsToUserDataFolder() const;
 
     void CloseHelpWindows() const;
     void ShowHelpTopic(int topic) const;

@@ -11,8 +11,13 @@ namespace platform {
 class FolderBrowser {
 public:
     virtual ~FolderBrowser() = default;
-    // The chosen folder, or nothing when the user cancels.
-    virtual std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder) = 0;
+    // The chosen folder, or nothing when the user cancels. A note is shown in
+    // the dialog, below the folders.
+    virtual std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder,
+                                                   const QString& note) = 0;
+    std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder) {
+        return BrowseForFolder(title, startFolder, {});
+    }
 };
 
 class HelpViewer {

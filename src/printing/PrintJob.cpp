@@ -65,7 +65,7 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
     const QString inUse = ShortPrinterName(queue);
     if (inUse != wanted) report.AddNotInstalled(wanted, inUse);
     // Only this program's own unfinished job: other users' jobs are theirs.
-    printers.CancelUnfinishedJobs(queue, kEnvelopeJobTitle);
+    printers.CancelUnfinishedJobs(queue, request.title);
     result.queue = queue;
 
     const platform::PrintQueueDetails details = printers.Details(queue);
@@ -75,7 +75,7 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
     }
 
     platform::JobOptions options;
-    options.title = kEnvelopeJobTitle;
+    options.title = request.title;
     if (prefs.PrinterPrefsExist(inUse)) {
         const PrinterPrefsRead saved = prefs.LoadPrinterPrefs(inUse);
         if (!saved.problem.isEmpty()) prompts.PrefsUnusable(inUse, saved.problem);

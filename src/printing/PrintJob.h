@@ -17,6 +17,7 @@ class Printers;
 // The title of the program's jobs on a queue, by which an unfinished one of
 // an earlier run is known.
 inline constexpr const char* kEnvelopeJobTitle = "Tolvane Envelopes";
+inline constexpr const char* kTestEnvelopeJobTitle = "Tolvane Test Envelope";
 
 struct PrintRequest {
     EnvelopeDefinition definition;
@@ -29,6 +30,9 @@ struct PrintRequest {
     // Set for a page that is no addressed envelope (the editor's test
     // envelope): draws every page instead.
     EnvelopePrintJob::PageDrawing drawPage;
+    // The job's name in the print queue; an unfinished job of the same name
+    // left on the queue is this program's own and is cancelled first.
+    QString title = kEnvelopeJobTitle;
 };
 
 // What the job asks of the user; the screens answer.

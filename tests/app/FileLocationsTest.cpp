@@ -127,14 +127,28 @@ TEST(frmFileLocations, DefaultsAskFirst) {
     }
 }
 
+TEST(frmFileLocations, DefaultsOfAnInstalledCopyAreTheUsersOwnFolder) {
+    Screen s;
+    s.t.MakeProgramFolderUnwritable();
+    s.t.messages.Answer(MsgAnswer::Yes);
+    s.Click("cmdDefaults");
+    ASSERT_EQ(s.t.messages.shown().size(), 1u);
+    EXPECT_EQ(s.t.messages.shown()[0].text,
+              "Default Address Database Location:  your own Tolvane data folder\r\n\r\n(" +
+                  s.t.userDataFolder() +
+                  ")\r\n\r\n\r\nDefault Drake Program Drive:  C:\r\nDefault Drake Data Drive:  C:\r\n"
+                  "\r\n\r\nRestore default location values?");
+    EXPECT_EQ(s.Find<QLineEdit>("txtFolder")->text(), s.t.userDataFolder());
+}
+
 TEST(frmFileLocations, BrowseAndMapDrive) {
     Screen s;
     s.t.folders.answers = {"/mnt/office", "", "/mnt/drake"};
     s.Click("cmdBrowse");
     EXPECT_EQ(s.Find<QLineEdit>("txtFolder")->text(), "/mnt/office");
     ASSERT_EQ(s.t.folders.asked.size(), 1u);
-    EXPECT_EQ(s.t.folders.asked[0].first,
-              "Select Address Database Folder\n[You must have read/write access to the selected folder]");
+    EXPECT_EQ(s.t.folders.asked[0].first, "Select Address Database Folder") << "one line, for the title bar";
+    EXPECT_EQ(s.t.folders.notes[0], "[You must have read/write access to the selected folder]");
     EXPECT_EQ(s.t.folders.asked[0].second, "/srv/tolvane");
 
     s.Find<QComboBox>("cboMapLetter")->setCurrentText("G:");
@@ -255,6 +269,23 @@ TEST(frmProgress, RestoreWithoutPreferenceFiles) {
     EXPECT_TRUE(progress.findChild<QPushButton*>("cmdOK")->isVisible());
     QTest::keyClick(&progress, Qt::Key_Escape);
     EXPECT_FALSE(progress.isVisible());
+}
+
+// A new office has an address database and definitions but no categories or
+// printer preferences yet: nothing has failed.
+TEST(frmProgress, BackupOfANewOfficeSkipsWhatItHasNotMadeYet) {
+    RunFolders f;
+    for (const char* name : {"Envelope.dat", "Envelope.def"}) WriteBytes(f.source + "/" + name, name);
+    frmProgress progress(frmProgress::Backup, f.source, f.target, f.t.services);
+    progress.Run();
+    EXPECT_EQ(
+        progress.Transcript(),
+        Header("Backing up", f.source, f.target) +
+            "\nAddress Database:\nCopying Envelope.dat ... OK.\n"
+            "\nCategory Definitions:\nCopying Envelope.cat ... Skipped - the office has no such file yet.\n"
+            "\nEnvelope Definitions:\nCopying Envelope.def ... OK.\n"
+            "\nPrinter Preferences:\nCopying *.pref ... Skipped - the office has no such file yet.\n"
+            "\nProcess completed.\n");
 }
 
 TEST(frmProgress, YesToAllCarriesAcrossGroups) {

@@ -109,6 +109,13 @@ TEST(CopyFiles, WildcardGroupAndMissingFiles) {
     filetools::CopyFiles(f.target + "/*.cat", f.source, run, none);
     EXPECT_EQ(none.transcript, "Copying *.cat ... Failed - File not found.\n");
 
+    // Backing up a new office's folder: what it has not made yet is skipped.
+    Recorder newOffice;
+    CopyRun backup;
+    backup.fromDatabaseFolder = true;
+    filetools::CopyFiles(f.target + "/*.cat", f.source, backup, newOffice);
+    EXPECT_EQ(newOffice.transcript, "Copying *.cat ... Skipped - the office has no such file yet.\n");
+
     Recorder nothing;
     filetools::CopyFiles("", f.target, run, nothing);
     filetools::CopyFiles(f.source + "/*.pref", "", run, nothing);

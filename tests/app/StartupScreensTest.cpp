@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,16 +27,37 @@
 
 TEST(frmFolderError, ShowsTheFolderAndStartsOnExit) {
     TestServices t;
-    frmFolderError screen("Q:", t.services);
+    frmFolderError screen("Q:", "There is no drive Q: on this workstation.", t.services);
     EXPECT_EQ(screen.windowTitle(), "Tolvane - Folder Access Error");
     EXPECT_EQ(screen.findChild<QLineEdit*>("txtSpecLoc")->text(), "Q:");
     EXPECT_TRUE(screen.findChild<QLineEdit*>("txtSpecLoc")->isReadOnly());
     EXPECT_TRUE(screen.findChild<QRadioButton*>("optAction0")->isChecked());
     EXPECT_EQ(screen.findChild<QRadioButton*>("optAction1")->text(),
               "&Use the Tolvane program folder for data file storage.");
+    EXPECT_EQ(screen.findChild<QLabel*>("lblProblem")->text(),
+              "Reason:  There is no drive Q: on this workstation.");
     EXPECT_EQ(t.shell.beeps, 1);
     QTest::mouseClick(screen.findChild<QPushButton*>("cmdHelp"), Qt::LeftButton);
     EXPECT_EQ(t.help.topics, std::vector<int>{200});
+}
+
+// Where the program folder cannot be written, the default folder the screen
+// offers is the user's own data folder.
+TEST(frmFolderError, OffersTheUsersOwnFolderWhenTheProgramFolderIsClosed) {
+    TestServices t;
+    t.MakeProgramFolderUnwritable();
+    t.folders.answers = {""};
+    frmFolderError screen("/srv/gone", "Permission denied", t.services);
+    screen.show();
+    auto* own = screen.findChild<QRadioButton*>("optAction1");
+    EXPECT_EQ(own->text(), "&Use your own Tolvane data folder for data file storage.");
+    screen.findChild<QRadioButton*>("optAction2")->setChecked(true);
+    QTest::mouseClick(screen.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    ASSERT_EQ(t.folders.asked.size(), 1u);
+    EXPECT_EQ(t.folders.asked[0].second, t.userDataFolder()) << "browsing starts there too";
+    own->setChecked(true);
+    QTest::mouseClick(screen.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+    EXPECT_EQ(screen.ChosenFolder(), t.userDataFolder());
 }
 
 TEST(frmFolderError, ChoicesDecideTheFolder) {
@@ -53,7 +75,7 @@ TEST(frmFolderError, ChoicesDecideTheFolder) {
     for (const auto& c : cases) {
         TestServices t;
         t.folders.answers = c.browse;
-        frmFolderError screen("Q:", t.services);
+        frmFolderError screen("Q:", "There is no drive Q: on this workstation.", t.services);
         screen.show();
         screen.findChild<QRadioButton*>(QString("optAction%1").arg(c.option))->setChecked(true);
         QTest::mouseClick(screen.findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
@@ -71,7 +93,7 @@ TEST(frmFolderError, ChoicesDecideTheFolder) {
 
 TEST(frmFolderError, EscapeActsAsOk) {
     TestServices t;
-    frmFolderError screen("Q:", t.services);
+    frmFolderError screen("Q:", "There is no drive Q: on this workstation.", t.services);
     screen.show();
     screen.findChild<QRadioButton*>("optAction1")->setChecked(true);
     QTest::keyClick(&screen, Qt::Key_Escape);

@@ -230,6 +230,21 @@ TEST_F(DatabaseTest, SameRecordComparesEveryField) {
     EXPECT_TRUE(SameRecord(a, lower, true));
 }
 
+// A refused access says what the user can do about it; it is never taken
+// for another workstation's lock.
+TEST_F(DatabaseTest, FileErrorPromptOfARefusedAccessPointsToTheFolderSetting) {
+    PromptingStoreReactions reactions(t.services);
+    t.messages.Answer(MsgAnswer::Retry);
+    EXPECT_TRUE(reactions.RetryFileStep(75, "Permission denied", "/srv/office/Envelope.dat"));
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(t.messages.shown()[0].text,
+              "Error 75 (Permission denied)\r\n\r\nFile: /srv/office/Envelope.dat\r\n\r\n"
+              "You may not change this file. Ask for write access to it, or choose a database folder you may "
+              "write to in Options, Setup File Locations.\r\n\r\n"
+              "Please correct this error if possible, then select Retry.\r\n\r\n"
+              "Or select Cancel to exit from Tolvane");
+}
+
 TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
     QDir().mkpath(path()); // a folder where the file should be: every open fails
     int prompts = 0;
@@ -242,9 +257,9 @@ TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
     ASSERT_EQ(t.messages.shown().size(), 2u);
     const auto& m = t.messages.shown()[0];
     EXPECT_EQ(m.title, "Tolvane Error");
-    EXPECT_TRUE(m.text.startsWith("Error 57 ("));
-    EXPECT_TRUE(m.text.endsWith(")\r\n\r\nPlease correct this error if possible, then select Retry.\r\n\r\n"
-                                "Or select Cancel to exit from Tolvane"));
+    EXPECT_EQ(m.text, "Error 57 (Is a directory)\r\n\r\nFile: " + path() +
+                          "\r\n\r\nPlease correct this error if possible, then select Retry.\r\n\r\n"
+                          "Or select Cancel to exit from Tolvane");
     EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
     EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
     EXPECT_FALSE(t.lifecycle.Ended());

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -137,6 +138,41 @@ TEST_F(DefineScreenTest, ASecondEditorIsTurnedAway) {
                       "Please try again when the other user has finished.");
     EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
     EXPECT_EQ(m.helpTopic, kDefineHelpTopic);
+}
+
+// A definitions file that cannot be opened for writing is no other user's
+// lock: the message names the file and the system's reason.
+TEST_F(DefineScreenTest, AFileThatCannotBeWrittenIsToldApartFromAnotherUser) {
+    const QString path = t.files.LocalDefinitionsFile();
+    const struct {
+        QString place; // what stands in the way
+        QString reason;
+    } cases[] = {
+        {"folder", "Is a directory"},             // a folder named Envelope.def
+        {"missing", "No such file or directory"}, // the database folder is gone
+    };
+    for (const auto& c : cases) {
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (c.place == "folder") QDir().mkpath(path);
+        DataFiles files = t.files;
+        if (c.place == "missing") files.SetFolder(t.dir() + "/gone");
+        const QString shownPath = files.LocalDefinitionsFile();
+        t.messages.Answer(MsgAnswer::Ok);
+        EXPECT_EQ(DefineEnvelopes(t.services, files, definitions, "", {}, nullptr), "")
+            << c.place.toStdString();
+        ASSERT_EQ(t.messages.shown().size(), 1u);
+        const platform::Message& m = t.messages.shown()[0];
+        EXPECT_EQ(m.title, "Cannot Write Envelope Definitions");
+        EXPECT_EQ(m.text, "Tolvane cannot write the envelope definitions file:\r\n\r\n" + shownPath +
+                              "\r\n\r\nReason: " + c.reason +
+                              "\r\n\r\nChoose a database folder you may write to in Options, Setup File "
+                              "Locations, or ask for write access to this one.");
+        EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+        EXPECT_EQ(m.helpTopic, help::kFileLocations);
+        t.messages.clear();
+    }
+    QDir(path).removeRecursively();
 }
 
 TEST_F(DefineScreenTest, APrinterNotInstalledIsLockedUntilOverridden) {
@@ -369,6 +405,19 @@ TEST_F(DefineOnQueuesTest, TheTestEnvelopeCarriesARulerFromThePapersEdge) {
     ASSERT_EQ(inches.size(), 9u);
     for (size_t i = 0; i < inches.size(); ++i) EXPECT_NEAR(inches[i], double(i + 1) + 0.03, 0.01) << i;
     EXPECT_NE(FindWord(pages[0], "SAMPLE"), nullptr);
+
+    // Named on the queue as what it is, apart from the office's envelopes.
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "Envelopes", 0, CUPS_WHICHJOBS_ALL);
+    int newest = -1;
+    QString title;
+    for (int i = 0; i < count; ++i)
+        if (jobs[i].id > newest) {
+            newest = jobs[i].id;
+            title = QString::fromUtf8(jobs[i].title);
+        }
+    cupsFreeJobs(count, jobs);
+    EXPECT_EQ(title, "Tolvane Test Envelope");
 }
 
 } // namespace

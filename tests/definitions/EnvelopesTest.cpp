@@ -251,7 +251,7 @@ TEST(Envelopes, LockedSaveThatRunsOutOfDiskKeepsTheOldFileAndTheLock) {
     list.LoadDefinitions(path);
     list.Append(Sample("B"));
     DefinitionsLock lock;
-    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    ASSERT_EQ(lock.AcquireDefinitionsLock(path), platform::OpenResult::Opened);
     {
         const FileSizeLimit fullDisk(EnvelopeDefinition::kRecordSize + 10);
         EXPECT_FALSE(lock.SaveDefinitions(list, path));
@@ -266,12 +266,12 @@ TEST(Envelopes, EditorLockRefusesASecondWorkstationThatCanStillLoad) {
     const QString path = dir.path() + "/Envelope.def";
     WriteFile(path, Records({Sample("A"), Sample("B")}));
     DefinitionsLock lock;
-    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    ASSERT_EQ(lock.AcquireDefinitionsLock(path), platform::OpenResult::Opened);
     // The second workstation: the editor lock is refused, loading still works.
     EXPECT_EQ(ProbeOpen(path, "RW", "write"), "violation");
     EXPECT_EQ(ProbeOpen(path, "R", "none"), "opened");
     DefinitionsLock second;
-    EXPECT_FALSE(second.AcquireDefinitionsLock(path));
+    EXPECT_EQ(second.AcquireDefinitionsLock(path), platform::OpenResult::SharingViolation);
     EnvelopeDefinitions list;
     list.LoadDefinitions(path);
     EXPECT_EQ(list.Count(), 2);
@@ -285,7 +285,7 @@ TEST(Envelopes, EditorLockHoldsAcrossItsOwnSaves) {
     WriteFile(path, Records({Sample("A")}));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     DefinitionsLock lock;
-    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    ASSERT_EQ(lock.AcquireDefinitionsLock(path), platform::OpenResult::Opened);
     EnvelopeDefinitions list;
     list.LoadDefinitions(path);
     list.Append(Sample("B"));
@@ -327,7 +327,8 @@ TEST(Envelopes, SavesKeepTheGroupAndPermissions) {
         {"save under the editor lock",
          [](const EnvelopeDefinitions& list, const QString& path) {
              DefinitionsLock lock;
-             return lock.AcquireDefinitionsLock(path) && lock.SaveDefinitions(list, path);
+             return lock.AcquireDefinitionsLock(path) == platform::OpenResult::Opened &&
+                    lock.SaveDefinitions(list, path);
          }},
     };
     for (const auto& c : cases) {
@@ -363,7 +364,7 @@ TEST(Envelopes, EditorLockCreatesAMissingFileEmpty) {
     QTemporaryDir dir;
     const QString path = dir.path() + "/Envelope.def";
     DefinitionsLock lock;
-    ASSERT_TRUE(lock.AcquireDefinitionsLock(path));
+    ASSERT_EQ(lock.AcquireDefinitionsLock(path), platform::OpenResult::Opened);
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(QFileInfo(path).size(), 0);
 }

@@ -9,12 +9,14 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -438,7 +440,8 @@ TEST_F(LogoSetupTest, BrowseAndClear) {
     EXPECT_EQ(files.asked.filters.front(),
               "Graphic Files (*.bmp *.emf *.gif *.ico *.jpg *.jpeg *.png *.wmf)");
     EXPECT_EQ(files.asked.filters.size(), 9);
-    EXPECT_TRUE(files.asked.startFolder.endsWith("Logo"));
+    EXPECT_EQ(files.asked.startFolder, QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+        << "no Logo folder in the database folder: the user's pictures";
     EXPECT_EQ(dialog.LogoFile(), file);
     EXPECT_FALSE(Child<QLabel>(dialog, "picLogo")->pixmap().isNull());
     files.answer.clear();
@@ -448,4 +451,20 @@ TEST_F(LogoSetupTest, BrowseAndClear) {
     dialog.ClearFile();
     EXPECT_EQ(dialog.LogoFile(), "");
     EXPECT_TRUE(Child<QLabel>(dialog, "picLogo")->pixmap().isNull());
+}
+
+TEST_F(LogoSetupTest, BrowseStartsInTheDatabaseFoldersLogoFolder) {
+    struct Files : platform::FileDialogs {
+        platform::OpenFileRequest asked;
+        std::optional<QString> OpenFile(const platform::OpenFileRequest& r) override {
+            asked = r;
+            return std::nullopt;
+        }
+    } files;
+    t.services.files = &files;
+    QDir(t.dir()).mkpath("office/LOGO");
+    t.drives->SetDrive('S', t.dir() + "/office");
+    frmGraphic dialog(settings, t.services, "S:\\");
+    Child<QPushButton>(dialog, "cmdBrowse")->click();
+    EXPECT_EQ(files.asked.startFolder, t.dir() + "/office/LOGO") << "through the drive map, in any case";
 }

@@ -12,6 +12,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QMap>
+
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -25,6 +28,30 @@ TEST_F(MainWindowTest, MenusCarryTheirCaptions) {
     EXPECT_EQ(Child<QAction>(w.get(), "mnuForceCaps")->shortcut(), QKeySequence("Ctrl+U"));
     EXPECT_EQ(Child<QAction>(w.get(), "mnuRefresh")->shortcut(), QKeySequence("F5"));
     EXPECT_EQ(Child<QAction>(w.get(), "mnuCheckNow")->text(), "&Check for Update Now");
+}
+
+// Within one menu each access key reaches one entry, so Alt and the letter
+// never stop at the first of two.
+TEST_F(MainWindowTest, EachMenuUsesEachAccessKeyOnce) {
+    auto w = Open();
+    std::function<void(QMenu*)> check = [&](QMenu* menu) {
+        QMap<QChar, QString> taken;
+        for (QAction* a : menu->actions()) {
+            const QString text = a->text().section('\t', 0, 0);
+            const qsizetype amp = text.indexOf('&');
+            if (amp >= 0 && amp + 1 < text.size()) {
+                const QChar key = text[amp + 1].toUpper();
+                EXPECT_FALSE(taken.contains(key))
+                    << menu->title().toStdString() << ": \"" << taken.value(key).toStdString() << "\" and \""
+                    << text.toStdString() << "\"";
+                taken[key] = text;
+            }
+            if (a->menu()) check(a->menu());
+        }
+    };
+    for (QAction* a : w->menuBar()->actions())
+        if (a->menu()) check(a->menu());
+    EXPECT_EQ(Child<QAction>(w.get(), "mnuPrintPdf")->text(), "Print &to PDF File...");
 }
 
 TEST_F(MainWindowTest, SettingsSurviveARestart) {

@@ -44,3 +44,28 @@ TEST(IniSettingsStore, ReadsHandEditedListValuesAsText) {
     platform::IniSettingsStore store(path);
     EXPECT_EQ(store.ReadSetting("Default", "EnvFilterList"), ",A,B,");
 }
+
+// The forms the README gives for values written into the file by hand, and
+// what the plain forms turn into.
+TEST(IniSettingsStore, HandWrittenValuesNeedTheReadmesForm) {
+    const struct {
+        const char* line;
+        QString value;
+    } cases[] = {
+        {"DBFolder=S:\\\\TOLVANE", "S:\\TOLVANE"},
+        {"DBFolder=S:\\TOLVANE", "S:OLVANE"}, // a single backslash starts an escape
+        {"RetAddr=\"Austin, TX\"", "Austin, TX"},
+        {"RetAddr=Austin, TX", "Austin,TX"}, // a list whose blank is lost
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/Tolvane.ini";
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("[Default]\n") + c.line + "\n");
+        f.close();
+        platform::IniSettingsStore store(path);
+        const QString key = QString(c.line).section('=', 0, 0);
+        EXPECT_EQ(store.ReadSetting("Default", key), c.value) << c.line;
+    }
+}

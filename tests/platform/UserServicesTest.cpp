@@ -1,9 +1,14 @@
 #include "platform/linux/QtUserServices.h"
+#include "support/ModalScreen.h"
 #include "support/TestServices.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,6 +67,54 @@ TEST(HelpViewer, StaysUsableWhileModalWindowsAreOpen) {
         viewer.ShowTopic(10);
     }
     EXPECT_TRUE(EscClosesHelp()) << "help outlives the dialog it was asked for from";
+}
+
+// The warning the definitions editor shows while another user has it open
+// has OK and Help; Esc closes it like OK.
+TEST(MessageBoxes, EscClosesABoxWithOneAnswerBesideItsHelpButton) {
+    FakeHelpViewer help;
+    platform::QtMessageBoxes boxes(&help);
+    const struct {
+        platform::MsgButtons buttons;
+        platform::MsgAnswer answer;
+    } cases[] = {
+        {platform::MsgButtons::Ok, platform::MsgAnswer::Ok},
+        {platform::MsgButtons::YesNo, platform::MsgAnswer::No},
+        {platform::MsgButtons::RetryCancel, platform::MsgAnswer::Cancel},
+    };
+    for (const auto& c : cases) {
+        ModalScreen user([](QWidget* box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (!box->isVisible()) return;
+            ADD_FAILURE() << "Esc left the box open";
+            qobject_cast<QMessageBox*>(box)->buttons().front()->click();
+        });
+        platform::Message m;
+        m.title = "Multi-User Conflict";
+        m.text = "Only one user at a time may access the Envelope Definitions screen.";
+        m.buttons = c.buttons;
+        m.helpTopic = 25;
+        EXPECT_EQ(boxes.Show(m), c.answer) << int(c.buttons);
+    }
+    EXPECT_TRUE(help.topics.empty());
+}
+
+TEST(FolderBrowser, ShowsTheNoteInTheDialogAndTheTitleOnItsBar) {
+    QTemporaryDir start;
+    platform::QtFolderBrowser browser;
+    QString title, note, shownFolder;
+    ModalScreen user([&](QWidget* dialog) {
+        title = dialog->windowTitle();
+        if (auto* label = dialog->findChild<QLabel*>("lblNote")) note = label->text();
+        shownFolder = static_cast<QFileDialog*>(dialog)->directory().absolutePath();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    EXPECT_EQ(browser.BrowseForFolder("Select Address Database Folder", start.path(),
+                                      "[You must have read/write access to the selected folder]"),
+              std::nullopt);
+    EXPECT_EQ(title, "Select Address Database Folder");
+    EXPECT_EQ(note, "[You must have read/write access to the selected folder]");
+    EXPECT_EQ(shownFolder, start.path());
 }
 
 TEST(DesktopShell, SaysSoWhenNoProgramTakesTheAddress) {

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,10 @@ TEST_F(PrintScreensTest, PrintToPdfWritesTheSameEnvelopesToAFile) {
     const QString path = t.dir() + "/archive";
     t.fileDialogs.answers << path;
     Child<QAction>(w.get(), "mnuPrintPdf")->trigger();
+    ASSERT_EQ(t.fileDialogs.saveAsked.size(), 1u);
+    EXPECT_EQ(t.fileDialogs.saveAsked[0].defaultName,
+              QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Envelopes.pdf")
+        << "proposed in the user's documents";
     const auto pages = ReadPdf(path + ".pdf");
     ASSERT_EQ(pages.size(), 1u);
     QStringList words;

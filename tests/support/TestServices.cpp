@@ -1,9 +1,12 @@
 #include "TestServices.h"
 
 #include <QDir>
+#include <QFile>
 
-std::optional<QString> FakeFolderBrowser::BrowseForFolder(const QString& title, const QString& start) {
+std::optional<QString> FakeFolderBrowser::BrowseForFolder(const QString& title, const QString& start,
+                                                          const QString& note) {
     asked.emplace_back(title, start);
+    notes << note;
     const QString answer = answers.isEmpty() ? QString() : answers.takeFirst();
     if (answer.isEmpty()) return std::nullopt;
     return answer;
@@ -27,7 +30,14 @@ TestServices::TestServices() {
     services.pictures = &pictures;
     services.printers = &printers;
     services.programFolder = programFolder();
+    services.userDataFolder = userDataFolder();
     RestartSettings();
+}
+
+void TestServices::MakeProgramFolderUnwritable() {
+    QFile blocker(m_dir.path() + "/installed");
+    blocker.open(QIODevice::WriteOnly);
+    services.programFolder = blocker.fileName() + "/tolvane";
 }
 
 void TestServices::RestartSettings() {

@@ -23,7 +23,10 @@ class FakeFolderBrowser : public platform::FolderBrowser {
 public:
     QStringList answers;                            // taken from the front; an empty text cancels
     std::vector<std::pair<QString, QString>> asked; // title, start folder
-    std::optional<QString> BrowseForFolder(const QString& title, const QString& start) override;
+    QStringList notes;
+    using platform::FolderBrowser::BrowseForFolder;
+    std::optional<QString> BrowseForFolder(const QString& title, const QString& start,
+                                           const QString& note) override;
 };
 
 class FakeHelpViewer : public platform::HelpViewer {
@@ -87,6 +90,12 @@ public:
 
     QString dir() const { return m_dir.path(); }
     QString programFolder() const { return m_dir.path() + "/program"; }
+    // Where the user's own data goes when the program folder cannot be written.
+    QString userDataFolder() const { return m_dir.path() + "/home/.local/share/Tolvane"; }
+    // The program folder becomes one this user cannot write to, even as root:
+    // a file stands where one of its levels should be, as an installed
+    // program's folder belongs to root.
+    void MakeProgramFolderUnwritable();
     QString iniPath() const { return m_dir.path() + "/config/Tolvane.ini"; }
     // A new settings store on the same INI file, as after a restart.
     void RestartSettings();

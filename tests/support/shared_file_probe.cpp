@@ -35,7 +35,7 @@ static const char* Outcome(OpenResult r) {
 // A failed file step ends the run.
 class GiveUp : public AddressStoreReactions {
 public:
-    bool RetryFileStep(int errorNumber, const QString& description) override {
+    bool RetryFileStep(int errorNumber, const QString& description, const QString&) override {
         std::fprintf(stderr, "Error %d (%s)\n", errorNumber, description.toLocal8Bit().constData());
         std::exit(4);
     }

@@ -33,13 +33,14 @@ void WarnHelpUnavailable(const platform::Services& s, int number, const QString&
 } // namespace
 
 void StartupFolderScreens::OpenFileLocations() {
-    frmFileLocations screen(ReadFileLocations(*m_services.settings, m_services.ProgramFolder()), m_services);
+    frmFileLocations screen(ReadFileLocations(*m_services.settings, m_services.DefaultDatabaseFolder()),
+                            m_services);
     screen.onApply = [this](const FileLocations& l) { WriteFileLocations(*m_services.settings, l); };
     screen.exec();
 }
 
-QString StartupFolderScreens::OpenFolderError(const QString& folder) {
-    frmFolderError screen(folder, m_services);
+QString StartupFolderScreens::OpenFolderError(const QString& folder, const QString& problem) {
+    frmFolderError screen(folder, problem, m_services);
     screen.exec();
     return screen.ChosenFolder();
 }

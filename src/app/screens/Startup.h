@@ -18,7 +18,7 @@ class StartupFolderScreens : public FolderScreens {
 public:
     explicit StartupFolderScreens(const platform::Services& services) : m_services(services) {}
     void OpenFileLocations() override;
-    QString OpenFolderError(const QString& folder) override;
+    QString OpenFolderError(const QString& folder, const QString& problem) override;
 
 private:
     const platform::Services& m_services;

@@ -35,8 +35,10 @@ QString FileList() {
 
 } // namespace
 
-QString DefaultLocationsQuestion(const QString& programFolder) {
-    return "Default Address Database Location:  Tolvane program folder\r\n\r\n(" + programFolder +
+QString DefaultLocationsQuestion(const QString& folder, bool userDataFolder) {
+    return QString("Default Address Database Location:  ") +
+           (userDataFolder ? "your own Tolvane data folder" : "Tolvane program folder") + "\r\n\r\n(" +
+           folder +
            ")\r\n\r\n\r\nDefault Drake Program Drive:  C:\r\nDefault Drake Data Drive:  C:\r\n\r\n\r\n"
            "Restore default location values?";
 }
@@ -231,21 +233,22 @@ void frmFileLocations::MapDrive() {
 
 void frmFileLocations::Browse() {
     if (!m_services.folders) return;
-    const auto folder = m_services.folders->BrowseForFolder(
-        "Select Address Database Folder\n[You must have read/write access to the selected folder]",
-        m_txtFolder->text());
+    const auto folder =
+        m_services.folders->BrowseForFolder("Select Address Database Folder", m_txtFolder->text(),
+                                            "[You must have read/write access to the selected folder]");
     if (folder) m_txtFolder->setText(*folder);
 }
 
 void frmFileLocations::Defaults() {
     platform::Message m;
     m.title = "Default Locations:";
-    m.text = DefaultLocationsQuestion(m_services.ProgramFolder());
+    m.text =
+        DefaultLocationsQuestion(m_services.DefaultDatabaseFolder(), m_services.DefaultsToUserDataFolder());
     m.buttons = platform::MsgButtons::YesNo;
     m.defaultButton = 2;
     m.icon = platform::MsgIcon::Question;
     if (m_services.messages->Show(m) != platform::MsgAnswer::Yes) return;
-    m_txtFolder->setText(m_services.ProgramFolder());
+    m_txtFolder->setText(m_services.DefaultDatabaseFolder());
     SelectDrive(m_drvDrakeProg, "C:");
     SelectDrive(m_drvDrakeData, "C:");
 }

@@ -61,6 +61,6 @@ private:
 };
 
 // The questions the screen asks.
-QString DefaultLocationsQuestion(const QString& programFolder);
+QString DefaultLocationsQuestion(const QString& folder, bool userDataFolder);
 QString ConfirmBackupQuestion(const QString& databaseFolder, const QString& target);
 QString ConfirmRestoreQuestion(const QString& source, const QString& databaseFolder);

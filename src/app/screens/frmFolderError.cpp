@@ -1,5 +1,6 @@
 #include "app/screens/frmFolderError.h"
 
+#include "app/HelpTopics.h"
 #include "platform/Services.h"
 #include "platform/UserServices.h"
 #include "ui/TextBoxMenu.h"
@@ -13,7 +14,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-frmFolderError::frmFolderError(const QString& folder, const platform::Services& services, QWidget* parent)
+frmFolderError::frmFolderError(const QString& folder, const QString& problem,
+                               const platform::Services& services, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_services(services),
       m_folder(folder) {
     setObjectName("frmFolderError");
@@ -36,12 +38,18 @@ frmFolderError::frmFolderError(const QString& folder, const platform::Services& 
     m_txtSpecLoc->setObjectName("txtSpecLoc");
     m_txtSpecLoc->setReadOnly(true);
     clsTBMenu::Attach(m_txtSpecLoc);
+    auto* lblProblem = new QLabel("Reason:  " + problem, this);
+    lblProblem->setObjectName("lblProblem");
+    lblProblem->setWordWrap(true);
+    lblProblem->setVisible(!problem.isEmpty());
 
     auto* lblOptions = new QLabel("Options:", this);
     lblOptions->setFont(bold);
-    const char* captions[3] = {"&Exit Tolvane (so you can correct the problem).",
-                               "&Use the Tolvane program folder for data file storage.",
-                               "&Browse for another folder to use for data file storage."};
+    const QString captions[3] = {"&Exit Tolvane (so you can correct the problem).",
+                                 services.DefaultsToUserDataFolder()
+                                     ? "&Use your own Tolvane data folder for data file storage."
+                                     : "&Use the Tolvane program folder for data file storage.",
+                                 "&Browse for another folder to use for data file storage."};
     for (int i = 0; i < 3; ++i) {
         m_optAction[i] = new QRadioButton(captions[i], this);
         m_optAction[i]->setObjectName(QString("optAction%1").arg(i));
@@ -54,7 +62,7 @@ frmFolderError::frmFolderError(const QString& folder, const platform::Services& 
     auto* cmdOK = new QPushButton("OK", this);
     cmdOK->setObjectName("cmdOK");
     cmdOK->setDefault(true);
-    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_services.ShowHelpTopic(200); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { m_services.ShowHelpTopic(help::kFolderError); });
     connect(cmdOK, &QPushButton::clicked, this, &frmFolderError::OnOk);
 
     auto* top = new QHBoxLayout;
@@ -68,6 +76,7 @@ frmFolderError::frmFolderError(const QString& folder, const platform::Services& 
     layout->addLayout(top);
     layout->addWidget(lblLoc);
     layout->addWidget(m_txtSpecLoc);
+    layout->addWidget(lblProblem);
     layout->addWidget(lblOptions);
     for (auto* opt : m_optAction) layout->addWidget(opt);
     layout->addLayout(buttons);
@@ -82,10 +91,10 @@ void frmFolderError::OnOk() {
     if (m_optAction[0]->isChecked()) {
         m_folder.clear();
     } else if (m_optAction[1]->isChecked()) {
-        m_folder = m_services.ProgramFolder();
+        m_folder = m_services.DefaultDatabaseFolder();
     } else {
-        const auto chosen =
-            m_services.folders->BrowseForFolder("Select Tolvane Data Folder", m_services.ProgramFolder());
+        const auto chosen = m_services.folders->BrowseForFolder("Select Tolvane Data Folder",
+                                                                m_services.DefaultDatabaseFolder());
         if (!chosen) return; // the screen stays open
         m_folder = *chosen;
     }

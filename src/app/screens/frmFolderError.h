@@ -1,6 +1,7 @@
 #pragma once
-// Shown when the database folder cannot be used: exit, use the program
-// folder, or browse for another.
+// Shown when the database folder cannot be used, with the system's reason:
+// exit, use the default folder (the program folder, or the user's own data
+// folder where the program folder cannot be written), or browse for another.
 #include <QDialog>
 
 class QLineEdit;
@@ -12,7 +13,8 @@ struct Services;
 class frmFolderError : public QDialog {
     Q_OBJECT
 public:
-    frmFolderError(const QString& folder, const platform::Services& services, QWidget* parent = nullptr);
+    frmFolderError(const QString& folder, const QString& problem, const platform::Services& services,
+                   QWidget* parent = nullptr);
 
     // The folder to use after the screen closed; empty = exit the program.
     QString ChosenFolder() const { return m_folder; }

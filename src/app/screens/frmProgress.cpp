@@ -59,6 +59,7 @@ void frmProgress::Run() {
     if (m_started) return;
     m_started = true;
     filetools::CopyRun run;
+    run.fromDatabaseFolder = Operation == Backup;
     Write(Operation == Backup ? "Backing up Tolvane data files.\n" : "Restoring Tolvane data files.\n");
     Write("\nSource: " + Quoted(Source) + "\n\nTarget: " + Quoted(Target) + "\n\n");
     const QString folder = Source.endsWith('/') ? Source : Source + '/';

@@ -6,6 +6,11 @@
 
 namespace {
 
+// The number FileErrorNumber gives a refused access (EACCES, EPERM, EROFS).
+constexpr int kAccessErrorNumber = 75;
+constexpr const char* kAccessAdvice = "You may not change this file. Ask for write access to it, or choose a "
+                                      "database folder you may write to in Options, Setup File Locations.";
+
 QString GroupedNumber(qint64 value) {
     QString digits = QString::number(value < 0 ? -value : value);
     for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, ',');
@@ -14,12 +19,21 @@ QString GroupedNumber(qint64 value) {
 
 } // namespace
 
-bool PromptingStoreReactions::RetryFileStep(int errorNumber, const QString& description) {
+QString FileErrorPromptText(int errorNumber, const QString& description, const QString& path,
+                            const QString& advice) {
+    QString text = "Error " + QString::number(errorNumber) + " (" + description + ")\r\n\r\n";
+    if (!path.isEmpty()) text += "File: " + path + "\r\n\r\n";
+    if (!advice.isEmpty()) text += advice + "\r\n\r\n";
+    return text + "Please correct this error if possible, then select Retry.\r\n\r\n" +
+           "Or select Cancel to exit from Tolvane";
+}
+
+bool PromptingStoreReactions::RetryFileStep(int errorNumber, const QString& description,
+                                            const QString& path) {
     platform::Message m;
     m.title = "Tolvane Error";
-    m.text = "Error " + QString::number(errorNumber) + " (" + description + ")\r\n\r\n" +
-             "Please correct this error if possible, then select Retry.\r\n\r\n" +
-             "Or select Cancel to exit from Tolvane";
+    m.text = FileErrorPromptText(errorNumber, description, path,
+                                 errorNumber == kAccessErrorNumber ? kAccessAdvice : QString());
     m.buttons = platform::MsgButtons::RetryCancel;
     m.icon = platform::MsgIcon::Exclamation;
     if (m_services.messages->Show(m) == platform::MsgAnswer::Retry) return true;

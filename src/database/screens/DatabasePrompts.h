@@ -14,7 +14,7 @@ public:
     explicit PromptingStoreReactions(const platform::Services& services) : m_services(services) {}
     // Retry/Cancel prompt: true = Retry; Cancel ends the program through
     // ShutDown and gives false.
-    bool RetryFileStep(int errorNumber, const QString& description) override;
+    bool RetryFileStep(int errorNumber, const QString& description, const QString& path) override;
     void ConflictFound() override;
     void DatabaseTooLarge(const QString& path, qint64 bytes) override;
     void LocksRefused(const QString& folder) override;
@@ -22,6 +22,11 @@ public:
 private:
     const platform::Services& m_services;
 };
+
+// The text of the Retry/Cancel prompt for a failed step on `path`, with what
+// the user can do about it when there is more to say.
+QString FileErrorPromptText(int errorNumber, const QString& description, const QString& path,
+                            const QString& advice = {});
 
 // Compacts the address file, asking again while others use it, and reports
 // the outcome.

@@ -2,6 +2,7 @@
 
 #include "address/PostnetCode.h"
 #include "app/DataFiles.h"
+#include "app/HelpTopics.h"
 #include "app/MainSettings.h"
 #include "database/Categories.h"
 #include "database/NameSuggestions.h"
@@ -149,7 +150,7 @@ void frmDatabase::AskToDefineCategories() {
              "Would you like to define some categories now?";
     q.buttons = platform::MsgButtons::YesNoCancel;
     q.icon = platform::MsgIcon::Question;
-    q.helpTopic = 35;
+    q.helpTopic = help::kAddressDatabase;
     const platform::MsgAnswer answer = m_services.messages->Show(q);
     if (answer == platform::MsgAnswer::Yes) {
         DefineCategories();

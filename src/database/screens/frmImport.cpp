@@ -2,6 +2,7 @@
 
 #include "database/CsvFields.h"
 #include "database/Database.h"
+#include "database/screens/DatabasePrompts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "platform/UserServices.h"
@@ -269,12 +270,8 @@ void frmImport::LoadFile() {
         }
     };
     const auto retry = [&](int errorNumber, const QString& description) {
-        auto m =
-            platform::MakeMessage("Tolvane Error",
-                                  "Error " + QString::number(errorNumber) + " (" + description + ")\r\n\r\n" +
-                                      "Please correct this error if possible, then select Retry.\r\n\r\n" +
-                                      "Or select Cancel to exit from Tolvane",
-                                  platform::MsgIcon::Exclamation, platform::MsgButtons::RetryCancel);
+        auto m = platform::MakeMessage("Tolvane Error", FileErrorPromptText(errorNumber, description, path),
+                                       platform::MsgIcon::Exclamation, platform::MsgButtons::RetryCancel);
         gaveUp = m_services.messages->Show(m) != platform::MsgAnswer::Retry;
         return !gaveUp;
     };

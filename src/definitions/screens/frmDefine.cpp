@@ -351,12 +351,21 @@ void frmDefine::BuildControls() {
 }
 
 bool frmDefine::Open() {
-    if (!m_lock.AcquireDefinitionsLock(m_files.LocalDefinitionsFile())) {
+    const QString path = m_files.LocalDefinitionsFile();
+    const platform::OpenResult locked = m_lock.AcquireDefinitionsLock(path);
+    if (locked == platform::OpenResult::SharingViolation) {
         if (m_services.messages)
             m_services.messages->Show({"Only one user at a time may access the Envelope Definitions screen.\r\n\r\n"
                                        "Please try again when the other user has finished.",
                                        "Multi-User Conflict", MsgButtons::Ok, MsgIcon::Exclamation, 1,
                                        kDefineHelpTopic});
+        return false;
+    }
+    if (locked != platform::OpenResult::Opened) {
+        if (m_services.messages)
+            m_services.messages->Show({CannotWriteDefinitionsText(path, m_lock.FailureReason()),
+                                       "Cannot Write Envelope Definitions", MsgButtons::Ok,
+                                       MsgIcon::Exclamation, 1, help::kFileLocations});
         return false;
     }
     FillPrinters();
@@ -905,6 +914,7 @@ void frmDefine::PrintTest() {
         return;
     }
     PrintRequest request;
+    request.title = kTestEnvelopeJobTitle;
     request.definition = DefinitionOnScreen();
     const DefinitionSample sample = Sample();
     request.drawPage = [sample](QPainter& painter, const QPagedPaintDevice& device) {
@@ -972,6 +982,13 @@ void frmDefine::closeEvent(QCloseEvent* event) {
     if (!m_finished) Finish(false);
     event->accept();
     QDialog::done(QDialog::Rejected);
+}
+
+QString CannotWriteDefinitionsText(const QString& path, const QString& reason) {
+    return "Tolvane cannot write the envelope definitions file:\r\n\r\n" + path +
+           "\r\n\r\nReason: " + reason +
+           "\r\n\r\nChoose a database folder you may write to in Options, Setup File Locations, "
+           "or ask for write access to this one.";
 }
 
 QString DefineEnvelopes(const platform::Services& services, const DataFiles& files,

@@ -2,6 +2,7 @@
 // "Define Envelopes": the office's envelope sizes, each bound to a printer,
 // its paper, source and orientation, with the envelope's size and the
 // address positions. Only one workstation at a time may have it open.
+#include "app/HelpTopics.h"
 #include "definitions/DefinitionRules.h"
 #include "definitions/DefinitionSample.h"
 #include "definitions/Envelopes.h"
@@ -163,4 +164,8 @@ QString DefineEnvelopes(const platform::Services& services, const DataFiles& fil
                         EnvelopeDefinitions& definitions, const QString& label, std::function<void()> loaded,
                         QWidget* parent);
 
-inline constexpr int kDefineHelpTopic = 25;
+// The message when the definitions file cannot be opened for writing (as
+// opposed to another user holding the editor).
+QString CannotWriteDefinitionsText(const QString& path, const QString& reason);
+
+inline constexpr int kDefineHelpTopic = help::kDefineEnvelopes;

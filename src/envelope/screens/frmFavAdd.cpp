@@ -1,5 +1,6 @@
 #include "envelope/screens/frmFavAdd.h"
 
+#include "app/HelpTopics.h"
 #include "envelope/screens/frmFavProps.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
@@ -57,7 +58,7 @@ frmFavAdd::frmFavAdd(Favourites& favourites, std::function<Favourite()> current,
     help->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &frmFavAdd::accept);
     connect(cancel, &QPushButton::clicked, this, &frmFavAdd::reject);
-    const auto showHelp = [this] { m_services.ShowHelpTopic(24); };
+    const auto showHelp = [this] { m_services.ShowHelpTopic(help::kFavourites); };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 

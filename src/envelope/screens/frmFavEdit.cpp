@@ -1,5 +1,6 @@
 #include "envelope/screens/frmFavEdit.h"
 
+#include "app/HelpTopics.h"
 #include "envelope/screens/frmFavProps.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
@@ -69,7 +70,7 @@ frmFavEdit::frmFavEdit(Favourites& favourites, const QImage& stamp, const platfo
     auto* help = new QPushButton("Help - F1", this);
     help->setObjectName("cmdHelp");
     help->setAutoDefault(false);
-    const auto showHelp = [this] { m_services.ShowHelpTopic(24); };
+    const auto showHelp = [this] { m_services.ShowHelpTopic(help::kFavourites); };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 

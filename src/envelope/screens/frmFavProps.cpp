@@ -1,5 +1,6 @@
 #include "envelope/screens/frmFavProps.h"
 
+#include "app/HelpTopics.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "ui/DialogButtons.h"
@@ -99,7 +100,7 @@ frmFavProps::frmFavProps(int position, Favourite& favourite, const QImage& stamp
     connect(uncheckAll, &QPushButton::clicked, this, [this] {
         for (QCheckBox* b : m_boxes) b->setChecked(false);
     });
-    const auto showHelp = [this] { m_services.ShowHelpTopic(24); };
+    const auto showHelp = [this] { m_services.ShowHelpTopic(help::kFavourites); };
     connect(help, &QPushButton::clicked, this, showHelp);
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, showHelp);
 

@@ -3,6 +3,7 @@
 #include "app/DataFiles.h"
 #include "app/MainSettings.h"
 #include "envelope/LogoPicture.h"
+#include "platform/DriveMap.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pictures.h"
 #include "platform/Services.h"
@@ -12,6 +13,7 @@
 #include "ui/NumberBox.h"
 #include "ui/TextBoxMenu.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,11 +216,18 @@ void frmGraphic::Browse() {
     request.title = "Select Logo Graphic File";
     request.filters = platform::PictureFileFilters("Graphic Files");
     request.defaultName = m_file;
-    if (m_file.isEmpty()) request.startFolder = DataFilePath(m_databaseFolder, "Logo");
+    if (m_file.isEmpty()) request.startFolder = LogoStartFolder();
     const auto chosen = s.files ? s.files->OpenFile(request) : std::nullopt;
     if (chosen) m_file = *chosen;
     ShowPath();
     DrawPreview();
+}
+
+QString frmGraphic::LogoStartFolder() const {
+    const QString logos = DataFilePath(m_databaseFolder, "Logo");
+    const QString local = m_services.drives ? m_services.drives->ToLocalPath(logos) : logos;
+    if (!local.isEmpty() && QFileInfo(local).isDir()) return local;
+    return QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
 }
 
 int frmGraphic::PreviewPixels() const { return int(twips::ToInches(3600) * logicalDpiX()); }

@@ -40,6 +40,9 @@ private:
     void ShowPath();
     // The preview's longer side: 3600 twips.
     int PreviewPixels() const;
+    // Where Browse starts without a logo: the database folder's "Logo"
+    // folder when there is one, else the user's pictures.
+    QString LogoStartFolder() const;
 
     const platform::Services& m_services;
     QString m_databaseFolder;

@@ -3,10 +3,12 @@
 #include "address/AddressText.h"
 #include "address/PostnetCode.h"
 #include "app/DataFiles.h"
+#include "app/HelpTopics.h"
 #include "app/ProductInfo.h"
 #include "app/UpdateSchedule.h"
 #include "app/Version.h"
 #include "database/Database.h"
+#include "address/AddressText.h"
 #include "database/screens/DatabasePrompts.h"
 #include "envelope/screens/EnvelopePreview.h"
 #include "envelope/screens/frmAbout.h"
@@ -425,7 +427,7 @@ void frmMain::BuildMenus() {
     options->addSeparator();
     mnuPrint = Entry(options, "mnuPrint", "&Print Envelope", QKeySequence("Ctrl+P"));
     connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
-    mnuPrintPdf = Entry(options, "mnuPrintPdf", "Print to P&DF File...");
+    mnuPrintPdf = Entry(options, "mnuPrintPdf", "Print &to PDF File...");
     connect(mnuPrintPdf, &QAction::triggered, this, &frmMain::PrintToPdf);
     connect(Entry(options, "mnuRefresh", "&Refresh", QKeySequence("F5")), &QAction::triggered, this,
             &frmMain::Refresh);
@@ -468,8 +470,8 @@ void frmMain::BuildMenus() {
     QAction* web = Entry(help, "mnuWebSite", "&Tolvane Web-Site");
     QAction* mail = Entry(help, "mnuSendMail", "&Send E-Mail (for support)");
     const auto showTopic = [this](int topic) { m_services.ShowHelpTopic(topic); };
-    connect(guide, &QAction::triggered, this, [showTopic] { showTopic(10); });
-    connect(quick, &QAction::triggered, this, [showTopic] { showTopic(15); });
+    connect(guide, &QAction::triggered, this, [showTopic] { showTopic(help::kUserGuide); });
+    connect(quick, &QAction::triggered, this, [showTopic] { showTopic(help::kQuickStart); });
     connect(about, &QAction::triggered, this, &frmMain::ShowAbout);
     connect(web, &QAction::triggered, this, [this] {
         if (m_services.shell) m_services.shell->OpenUrl(product::kWebSite);
@@ -479,11 +481,11 @@ void frmMain::BuildMenus() {
             m_services.shell->OpenMail(product::kSupportEmail, product::SupportMailSubject());
     });
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(f1, &QShortcut::activated, this, [showTopic] { showTopic(10); });
+    connect(f1, &QShortcut::activated, this, [showTopic] { showTopic(help::kUserGuide); });
 
     QAction* howDoI = menuBar()->addAction("How Do I...&?");
     howDoI->setObjectName("mnuHowDoI");
-    connect(howDoI, &QAction::triggered, this, [showTopic] { showTopic(300); });
+    connect(howDoI, &QAction::triggered, this, [showTopic] { showTopic(help::kHowDoI); });
 
     // Sits at the right end of the menu bar.
     auto* updateBar = new QMenuBar(menuBar());
@@ -540,8 +542,8 @@ void frmMain::AttachTextBoxes() {
 }
 
 void frmMain::Load(bool showAbout) {
-    m_settings =
-        settings::LoadMainSettings(*m_services.settings, {m_services.ProgramFolder(), version::kMajor});
+    m_settings = settings::LoadMainSettings(*m_services.settings,
+                                            {m_services.DefaultDatabaseFolder(), version::kMajor});
     m_settings.DBFolder = m_files.folder();
     ApplySettings();
     LoadStamp();

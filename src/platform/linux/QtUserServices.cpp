@@ -4,6 +4,8 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -82,6 +84,9 @@ MsgAnswer QtMessageBoxes::Show(const Message& message) {
         if (message.helpTopic != 0) box.addButton(QMessageBox::Help);
         const int def = std::clamp(message.defaultButton, 1, int(choices.size())) - 1;
         box.setDefaultButton(choices[size_t(def)].button);
+        // Esc closes a box with one answer; Qt finds no escape button by
+        // itself once a Help button stands beside the lone OK.
+        if (choices.size() == 1) box.setEscapeButton(box.button(choices.front().button));
         box.exec();
         const auto clicked = box.standardButton(box.clickedButton());
         if (clicked == QMessageBox::Help) {
@@ -95,11 +100,24 @@ MsgAnswer QtMessageBoxes::Show(const Message& message) {
     }
 }
 
-std::optional<QString> QtFolderBrowser::BrowseForFolder(const QString& title, const QString& startFolder) {
-    const QString folder =
-        QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
-    if (folder.isEmpty()) return std::nullopt;
-    return folder;
+std::optional<QString> QtFolderBrowser::BrowseForFolder(const QString& title, const QString& startFolder,
+                                                        const QString& note) {
+    QFileDialog dialog(QApplication::activeWindow(), title, startFolder);
+    dialog.setObjectName("folderBrowser");
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!note.isEmpty()) {
+        // Qt's own dialog, the one whose layout can take the note.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            auto* label = new QLabel(note, &dialog);
+            label->setObjectName("lblNote");
+            label->setWordWrap(true);
+            grid->addWidget(label, grid->rowCount(), 0, 1, grid->columnCount());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().front();
 }
 
 namespace {

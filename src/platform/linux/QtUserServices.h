@@ -24,7 +24,8 @@ private:
 
 class QtFolderBrowser : public FolderBrowser {
 public:
-    std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder) override;
+    std::optional<QString> BrowseForFolder(const QString& title, const QString& startFolder,
+                                           const QString& note) override;
 };
 
 // Help topics are HTML pages shipped inside the program (":/help/<topic>.html"),

@@ -7,6 +7,8 @@
 #include "printing/PrinterReport.h"
 #include "printing/screens/frmPickPrinter.h"
 
+#include <QStandardPaths>
+
 using platform::Message;
 using platform::MsgButtons;
 using platform::MsgIcon;
@@ -68,7 +70,8 @@ bool PrintEnvelopesToPdf(const platform::Services& services, const PrintRequest&
     platform::OpenFileRequest ask;
     ask.title = kPdfFileTitle;
     ask.filters = QStringList{"PDF Files (*.pdf)"};
-    ask.defaultName = "Envelopes.pdf";
+    // In the user's documents, not the shared database folder.
+    ask.defaultName = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/Envelopes.pdf";
     std::optional<QString> path = services.files->SaveFile(ask);
     if (!path) return false;
     if (!path->endsWith(".pdf", Qt::CaseInsensitive)) *path += ".pdf";
