@@ -913,8 +913,8 @@ void frmMain::FocusBox(int side) {
 }
 
 void frmMain::AskTaglineOverride() {
-    if (m_composer.Tagline().isEmpty()) return;
-    m_composer.SetTagline(m_composer.Tagline().trimmed());
+    if (txtTagline->text().isEmpty()) return;
+    m_composer.SetTagline(txtTagline->text().trimmed());
     txtTagline->selectAll();
     platform::Message q;
     q.title = "Multiple Addresses Selected";
