@@ -1,13 +1,13 @@
 // Settings values as a hand-edited INI file may hold them: each input line
 // "Section/Key=Value" goes into a store, then every section the program reads
 // is read (main window with its fonts, favourites, file locations, USPS, update
-// server, drive map), the logo settings are normalised and everything is
-// written back.
+// server, drive map), the envelope's part goes through the composer (which
+// normalises the logo settings) and everything is written back.
 #include "app/FileLocations.h"
 #include "app/MainSettings.h"
 #include "app/UpdateCheck.h"
 #include "database/UspsSettings.h"
-#include "envelope/EnvelopeLayout.h"
+#include "envelope/Composer.h"
 #include "envelope/Favourites.h"
 #include "platform/DriveMap.h"
 #include "platform/SettingsStore.h"
@@ -26,8 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.WriteSetting(line.left(slash), line.mid(slash + 1, equals - slash - 1), line.mid(equals + 1));
     }
     MainSettings settings = settings::LoadMainSettings(store, {"/opt/tolvane", 24});
-    NormaliseLogoSettings(settings);
-    (void)LogoSettingsOf(settings);
+    Composer composer;
+    composer.Restore(settings);
+    composer.Remember(settings);
     Favourites favourites = LoadFavourites(store);
     SortFavourites(favourites);
     const FileLocations locations = ReadFileLocations(store, "/opt/tolvane");

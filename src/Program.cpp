@@ -43,75 +43,69 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
         return program;
     program.categories->LoadCategories(program.files->LocalCategoryFile());
 
+    program.settings = std::make_unique<MainSettings>();
     program.storeReactions = std::make_unique<PromptingStoreReactions>(services);
     program.store = std::make_unique<AddressStore>(*program.files, *program.storeReactions);
     program.usps = std::make_unique<UspsChecker>(services);
-    program.mainWindow = std::make_unique<frmMain>(services, *program.files, *program.store);
-    program.mainWindow->seams.verifyAddress = program.usps->Verifier();
-    program.mainWindow->seams.uspsSettings = [usps = program.usps.get()] { usps->ShowSettings(); };
-    ComposerSeams& seams = program.mainWindow->seams;
-    program.databaseScreen =
-        std::make_unique<DatabaseScreenContext>(DatabaseScreenContext{services,
-                                                                      *program.store,
-                                                                      *program.categories,
-                                                                      *program.files,
-                                                                      program.mainWindow->settings(),
-                                                                      {},
-                                                                      {}});
+    program.databaseScreen = std::make_unique<DatabaseScreenContext>(DatabaseScreenContext{
+        services, *program.store, *program.categories, *program.files, *program.settings, {}, {}});
     // Zip+4 on the database screen verifies as the main window does.
-    program.databaseScreen->verifyAddress = [&seams](const QString& address, const QString& name) {
-        return seams.verifyAddress ? seams.verifyAddress(address, name) : address;
-    };
-    ConnectDatabaseScreen(seams, *program.databaseScreen, program.mainWindow.get());
-    program.decrypter = std::make_unique<platform::WinePrintFileDecrypter>(
-        platform::WinePrintFileDecrypter::BesideProgram());
-    program.mainWindow->seams.selectDrakeClients = [&services, main = program.mainWindow.get(),
-                                                    decrypter = program.decrypter.get(),
-                                                    store = program.store.get(),
-                                                    table = program.categories.get()](int, int& listSource) {
-        // The database screen's export routine, over the highlighted clients.
-        const auto exportEntries = [&services](const std::vector<AddressRecord>& chosen) {
-            ExportToCsvFile(services, QApplication::activeModalWidget(), [&chosen] {
-                ExportEntries entries;
-                entries.count = qsizetype(chosen.size());
-                entries.at = [&chosen](qsizetype i) -> const AddressRecord& { return chosen[size_t(i)]; };
-                return entries;
-            });
-        };
-        std::function<void()> locations;
-        if (main->seams.fileLocations) locations = [main] { main->SetupFileLocations(); };
-        return SelectDrakeClients(
-            {services, main->settings(), version::kMajor, decrypter, store, table, exportEntries, locations},
-            listSource, main);
-    };
+    program.databaseScreen->verifyAddress = program.usps->Verifier();
+    program.decrypter =
+        std::make_unique<platform::WinePrintFileDecrypter>(platform::WinePrintFileDecrypter::BesideProgram());
     program.windowTitles = std::make_unique<platform::XcbWindowTitles>();
-    program.mainWindow->seams.quickGrab = [&services, main = program.mainWindow.get(),
-                                           decrypter = program.decrypter.get(),
-                                           windows = program.windowTitles.get()] {
-        return RunQuickGrab({services, main->settings(), version::kMajor, decrypter, windows, main});
-    };
-    program.mainWindow->seams.fileLocations = [&services, files = program.files.get(),
-                                               categories = program.categories.get(),
-                                               main = program.mainWindow.get()] {
-        frmFileLocations screen(LocationsOf(main->settings()), services, main);
-        screen.onApply = [&services, main](const FileLocations& l) {
-            ApplyLocations(main->settings(), l);
-            WriteFileLocations(*services.settings, l);
+
+    const auto makeSeams = [&services, &program](frmMain& main) {
+        ComposerSeams seams;
+        seams.verifyAddress = program.usps->Verifier();
+        seams.uspsSettings = [usps = program.usps.get()] { usps->ShowSettings(); };
+        ConnectDatabaseScreen(seams, *program.databaseScreen, &main);
+        seams.selectDrakeClients = [&services, main = &main, settings = program.settings.get(),
+                                    decrypter = program.decrypter.get(), store = program.store.get(),
+                                    table = program.categories.get()](int, int& listSource) {
+            // The database screen's export routine, over the highlighted clients.
+            const auto exportEntries = [&services](const std::vector<AddressRecord>& chosen) {
+                ExportToCsvFile(services, QApplication::activeModalWidget(), [&chosen] {
+                    ExportEntries entries;
+                    entries.count = qsizetype(chosen.size());
+                    entries.at = [&chosen](qsizetype i) -> const AddressRecord& { return chosen[size_t(i)]; };
+                    return entries;
+                });
+            };
+            return SelectDrakeClients({services, *settings, version::kMajor, decrypter, store, table,
+                                       exportEntries, [main] { main->SetupFileLocations(); }},
+                                      listSource, main);
         };
-        screen.exec();
-        StartupFolderScreens screens(services);
-        if (ResolveDatabaseFolder(services, *files, screens) == FolderResolution::ShutDown) return;
-        main->settings().DBFolder = files->folder();
-        categories->LoadCategories(files->LocalCategoryFile());
+        seams.quickGrab = [&services, main = &main, settings = program.settings.get(),
+                           decrypter = program.decrypter.get(), windows = program.windowTitles.get()] {
+            return RunQuickGrab({services, *settings, version::kMajor, decrypter, windows, main});
+        };
+        seams.fileLocations = [&services, main = &main, settings = program.settings.get(),
+                               files = program.files.get(), categories = program.categories.get()] {
+            frmFileLocations screen(LocationsOf(*settings), services, main);
+            screen.onApply = [&services, settings](const FileLocations& l) {
+                ApplyLocations(*settings, l);
+                WriteFileLocations(*services.settings, l);
+            };
+            screen.exec();
+            StartupFolderScreens screens(services);
+            if (ResolveDatabaseFolder(services, *files, screens) == FolderResolution::ShutDown) return;
+            settings->DBFolder = files->folder();
+            categories->LoadCategories(files->LocalCategoryFile());
+        };
+        seams.checkForUpdate = [&services, main = &main,
+                                settings = program.settings.get()](bool interactive) {
+            const update::UpdateCheckResult result =
+                update::CheckForUpdate(services, interactive, settings->LastUpdateCheck);
+            if (!result.available) return;
+            services.CloseHelpWindows();
+            frmUpdate screen(result.changes, DefaultUpdateSource(services), services, main);
+            screen.exec();
+        };
+        return seams;
     };
-    program.mainWindow->seams.checkForUpdate = [&services, main = program.mainWindow.get()](bool interactive) {
-        const update::UpdateCheckResult result =
-            update::CheckForUpdate(services, interactive, main->settings().LastUpdateCheck);
-        if (!result.available) return;
-        services.CloseHelpWindows();
-        frmUpdate screen(result.changes, DefaultUpdateSource(services), services, main);
-        screen.exec();
-    };
+    program.mainWindow =
+        std::make_unique<frmMain>(services, *program.files, *program.store, *program.settings, makeSeams);
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });
     program.mainWindow->Load(WantsShowVersion(arguments));
     return program;

@@ -1,7 +1,7 @@
 #pragma once
 // The composition root: makes the shared objects of a run (data-file paths,
-// categories, the address store) and the main window, and keeps them together
-// until the program ends.
+// categories, the remembered settings, the address store) and the main window
+// with every seam filled, and keeps them together until the program ends.
 #include <QObject>
 #include <QStringList>
 
@@ -10,6 +10,7 @@
 class AddressStore;
 class DataFiles;
 struct DatabaseScreenContext;
+struct MainSettings;
 class PromptingStoreReactions;
 class UspsChecker;
 class frmMain;
@@ -33,6 +34,9 @@ struct StartedProgram {
     std::unique_ptr<platform::InstanceMarker> marker;
     std::unique_ptr<DataFiles> files;
     std::unique_ptr<categories::CategoryTable> categories;
+    // Read by the main window when it loads and written when it closes; the
+    // other screens keep their parts in it.
+    std::unique_ptr<MainSettings> settings;
     std::unique_ptr<PromptingStoreReactions> storeReactions;
     std::unique_ptr<AddressStore> store;
     // USPS checks for every Zip+4 button (main window, database screen).

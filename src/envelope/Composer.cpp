@@ -2,6 +2,7 @@
 
 #include "address/AddressText.h"
 #include "address/PostnetCode.h"
+#include "app/MainSettings.h"
 
 EnvelopeJob Composer::Job() const {
     EnvelopeJob job;
@@ -13,7 +14,7 @@ EnvelopeJob Composer::Job() const {
     job.Copies = m_copies.Value();
     job.SizeEntry = m_sizeEntry;
     job.BarcodePos = m_barcodePos;
-    job.LogoOn = m_logoOn;
+    job.LogoOn = m_logo.on;
     job.ForceCaps = m_forceCaps;
     job.ReturnList = m_lists[0];
     job.MailList = m_lists[1];
@@ -32,6 +33,30 @@ EnvelopeContent Composer::Content() const {
     return content;
 }
 
+EnvelopeStyle Composer::Style() const {
+    EnvelopeStyle style;
+    style.fonts = m_fonts;
+    style.forceCaps = m_forceCaps;
+    style.barcodePos = m_barcodePos;
+    style.logo = m_logo;
+    style.logo.on = m_logo.on && !m_logo.file.isEmpty();
+    return style;
+}
+
+Composer::ChangeGroup::~ChangeGroup() {
+    if (--m_composer.m_groups == 0 && m_composer.m_pending) {
+        m_composer.m_pending = false;
+        emit m_composer.changed();
+    }
+}
+
+void Composer::Changed() {
+    if (m_groups > 0)
+        m_pending = true;
+    else
+        emit changed();
+}
+
 bool Composer::TypeAddress(int side, const QString& text) {
     const QString kept = m_locked[size_t(side)] ? text : LimitAddressText(text);
     SetAddressText(side, kept);
@@ -39,16 +64,73 @@ bool Composer::TypeAddress(int side, const QString& text) {
 }
 
 void Composer::SetAddressText(int side, const QString& text) {
+    const bool mismatch = m_mismatch;
+    const bool differs = m_text[size_t(side)] != text;
     m_text[size_t(side)] = text;
     if (side == 1) CompareBarcode();
+    if (differs || m_mismatch != mismatch) Changed();
 }
 
 void Composer::TypeBarcode(const QString& text) {
+    if (m_barcode == text && !m_mismatch) return;
     m_barcode = text;
     m_mismatch = false;
+    Changed();
 }
 
-void Composer::SetBarcodePos(int position) { m_barcodePos = position >= 1 && position <= 3 ? position : 2; }
+void Composer::SetTagline(const QString& text) { Update(m_tagline, text); }
+
+void Composer::SetSize(int entry, const QString& label) {
+    ChangeGroup group(*this);
+    Update(m_sizeEntry, entry);
+    Update(m_sizeLabel, label);
+}
+
+void Composer::SetBarcodePos(int position) {
+    Update(m_barcodePos, position >= 1 && position <= 3 ? position : 2);
+}
+
+void Composer::SetLogoOn(bool on) { Update(m_logo.on, on); }
+
+void Composer::SetLogo(LogoSettings logo) {
+    NormaliseLogoSettings(logo);
+    Update(m_logo, logo);
+}
+
+void Composer::SetFont(int number, const FontSpec& font) { Update(m_fonts[size_t(number - 1)], font); }
+
+void Composer::SetFonts(const FontSet& fonts) { Update(m_fonts, fonts); }
+
+void Composer::SetForceCaps(bool on) { Update(m_forceCaps, on); }
+
+void Composer::SetForceCopies(bool on) { Update(m_forceCopies, on); }
+
+void Composer::SetSuppressWarnings(bool on) { Update(m_suppressWarnings, on); }
+
+bool Composer::ChangeCopies(bool beep, int before) {
+    if (m_copies.Value() != before) Changed();
+    return beep;
+}
+
+bool Composer::SetCopies(int value) {
+    const int before = m_copies.Value();
+    return ChangeCopies(m_copies.Set(value), before);
+}
+
+bool Composer::TypeCopiesDigit(int digit) {
+    const int before = m_copies.Value();
+    return ChangeCopies(m_copies.TypeDigit(digit), before);
+}
+
+bool Composer::EditCopies(const QString& text) {
+    const int before = m_copies.Value();
+    return ChangeCopies(m_copies.Edit(text), before);
+}
+
+bool Composer::StepCopies(int delta) {
+    const int before = m_copies.Value();
+    return ChangeCopies(m_copies.Step(delta), before);
+}
 
 void Composer::CompareBarcode() { m_mismatch = !m_locked[1] && ZipFromAddress(m_text[1]) != m_barcode; }
 
@@ -60,26 +142,32 @@ void Composer::Lock(int side, std::vector<AddressRecord> list) {
         m_barcode.clear();
         m_mismatch = false;
     }
+    Changed();
 }
 
 void Composer::Unlock(int side) {
+    const bool mismatch = m_mismatch;
+    const bool differs = m_locked[size_t(side)] || !m_lists[size_t(side)].empty();
     if (m_locked[size_t(side)]) {
         m_locked[size_t(side)] = false;
         m_text[size_t(side)].clear();
     }
     m_lists[size_t(side)].clear();
     if (side == 1) CompareBarcode();
+    if (differs || m_mismatch != mismatch) Changed();
 }
 
 void Composer::ShowEntry(int side, const AddressRecord& entry) {
+    ChangeGroup group(*this);
     if (side == 1) {
-        m_tagline = address::TrimRight(entry.EnvelopeTagline());
-        m_barcode = address::TrimRight(entry.PostnetBarcode());
+        Update(m_tagline, address::TrimRight(entry.EnvelopeTagline()));
+        Update(m_barcode, address::TrimRight(entry.PostnetBarcode()));
     }
     SetAddressText(side, address::TrimRight(entry.FullAddress()));
 }
 
 void Composer::PickAddresses(int side, std::vector<AddressRecord> chosen) {
+    ChangeGroup group(*this);
     Unlock(side);
     if (chosen.size() == 1)
         ShowEntry(side, chosen.front());
@@ -97,28 +185,33 @@ void Composer::Swap() {
     std::swap(m_lists[0], m_lists[1]);
     std::swap(m_text[0], m_text[1]);
     CompareBarcode();
+    Changed();
 }
 
 void Composer::ClearTexts() {
+    ChangeGroup group(*this);
     Unlock(0);
     Unlock(1);
-    m_text = {};
-    m_tagline.clear();
-    m_barcode.clear();
-    m_mismatch = false;
+    for (QString& text : m_text) Update(text, QString());
+    Update(m_tagline, QString());
+    Update(m_barcode, QString());
+    Update(m_mismatch, false);
 }
 
 void Composer::Erase() {
+    ChangeGroup group(*this);
     ClearTexts();
-    m_copies.Set(1);
+    SetCopies(1);
 }
 
 void Composer::FillBarcodeFromAddress() {
-    m_barcode = ZipFromAddress(m_text[1]);
-    m_mismatch = false;
+    ChangeGroup group(*this);
+    Update(m_barcode, ZipFromAddress(m_text[1]));
+    Update(m_mismatch, false);
 }
 
 void Composer::VerifyAddresses(int side, const AddressVerifier& verify) {
+    ChangeGroup group(*this);
     if (!m_locked[size_t(side)]) {
         SetAddressText(side, verify(m_text[size_t(side)], {}));
         if (side == 1) FillBarcodeFromAddress();
@@ -129,4 +222,33 @@ void Composer::VerifyAddresses(int side, const AddressVerifier& verify) {
         r.SetField(RecordField::FullAddress, checked);
         if (side == 1) r.SetField(RecordField::PostnetBarcode, ZipFromAddress(checked));
     }
+    Changed();
+}
+
+void Composer::Restore(const MainSettings& s) {
+    ChangeGroup group(*this);
+    SetAddressText(0, s.RetAddr);
+    SetAddressText(1, s.MailAddr);
+    TypeBarcode(s.PostNet);
+    SetTagline(s.EnvTagline);
+    SetBarcodePos(s.BarCodePos);
+    SetForceCaps(s.ForceCaps);
+    SetForceCopies(s.ForceCopies);
+    SetSuppressWarnings(s.NoPtrWarnings);
+    SetLogo(LogoSettingsOf(s));
+    SetFonts(s.Fonts);
+}
+
+void Composer::Remember(MainSettings& s) const {
+    s.RetAddr = m_text[0];
+    s.MailAddr = m_text[1];
+    s.PostNet = m_barcode;
+    s.EnvTagline = m_tagline;
+    s.BarCodePos = m_barcodePos;
+    s.ForceCaps = m_forceCaps;
+    s.ForceCopies = m_forceCopies;
+    s.NoPtrWarnings = m_suppressWarnings;
+    s.EnvSize = m_sizeLabel;
+    StoreLogoSettings(m_logo, s);
+    s.Fonts = m_fonts;
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The envelope being composed and the composer's rules: the two sides with
 // their tagged lists while several addresses are picked, the barcode and its
-// mismatch marking, the tagline, copies and the chosen size. The main window
-// shows this state; the preview, the print job and favourites read it.
+// mismatch marking, the tagline, copies, the chosen size, the logo, the
+// fonts and the print options. The main window shows this state and follows
+// changed(); the preview, the print job and favourites read it.
 #include "address/AddressRecord.h"
+#include "app/FontSpec.h"
 #include "envelope/ComposerText.h"
 #include "envelope/EnvelopeLayout.h"
 
+#include <QObject>
 #include <QString>
 
 #include <array>
@@ -32,8 +35,13 @@ struct EnvelopeJob {
 // Checks one address: (address, display name) -> the checked address.
 using AddressVerifier = std::function<QString(const QString& address, const QString& displayName)>;
 
-class Composer {
+struct MainSettings;
+
+class Composer : public QObject {
+    Q_OBJECT
 public:
+    explicit Composer(QObject* parent = nullptr) : QObject(parent) {}
+
     // Side 0 is the return address, side 1 the mailing address.
     const QString& AddressText(int side) const { return m_text[size_t(side)]; }
     bool IsLocked(int side) const { return m_locked[size_t(side)]; }
@@ -42,15 +50,24 @@ public:
     const QString& Tagline() const { return m_tagline; }
     bool BarcodeMismatch() const { return m_mismatch; }
     int SizeEntry() const { return m_sizeEntry; }
+    // The selected size as the size list shows it ("COM-10 on HP"), empty for none.
+    const QString& SizeLabel() const { return m_sizeLabel; }
     int BarcodePos() const { return m_barcodePos; }
-    bool LogoOn() const { return m_logoOn; }
+    bool LogoOn() const { return m_logo.on; }
+    const LogoSettings& Logo() const { return m_logo; }
+    const FontSet& Fonts() const { return m_fonts; }
     bool ForceCaps() const { return m_forceCaps; }
-    CopiesCounter& Copies() { return m_copies; }
     const CopiesCounter& Copies() const { return m_copies; }
+    // "Force Program to Make Each Copy" rather than "Printer Makes Copies".
+    bool ForceCopies() const { return m_forceCopies; }
+    // "Suppress Printer Warnings".
+    bool SuppressWarnings() const { return m_suppressWarnings; }
 
     EnvelopeJob Job() const;
     // What the preview draws.
     EnvelopeContent Content() const;
+    // What the preview and the printer draw with.
+    EnvelopeStyle Style() const;
 
     // Typed by the user: an unlocked side keeps what fits the box; true when
     // the text had to be cut.
@@ -59,12 +76,26 @@ public:
     void SetAddressText(int side, const QString& text);
     // Typed into the barcode box: the marking waits for the next comparison.
     void TypeBarcode(const QString& text);
-    void SetTagline(const QString& text) { m_tagline = text; }
-    void SetSizeEntry(int entry) { m_sizeEntry = entry; }
+    void SetTagline(const QString& text);
+    void SetSize(int entry, const QString& label);
     // 1 above, 2 below, 3 none; anything else is below.
     void SetBarcodePos(int position);
-    void SetLogoOn(bool on) { m_logoOn = on; }
-    void SetForceCaps(bool on) { m_forceCaps = on; }
+    void SetLogoOn(bool on);
+    // Kept normalised (NormaliseLogoSettings).
+    void SetLogo(LogoSettings logo);
+    // Font 1 return address, 2 mailing address, 3 tagline.
+    void SetFont(int number, const FontSpec& font);
+    void SetFonts(const FontSet& fonts);
+    void SetForceCaps(bool on);
+    void SetForceCopies(bool on);
+    void SetSuppressWarnings(bool on);
+
+    // The copies box's rules (CopiesCounter); true asks for a beep.
+    bool SetCopies(int value);
+    bool TypeCopiesDigit(int digit);
+    bool EditCopies(const QString& text);
+    bool StepCopies(int delta);
+    void StartNewCopiesEntry() { m_copies.StartNewEntry(); }
 
     // Several addresses on one side: the box shows their count, and the
     // mailing side's barcode is left to each entry.
@@ -87,8 +118,39 @@ public:
     // barcodes follow the checked ZIP codes.
     void VerifyAddresses(int side, const AddressVerifier& verify);
 
+    // The envelope as the settings remember it between runs: restored at
+    // start, remembered at exit. The size is only named there; the size list
+    // decides which entry that label is.
+    void Restore(const MainSettings& settings);
+    void Remember(MainSettings& settings) const;
+
+    // Edits made while one is alive reach the view as one change.
+    class ChangeGroup {
+    public:
+        explicit ChangeGroup(Composer& composer) : m_composer(composer) { ++m_composer.m_groups; }
+        ~ChangeGroup();
+        ChangeGroup(const ChangeGroup&) = delete;
+        ChangeGroup& operator=(const ChangeGroup&) = delete;
+
+    private:
+        Composer& m_composer;
+    };
+
+signals:
+    // Once per edit that changed the envelope (once per ChangeGroup).
+    void changed();
+
 private:
     void CompareBarcode();
+    // Emits changed() now, or when the outermost ChangeGroup ends.
+    void Changed();
+    // Sets a value and reports a change when it differs.
+    template <class T> void Update(T& value, const T& next) {
+        if (value == next) return;
+        value = next;
+        Changed();
+    }
+    bool ChangeCopies(bool beep, int before);
 
     std::array<QString, 2> m_text;
     std::array<bool, 2> m_locked{};
@@ -98,7 +160,13 @@ private:
     bool m_mismatch = false;
     CopiesCounter m_copies;
     int m_sizeEntry = 0;
+    QString m_sizeLabel;
     int m_barcodePos = 2;
-    bool m_logoOn = false;
+    LogoSettings m_logo;
+    FontSet m_fonts = DefaultFonts();
     bool m_forceCaps = false;
+    bool m_forceCopies = false;
+    bool m_suppressWarnings = false;
+    int m_groups = 0;
+    bool m_pending = false;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's commands whose screens live in their own components.
-// Each component fills its seam; an empty seam makes the command do nothing
-// beyond the main window's own part.
+// Every seam is filled when the main window is made (by the program, or by a
+// test with stand-ins).
 #include "address/AddressRecord.h"
 #include "app/FontSpec.h"
 

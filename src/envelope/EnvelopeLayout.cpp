@@ -36,21 +36,35 @@ void DrawLines(DrawingSurface& surface, const QString& text, bool trimLines) {
 
 LogoSettings LogoSettingsOf(const MainSettings& s) {
     LogoSettings logo;
-    logo.on = s.PrintLogo == 1 && !s.LogoFile.isEmpty();
+    logo.on = s.PrintLogo == 1;
+    logo.file = s.LogoFile;
     logo.position = s.LogoPosOption;
     logo.size = s.LogoSizeOption;
     logo.tagline = s.LogoTaglineOption;
-    logo.setTop = Inches(s.LogoSetTop);
-    logo.setLeft = Inches(s.LogoSetLeft);
-    logo.setHeight = Inches(s.LogoSetHeight);
-    logo.setWidth = Inches(s.LogoSetWidth);
+    logo.setTop = s.LogoSetTop;
+    logo.setLeft = s.LogoSetLeft;
+    logo.setHeight = s.LogoSetHeight;
+    logo.setWidth = s.LogoSetWidth;
+    logo.transparency = s.LogoTransparency;
     return logo;
 }
 
-void NormaliseLogoSettings(MainSettings& s) {
-    if ((s.LogoSizeOption == 1 && s.LogoSetHeight <= 0) || (s.LogoSizeOption == 2 && s.LogoSetWidth <= 0))
-        s.LogoSizeOption = 0;
-    if (s.LogoTransparency < 0 || s.LogoTransparency > 99) s.LogoTransparency = 0;
+void StoreLogoSettings(const LogoSettings& logo, MainSettings& s) {
+    s.PrintLogo = logo.on ? 1 : 0;
+    s.LogoFile = logo.file;
+    s.LogoPosOption = logo.position;
+    s.LogoSizeOption = logo.size;
+    s.LogoTaglineOption = logo.tagline;
+    s.LogoSetTop = logo.setTop;
+    s.LogoSetLeft = logo.setLeft;
+    s.LogoSetHeight = logo.setHeight;
+    s.LogoSetWidth = logo.setWidth;
+    s.LogoTransparency = logo.transparency;
+}
+
+void NormaliseLogoSettings(LogoSettings& logo) {
+    if ((logo.size == 1 && logo.setHeight <= 0) || (logo.size == 2 && logo.setWidth <= 0)) logo.size = 0;
+    if (logo.transparency < 0 || logo.transparency > 99) logo.transparency = 0;
 }
 
 EnvelopePositions PrinterPositions(const EnvelopeDefinition& d, const LogoSettings& logo, double offX,
@@ -101,11 +115,12 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
     double logoW = 0, logoH = 0;
     if (ls.on && logo && !logo->isNull() && logo->width() > 0 && logo->height() > 0) {
         const double picW = logo->width(), picH = logo->height();
-        if (ls.size == 1 && ls.setHeight > 0) {
-            logoH = ls.setHeight * k;
+        const double setHeight = Inches(ls.setHeight), setWidth = Inches(ls.setWidth);
+        if (ls.size == 1 && setHeight > 0) {
+            logoH = setHeight * k;
             logoW = picW * logoH / picH;
-        } else if (ls.size == 2 && ls.setWidth > 0) {
-            logoW = ls.setWidth * k;
+        } else if (ls.size == 2 && setWidth > 0) {
+            logoW = setWidth * k;
             logoH = picH * logoW / picW;
         } else {
             logoH = (tagRule == 0 && tagH > 0) ? retH + gap + tagH : retH;

@@ -11,18 +11,26 @@ class DrawingSurface;
 struct EnvelopeDefinition;
 struct MainSettings;
 
+// The logo as set up on Logo Setup and switched on or off: what the settings
+// and each favourite remember, and what the drawing follows.
 struct LogoSettings {
-    bool on = false;
+    bool on = false; // switched on; drawn when there is a picture too
+    QString file;
     int position = 0; // 0 left of return address, 1 above it, 2 below it, 3 set position
     int size = 0;     // 0 autosize height, 1 set height, 2 set width
     int tagline = 0;  // 0 keep with return address, 1 left margin below logo
     double setTop = 0, setLeft = 0, setHeight = 0, setWidth = 0; // inches
+    int transparency = 0;                                        // percent, 0 to 99
+
+    bool operator==(const LogoSettings&) const = default;
 };
+// The logo keys of the settings, and back.
 LogoSettings LogoSettingsOf(const MainSettings& settings);
+void StoreLogoSettings(const LogoSettings& logo, MainSettings& settings);
 
 // A set height or width of 0 or less falls back to autosize; a transparency
 // outside 0-99 becomes 0. The changed values are what is remembered.
-void NormaliseLogoSettings(MainSettings& settings);
+void NormaliseLogoSettings(LogoSettings& logo);
 
 // Where the blocks start, in inches from the page's (or envelope's) top-left.
 struct EnvelopePositions {

@@ -1,7 +1,9 @@
 #include "envelope/Favourites.h"
 
 #include "app/SettingsValues.h"
+#include "envelope/Composer.h"
 #include "envelope/FontChoices.h"
+#include "platform/NumberText.h"
 #include "platform/SettingsStore.h"
 
 #include <cmath>
@@ -47,16 +49,16 @@ Favourites LoadFavourites(const platform::SettingsStore& s) {
         f.envTagline = s.ReadSetting(section, "EnvTagLine");
         f.envSize = s.ReadSetting(section, "EnvSize");
         f.copies = s.ReadSetting(section, "Copies");
-        f.printLogo = ReadInt(s, section, "PrintLogo", 0, 1);
-        f.logoFile = s.ReadSetting(section, "LogoFile");
-        f.logoPosOption = ReadInt(s, section, "LogoPosOption", 0, 3);
-        f.logoSetTop = ReadReal(s, section, "LogoSetTop");
-        f.logoSetLeft = ReadReal(s, section, "LogoSetLeft");
-        f.logoSizeOption = ReadInt(s, section, "LogoSizeOption", 0, 2);
-        f.logoSetHeight = ReadReal(s, section, "LogoSetHeight");
-        f.logoSetWidth = ReadReal(s, section, "LogoSetWidth");
-        f.logoTaglineOption = ReadInt(s, section, "LogoTagLineOption", 0, 1);
-        f.logoTransparency = ReadInt(s, section, "LogoTransparency", 0, 99);
+        f.logo.on = ReadInt(s, section, "PrintLogo", 0, 1) == 1;
+        f.logo.file = s.ReadSetting(section, "LogoFile");
+        f.logo.position = ReadInt(s, section, "LogoPosOption", 0, 3);
+        f.logo.setTop = ReadReal(s, section, "LogoSetTop");
+        f.logo.setLeft = ReadReal(s, section, "LogoSetLeft");
+        f.logo.size = ReadInt(s, section, "LogoSizeOption", 0, 2);
+        f.logo.setHeight = ReadReal(s, section, "LogoSetHeight");
+        f.logo.setWidth = ReadReal(s, section, "LogoSetWidth");
+        f.logo.tagline = ReadInt(s, section, "LogoTagLineOption", 0, 1);
+        f.logo.transparency = ReadInt(s, section, "LogoTransparency", 0, 99);
         for (int k = 1; k <= 3; ++k) {
             FontSpec& font = f.fonts[size_t(k - 1)];
             const QString name = s.ReadSetting(section, QString("FontName%1").arg(k));
@@ -89,16 +91,16 @@ void SaveFavourites(platform::SettingsStore& s, const Favourites& all) {
         s.WriteSetting(section, "EnvTagLine", f.envTagline);
         s.WriteSetting(section, "EnvSize", f.envSize);
         s.WriteSetting(section, "Copies", f.copies);
-        s.WriteSetting(section, "PrintLogo", IntToText(f.printLogo));
-        s.WriteSetting(section, "LogoFile", f.logoFile);
-        s.WriteSetting(section, "LogoPosOption", IntToText(f.logoPosOption));
-        s.WriteSetting(section, "LogoSetTop", RealToText(f.logoSetTop));
-        s.WriteSetting(section, "LogoSetLeft", RealToText(f.logoSetLeft));
-        s.WriteSetting(section, "LogoSizeOption", IntToText(f.logoSizeOption));
-        s.WriteSetting(section, "LogoSetHeight", RealToText(f.logoSetHeight));
-        s.WriteSetting(section, "LogoSetWidth", RealToText(f.logoSetWidth));
-        s.WriteSetting(section, "LogoTagLineOption", IntToText(f.logoTaglineOption));
-        s.WriteSetting(section, "LogoTransparency", IntToText(f.logoTransparency));
+        s.WriteSetting(section, "PrintLogo", IntToText(f.logo.on ? 1 : 0));
+        s.WriteSetting(section, "LogoFile", f.logo.file);
+        s.WriteSetting(section, "LogoPosOption", IntToText(f.logo.position));
+        s.WriteSetting(section, "LogoSetTop", RealToText(f.logo.setTop));
+        s.WriteSetting(section, "LogoSetLeft", RealToText(f.logo.setLeft));
+        s.WriteSetting(section, "LogoSizeOption", IntToText(f.logo.size));
+        s.WriteSetting(section, "LogoSetHeight", RealToText(f.logo.setHeight));
+        s.WriteSetting(section, "LogoSetWidth", RealToText(f.logo.setWidth));
+        s.WriteSetting(section, "LogoTagLineOption", IntToText(f.logo.tagline));
+        s.WriteSetting(section, "LogoTransparency", IntToText(f.logo.transparency));
         for (int k = 1; k <= 3; ++k) {
             const FontSpec& font = f.fonts[size_t(k - 1)];
             s.WriteSetting(section, QString("FontName%1").arg(k), font.name);
@@ -111,6 +113,46 @@ void SaveFavourites(platform::SettingsStore& s, const Favourites& all) {
         for (int i = 0; i < kFavouriteItems; ++i)
             s.WriteSetting(section, kSkipKeys[i], BoolToText(f.skip[size_t(i)]));
     }
+}
+
+Favourite CaptureFavourite(const Composer& c) {
+    Favourite f;
+    f.retAddr = c.AddressText(0);
+    f.mailAddr = c.AddressText(1);
+    f.postNet = c.Barcode();
+    f.barCodePos = QString::number(c.BarcodePos());
+    f.envTagline = c.Tagline();
+    f.envSize = c.SizeLabel();
+    f.copies = QString::number(c.Copies().Value());
+    if (c.LogoOn()) f.logo = c.Logo();
+    f.fonts = c.Fonts();
+    return f;
+}
+
+std::optional<QString> RecallFavourite(const Favourite& f, Composer& c) {
+    const Composer::ChangeGroup group(c);
+    if (f.Restores(FavouriteItem::ReturnAddress)) {
+        c.Unlock(0);
+        c.SetAddressText(0, f.retAddr);
+    }
+    if (f.Restores(FavouriteItem::MailingAddress)) {
+        c.Unlock(1);
+        c.SetAddressText(1, f.mailAddr);
+        c.TypeBarcode(f.postNet);
+    }
+    // Hand-edited positions and copies outside their range are left alone.
+    const int barcode = f.barCodePos.trimmed().toInt();
+    if (f.Restores(FavouriteItem::BarcodePosition) && barcode >= 1 && barcode <= 3) c.SetBarcodePos(barcode);
+    if (f.Restores(FavouriteItem::Tagline)) c.SetTagline(f.envTagline);
+    if (f.Restores(FavouriteItem::Logo)) c.SetLogo(f.logo);
+    const int copies = int(std::floor(platform::LeadingNumber(f.copies).value_or(0)));
+    if (f.Restores(FavouriteItem::Copies) && copies >= 1 && copies <= 99) c.SetCopies(copies);
+    const FavouriteItem fonts[3] = {FavouriteItem::ReturnFont, FavouriteItem::MailingFont,
+                                    FavouriteItem::TaglineFont};
+    for (int k = 0; k < 3; ++k)
+        if (f.Restores(fonts[k])) c.SetFont(k + 1, f.fonts[size_t(k)]);
+    if (f.Restores(FavouriteItem::Size)) return f.envSize;
+    return std::nullopt;
 }
 
 namespace {

@@ -3,10 +3,14 @@
 // with the items it restores. Read from the settings store when the main
 // window loads and written back when it closes (sections "Fav1" .. "Fav10").
 #include "app/FontSpec.h"
+#include "envelope/EnvelopeLayout.h"
 
 #include <QString>
 
 #include <array>
+#include <optional>
+
+class Composer;
 
 namespace platform {
 class SettingsStore;
@@ -36,14 +40,7 @@ struct Favourite {
     QString envTagline;
     QString envSize; // definition label
     QString copies;
-    int printLogo = 0;
-    QString logoFile;
-    int logoPosOption = 0;
-    double logoSetTop = 0, logoSetLeft = 0;
-    int logoSizeOption = 0;
-    double logoSetHeight = 0, logoSetWidth = 0;
-    int logoTaglineOption = 0;
-    int logoTransparency = 0;
+    LogoSettings logo; // as it was set up when switched on; the defaults when off
     FontSet fonts = DefaultFonts();
     std::array<bool, kFavouriteItems> skip{}; // true = not restored
 
@@ -57,6 +54,13 @@ using Favourites = std::array<Favourite, 10>; // index 0 = position 1
 Favourites LoadFavourites(const platform::SettingsStore& store);
 // Each position's section is removed, then written again when it has a name.
 void SaveFavourites(platform::SettingsStore& store, const Favourites& favourites);
+
+// The composed envelope as a favourite that restores everything (unnamed).
+Favourite CaptureFavourite(const Composer& composer);
+// Puts what the favourite restores into the composer, as one change. Which
+// entry of the size list its size is depends on the list, so the label to
+// select is given back (none when the favourite leaves the size alone).
+std::optional<QString> RecallFavourite(const Favourite& favourite, Composer& composer);
 
 // Named favourites first, by name without regard to case; unused ones last.
 void SortFavourites(Favourites& favourites);

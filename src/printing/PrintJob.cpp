@@ -33,6 +33,19 @@ PageSetup QueuePage(const platform::PaperSize* paper, const EnvelopeDefinition& 
 
 } // namespace
 
+PrintRequest ComposedRequest(const Composer& composer, const EnvelopeDefinition& definition,
+                             const QImage* logo, const QString& askPrinter) {
+    PrintRequest request;
+    request.definition = definition;
+    request.job = composer.Job();
+    request.style = composer.Style();
+    request.logo = logo;
+    request.forceCopies = composer.ForceCopies();
+    request.suppressWarnings = composer.SuppressWarnings();
+    request.askPrinter = askPrinter;
+    return request;
+}
+
 PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& prefs, const PrintRequest& request,
                      PrintPrompts& prompts) {
     PrintResult result;

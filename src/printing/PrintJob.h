@@ -35,6 +35,11 @@ struct PrintRequest {
     QString title = kEnvelopeJobTitle;
 };
 
+// The composed envelope on the selected definition, with the composer's
+// print options; `logo` is the prepared logo, or null.
+PrintRequest ComposedRequest(const Composer& composer, const EnvelopeDefinition& definition,
+                             const QImage* logo, const QString& askPrinter);
+
 // What the job asks of the user; the screens answer.
 class PrintPrompts {
 public:

@@ -202,10 +202,10 @@ TEST(Startup, FileLocationsFollowUpInTheMainWindow) {
     });
     MenuEntry(&main, "mnuFileLocations")->trigger();
     EXPECT_FALSE(drake->isVisible());
-    EXPECT_TRUE(main.settings().NoDrake);
+    EXPECT_TRUE(program.settings->NoDrake);
     EXPECT_EQ(program.files->folder(), other) << "the folder is resolved again (and made)";
     EXPECT_TRUE(QFileInfo(other).isDir());
-    EXPECT_EQ(main.settings().DBFolder, other);
+    EXPECT_EQ(program.settings->DBFolder, other);
     EXPECT_EQ(t.settings->ReadSetting("Default", "DBFolder"), other);
 }
 

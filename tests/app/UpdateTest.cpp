@@ -337,11 +337,11 @@ TEST(UpdateCheck, AtStartUpAndFromTheMenu) {
     StartedProgram program = RunStartup(o.t.services, {"tolvane"});
     ASSERT_NE(program.mainWindow, nullptr);
     EXPECT_EQ(o.t.messages.shown().at(0).title, "Tolvane - Update Available");
-    EXPECT_EQ(program.mainWindow->settings().LastUpdateCheck, QDate::currentDate());
+    EXPECT_EQ(program.settings->LastUpdateCheck, QDate::currentDate());
 
     // "Never" stops only the automatic check.
     program.mainWindow->findChild<QAction*>("mnuAutoUpdate3")->trigger();
-    EXPECT_EQ(program.mainWindow->settings().AutoUpdateSetting, 3);
+    EXPECT_EQ(program.settings->AutoUpdateSetting, 3);
     o.server.Answer({200, "text/plain", ("\r\nVersion=" + update::LocalVersionText() + "\r\n").toUtf8()});
     o.t.messages.Answer(MsgAnswer::Ok);
     program.mainWindow->findChild<QAction*>("mnuCheckNow")->trigger();

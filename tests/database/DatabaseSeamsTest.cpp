@@ -29,9 +29,9 @@ protected:
         }
         f.close();
         w = Open();
-        w->settings().NoCategoryReminder = true;
+        mainSettings.NoCategoryReminder = true;
         context = std::make_unique<DatabaseScreenContext>(
-            DatabaseScreenContext{t.services, store, cats, t.files, w->settings(), {}, {}});
+            DatabaseScreenContext{t.services, store, cats, t.files, mainSettings, {}, {}});
         ConnectDatabaseScreen(w->seams, *context, w.get());
     }
     // Highlights the named rows of the shown screen and presses Select.

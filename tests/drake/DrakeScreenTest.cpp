@@ -494,11 +494,11 @@ protected:
         file.write(kThree);
         file.close();
         w = Open();
-        w->settings().DrakePFDir = "C:\\DRAKE#\\PF";
-        w->settings().DrakeFTDir = "C:\\DRAKE#\\FT";
-        w->settings().DrakeYear = "2024";
+        mainSettings.DrakePFDir = "C:\\DRAKE#\\PF";
+        mainSettings.DrakeFTDir = "C:\\DRAKE#\\FT";
+        mainSettings.DrakeYear = "2024";
         w->seams.selectDrakeClients = [this](int, int& listSource) {
-            return SelectDrakeClients({t.services, w->settings(), 2024, nullptr, &store, nullptr, {}, {}},
+            return SelectDrakeClients({t.services, mainSettings, 2024, nullptr, &store, nullptr, {}, {}},
                                       listSource, w.get());
         };
     }
@@ -507,7 +507,7 @@ protected:
 };
 
 TEST_F(DrakeButtonsTest, OneEntryFillsTheBoxAndTheSourceIsKept) {
-    w->settings().DrakeMailList = 1;
+    mainSettings.DrakeMailList = 1;
     ModalScreen screen([](QWidget* s) {
         auto* list = s->findChild<QListWidget*>("lstNames");
         list->setCurrentRow(2); // Smith, John
@@ -515,11 +515,11 @@ TEST_F(DrakeButtonsTest, OneEntryFillsTheBoxAndTheSourceIsKept) {
     });
     Child<QPushButton>(w.get(), "cmdDrake2")->click();
     EXPECT_EQ(Child<QPlainTextEdit>(w.get(), "txtAddr2")->toPlainText(), "JOHN SMITH\n12 ELM ST\nSPRINGFIELD IL 62701");
-    EXPECT_EQ(w->settings().DrakeMailList, 1);
+    EXPECT_EQ(mainSettings.DrakeMailList, 1);
 }
 
 TEST_F(DrakeButtonsTest, SeveralEntriesBecomeAMultipleSelectionAndCancelChangesNothing) {
-    w->settings().DrakeRetList = 1;
+    mainSettings.DrakeRetList = 1;
     auto* box = Child<QPlainTextEdit>(w.get(), "txtAddr1");
     box->setPlainText("kept");
     {

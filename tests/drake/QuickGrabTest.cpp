@@ -278,9 +278,11 @@ TEST_F(QuickGrabTest, OneAddressFillsTheMailingBoxAndCtrlZTakesItBack) {
     WriteEfile(2024, fixtures::EfileFields{});
     windows.Add(kDrake2024);
     auto w = Open();
-    w->settings().DrakePFDir = "C:\\DRAKE#\\PF";
-    w->settings().DrakeFTDir = "C:\\DRAKE#\\FT";
-    w->seams.quickGrab = [&] { return RunQuickGrab({t.services, w->settings(), 2024, nullptr, &titles, w.get()}); };
+    mainSettings.DrakePFDir = "C:\\DRAKE#\\PF";
+    mainSettings.DrakeFTDir = "C:\\DRAKE#\\FT";
+    w->seams.quickGrab = [&] {
+        return RunQuickGrab({t.services, mainSettings, 2024, nullptr, &titles, w.get()});
+    };
     auto* mail = Child<QPlainTextEdit>(w.get(), "txtAddr2");
     mail->setPlainText("old");
     Child<QPushButton>(w.get(), "cmdDrakeZap2")->click();

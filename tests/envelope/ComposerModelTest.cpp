@@ -1,4 +1,9 @@
+#include "app/MainSettings.h"
 #include "envelope/Composer.h"
+
+#include <QSignalSpy>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +103,7 @@ TEST(Composer, VerifyChecksTheBoxOrEachTaggedEntry) {
 
 TEST(Composer, EraseEmptiesEverythingAndResetsCopies) {
     Composer c;
-    c.Copies().Set(7);
+    c.SetCopies(7);
     c.Lock(0, {Entry(1), Entry(2)});
     c.SetAddressText(1, "To\r\nAnytown, ST 12345");
     c.SetTagline("Thanks");
@@ -112,4 +117,169 @@ TEST(Composer, EraseEmptiesEverythingAndResetsCopies) {
     EXPECT_EQ(job.Copies, 1);
     EXPECT_TRUE(job.ReturnList.empty());
     EXPECT_FALSE(c.IsLocked(0));
+}
+
+// The view follows changed(): one signal for each edit that changed the
+// envelope, none for one that left it as it was.
+TEST(Composer, SaysOnceForEachEditThatChangedIt) {
+    LogoSettings logo;
+    logo.on = true;
+    logo.file = "/logos/acme.png";
+    const struct {
+        const char* what;
+        std::function<void(Composer&)> edit;
+        int emitted;
+    } cases[] = {
+        {"type an address", [](Composer& c) { c.TypeAddress(0, "Acme"); }, 1},
+        {"type a cut address", [](Composer& c) { c.TypeAddress(0, QString(250, 'a')); }, 1},
+        {"the same address again", [](Composer& c) { c.SetAddressText(1, "To\r\nAnytown, ST 12345"); }, 0},
+        {"type the barcode", [](Composer& c) { c.TypeBarcode("54321"); }, 1},
+        {"the same barcode again", [](Composer& c) { c.TypeBarcode("12345"); }, 0},
+        {"a ZIP the barcode does not follow",
+         [](Composer& c) { c.SetAddressText(1, "To\r\nAnytown, ST 54321"); }, 1},
+        {"tagline", [](Composer& c) { c.SetTagline("Thanks"); }, 1},
+        {"the same tagline", [](Composer& c) { c.SetTagline("Tag"); }, 0},
+        {"size", [](Composer& c) { c.SetSize(3, "Monarch on Brother"); }, 1},
+        {"barcode position", [](Composer& c) { c.SetBarcodePos(1); }, 1},
+        {"barcode position out of range", [](Composer& c) { c.SetBarcodePos(9); }, 0},
+        {"logo on", [](Composer& c) { c.SetLogoOn(true); }, 1},
+        {"logo setup", [&logo](Composer& c) { c.SetLogo(logo); }, 1},
+        {"font", [](Composer& c) { c.SetFont(2, DefaultFont(1)); }, 1},
+        {"default fonts again", [](Composer& c) { c.SetFonts(DefaultFonts()); }, 0},
+        {"force uppercase", [](Composer& c) { c.SetForceCaps(true); }, 1},
+        {"copy method", [](Composer& c) { c.SetForceCopies(true); }, 1},
+        {"printer warnings", [](Composer& c) { c.SetSuppressWarnings(true); }, 1},
+        {"copies typed", [](Composer& c) { c.TypeCopiesDigit(5); }, 1},
+        {"copies step at the bound", [](Composer& c) { c.StepCopies(-1); }, 0},
+        {"copies refused", [](Composer& c) { c.EditCopies("x"); }, 0},
+        {"pick several",
+         [](Composer& c) {
+             c.PickAddresses(1, {Entry(1), Entry(2)});
+         },
+         1},
+        {"pick one", [](Composer& c) { c.PickAddresses(1, {Entry(1)}); }, 1},
+        {"unlock an unlocked side", [](Composer& c) { c.Unlock(0); }, 0},
+        {"swap", [](Composer& c) { c.Swap(); }, 1},
+        {"erase", [](Composer& c) { c.Erase(); }, 1},
+        {"barcode from the address", [](Composer& c) { c.FillBarcodeFromAddress(); }, 0},
+        {"verify",
+         [](Composer& c) { c.VerifyAddresses(1, [](const QString& a, const QString&) { return a + "-1"; }); },
+         1},
+    };
+    for (const auto& k : cases) {
+        Composer c;
+        c.SetAddressText(1, "To\r\nAnytown, ST 12345");
+        c.TypeBarcode("12345");
+        c.SetTagline("Tag");
+        QSignalSpy spy(&c, &Composer::changed);
+        k.edit(c);
+        EXPECT_EQ(spy.count(), k.emitted) << k.what;
+    }
+}
+
+TEST(Composer, AGroupOfEditsSaysOnceAtItsEnd) {
+    Composer c;
+    QSignalSpy spy(&c, &Composer::changed);
+    {
+        const Composer::ChangeGroup outer(c);
+        c.SetTagline("One");
+        {
+            const Composer::ChangeGroup inner(c);
+            c.SetForceCaps(true);
+        }
+        EXPECT_EQ(spy.count(), 0) << "an inner group waits for the outer one";
+        c.SetCopies(4);
+    }
+    EXPECT_EQ(spy.count(), 1);
+    {
+        const Composer::ChangeGroup unchanged(c);
+        c.SetTagline("One");
+    }
+    EXPECT_EQ(spy.count(), 1) << "a group that changed nothing says nothing";
+}
+
+TEST(Composer, StyleAndPrintOptionsComeFromTheComposer) {
+    Composer c;
+    LogoSettings logo;
+    logo.on = true;
+    logo.position = 3;
+    logo.setLeft = 1.5;
+    c.SetLogo(logo);
+    c.SetForceCaps(true);
+    c.SetBarcodePos(3);
+    c.SetFont(3, FontSpec{"Courier", 9});
+    EXPECT_FALSE(c.Style().logo.on) << "no file, no logo drawn";
+    EXPECT_TRUE(c.Job().LogoOn) << "though it is switched on";
+    logo.file = "/logos/acme.png";
+    c.SetLogo(logo);
+    const EnvelopeStyle style = c.Style();
+    EXPECT_TRUE(style.logo.on);
+    EXPECT_EQ(style.logo.setLeft, 1.5);
+    EXPECT_TRUE(style.forceCaps);
+    EXPECT_EQ(style.barcodePos, 3);
+    EXPECT_EQ(style.fonts[2], (FontSpec{"Courier", 9}));
+}
+
+TEST(Composer, LogoSettingsAreKeptNormalised) {
+    Composer c;
+    LogoSettings logo;
+    logo.size = 1; // a set height of 0
+    logo.transparency = 150;
+    c.SetLogo(logo);
+    EXPECT_EQ(c.Logo().size, 0);
+    EXPECT_EQ(c.Logo().transparency, 0);
+}
+
+TEST(Composer, RestoresAndRemembersItsPartOfTheSettings) {
+    MainSettings s;
+    s.RetAddr = "Acme Tax\r\n1 Main St";
+    s.MailAddr = "Jane Doe\r\nSpringfield, IL 62704";
+    s.PostNet = "62704";
+    s.EnvTagline = "Thanks";
+    s.BarCodePos = 1;
+    s.ForceCaps = true;
+    s.ForceCopies = true;
+    s.NoPtrWarnings = true;
+    s.EnvSize = "C5 on [Ask Each Time]";
+    s.PrintLogo = 1;
+    s.LogoFile = "/logos/acme.png";
+    s.LogoPosOption = 3;
+    s.LogoSetTop = 0.5;
+    s.LogoSetLeft = -0.25;
+    s.LogoSizeOption = 2;
+    s.LogoSetHeight = 0.75;
+    s.LogoSetWidth = 1.5;
+    s.LogoTaglineOption = 1;
+    s.LogoTransparency = 40;
+    s.Fonts[1] = FontSpec{"DejaVu Serif", 16, true, false, true, 255};
+
+    Composer c;
+    QSignalSpy spy(&c, &Composer::changed);
+    c.Restore(s);
+    EXPECT_EQ(spy.count(), 1) << "one change for the whole envelope";
+    EXPECT_EQ(c.AddressText(1), s.MailAddr);
+    EXPECT_FALSE(c.BarcodeMismatch());
+    EXPECT_EQ(c.BarcodePos(), 1);
+    EXPECT_TRUE(c.ForceCopies());
+    EXPECT_TRUE(c.SuppressWarnings());
+    EXPECT_TRUE(c.LogoOn());
+    EXPECT_EQ(c.Logo().setLeft, -0.25);
+    EXPECT_EQ(c.SizeLabel(), "") << "the size list decides the size";
+
+    c.SetSize(2, s.EnvSize);
+    MainSettings remembered;
+    remembered.StampImage = "/stamps/own.png"; // not the composer's: left alone
+    c.Remember(remembered);
+    MainSettings expected = s;
+    expected.StampImage = "/stamps/own.png";
+    EXPECT_EQ(remembered, expected);
+
+    s.LogoSizeOption = 1;
+    s.LogoSetHeight = 0;
+    s.BarCodePos = 7;
+    Composer corrected;
+    corrected.Restore(s);
+    corrected.Remember(remembered);
+    EXPECT_EQ(remembered.LogoSizeOption, 0) << "a set height of 0 is remembered as autosize";
+    EXPECT_EQ(remembered.BarCodePos, 2);
 }

@@ -340,7 +340,7 @@ TEST_F(ComposerTest, QuickGrabIsOneUndoableEdit) {
     mail->undo();
     EXPECT_EQ(mail->toPlainText(), "old");
 
-    w->settings().NoDrake = true;
+    mainSettings.NoDrake = true;
     ret->setPlainText("kept");
     QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(ret->toPlainText(), "kept");
@@ -441,7 +441,7 @@ TEST_F(ComposerTest, ChangeStampImage) {
               "Image Files (*.bmp *.emf *.gif *.ico *.jpg *.jpeg *.png *.wmf)");
     EXPECT_EQ(preview->Stamp().size(), QSize(300, 100));
     EXPECT_NEAR(preview->Geometry().stamp.width(), 3 * preview->Geometry().stamp.height(), 1e-6);
-    EXPECT_EQ(w->settings().StampImage, wide);
+    EXPECT_EQ(mainSettings.StampImage, wide);
 
     t.messages.Answer(MsgAnswer::Ok);
     w->findChild<QAction*>("mnuChangeStamp")->trigger();
@@ -450,7 +450,7 @@ TEST_F(ComposerTest, ChangeStampImage) {
     EXPECT_EQ(t.messages.shown()[0].text, junk);
     EXPECT_EQ(t.messages.shown()[0].icon, platform::MsgIcon::Error);
     EXPECT_EQ(preview->Stamp().size(), builtIn) << "the built-in stamp";
-    EXPECT_EQ(w->settings().StampImage, "");
+    EXPECT_EQ(mainSettings.StampImage, "");
 
     w->findChild<QAction*>("mnuChangeStamp")->trigger(); // Cancel
     EXPECT_EQ(preview->Stamp().size(), builtIn);
@@ -516,7 +516,7 @@ TEST_F(MainWindowTest, StampAndLogoThatAreNoRegularFilesFallBack) {
         auto* preview = Child<EnvelopePreview>(w.get(), "picPreview");
         EXPECT_TRUE(w->isVisible()) << file.toStdString();
         EXPECT_EQ(preview->Stamp().size(), QImage(":/images/stamp.svg").size()) << file.toStdString();
-        EXPECT_EQ(w->settings().StampImage, "") << file.toStdString();
+        EXPECT_EQ(mainSettings.StampImage, "") << file.toStdString();
         EXPECT_EQ(w->PreparedLogo(), nullptr) << file.toStdString();
     }
 }

@@ -93,16 +93,16 @@ TEST_F(MainWindowTest, FavouriteSavedWithTheLogoOffSwitchesTheLogoOffWhenRecalle
     const Favourite& saved = w->favourites()[0];
     EXPECT_EQ(saved.name, "Plain");
     EXPECT_EQ(saved.retAddr, "Acme\r\nAnytown, ST 12345");
-    EXPECT_EQ(saved.logoFile, "");
-    EXPECT_EQ(saved.logoPosOption, 0);
+    EXPECT_EQ(saved.logo.file, "");
+    EXPECT_EQ(saved.logo.position, 0);
     EXPECT_EQ(Child<QAction>(w.get(), "mnuFav1")->text(), "Plain\tCtrl+&1");
     EXPECT_TRUE(Child<QAction>(w.get(), "mnuFavEdit")->isEnabled());
 
     Child<QCheckBox>(w.get(), "chkLogo")->setChecked(true);
     w->RecallFavourite(1);
     EXPECT_FALSE(Child<QCheckBox>(w.get(), "chkLogo")->isChecked());
-    EXPECT_EQ(w->settings().LogoFile, "");
-    EXPECT_EQ(w->settings().LogoPosOption, 0);
+    EXPECT_EQ(w->composer().Logo().file, "");
+    EXPECT_EQ(w->composer().Logo().position, 0);
 }
 
 TEST_F(MainWindowTest, RecallRestoresOnlyTheItemsOfTheFavourite) {
@@ -144,15 +144,15 @@ TEST_F(MainWindowTest, RecallRestoresOnlyTheItemsOfTheFavourite) {
     EXPECT_EQ(Child<QLineEdit>(w.get(), "txtBarcode")->text(), "62704");
     EXPECT_FALSE(Child<QPushButton>(w.get(), "cmdSave2")->isVisible()) << "filled by the program";
     EXPECT_EQ(ret->toPlainText(), "Acme\nAnytown, ST 12345");
-    EXPECT_EQ(w->settings().Fonts, DefaultFonts());
+    EXPECT_EQ(w->composer().Fonts(), DefaultFonts());
     EXPECT_EQ(Child<QComboBox>(w.get(), "cboSize")->currentText(), size);
     EXPECT_EQ(w->Job().Copies, 1);
 }
 
 TEST_F(MainWindowTest, PropertiesNeedOneItemAndSetTheSkipFlags) {
     Favourite f = Named("Office");
-    f.printLogo = 1;
-    f.logoFile = "/logos/a.png";
+    f.logo.on = true;
+    f.logo.file = "/logos/a.png";
     f.fonts[0].bold = true;
     frmFavProps props(4, f, QImage(), t.services);
     EXPECT_EQ(props.windowTitle(), "Advanced Properties for Favorite 4: Office");

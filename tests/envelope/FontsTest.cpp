@@ -157,8 +157,8 @@ TEST_F(MainWindowTest, FontButtonsOpenTheirFontSetAndResetRestoresAll) {
     });
     Child<QPushButton>(w.get(), "cmdFont2")->click();
     EXPECT_EQ(tip, "Default Font = Arial 14pt normal");
-    EXPECT_EQ(w->settings().Fonts[1].size, 20);
-    EXPECT_EQ(w->CurrentStyle().fonts[1].size, 20) << "the preview draws with it";
+    EXPECT_EQ(w->composer().Fonts()[1].size, 20);
+    EXPECT_EQ(w->composer().Style().fonts[1].size, 20) << "the preview draws with it";
     Child<QAction>(w.get(), "mnuFontReset")->trigger();
-    EXPECT_EQ(w->settings().Fonts, DefaultFonts());
+    EXPECT_EQ(w->composer().Fonts(), DefaultFonts());
 }

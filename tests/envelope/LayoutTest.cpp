@@ -375,14 +375,14 @@ TEST(Layout, SettingsNormalisation) {
                  {2, 0, 2, -3, 2, 0},
                  {0, 0, 0, 100, 0, 0}};
     for (const auto& c : cases) {
-        MainSettings s;
-        s.LogoSizeOption = c.sizeOption;
-        s.LogoSetHeight = c.setHeight;
-        s.LogoSetWidth = c.setWidth;
-        s.LogoTransparency = c.transparency;
-        NormaliseLogoSettings(s);
-        EXPECT_EQ(s.LogoSizeOption, c.sizeAfter);
-        EXPECT_EQ(s.LogoTransparency, c.transparencyAfter);
+        LogoSettings logo;
+        logo.size = c.sizeOption;
+        logo.setHeight = c.setHeight;
+        logo.setWidth = c.setWidth;
+        logo.transparency = c.transparency;
+        NormaliseLogoSettings(logo);
+        EXPECT_EQ(logo.size, c.sizeAfter);
+        EXPECT_EQ(logo.transparency, c.transparencyAfter);
     }
 }
 

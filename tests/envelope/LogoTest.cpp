@@ -1,4 +1,3 @@
-#include "app/MainSettings.h"
 #include "envelope/LogoPicture.h"
 #include "envelope/screens/frmGraphic.h"
 #include "platform/Pictures.h"
@@ -266,21 +265,21 @@ protected:
         return c;
     }
     TestServices t;
-    MainSettings settings;
+    LogoSettings logo;
 };
 
 TEST_F(LogoSetupTest, ShowsStoredSettingsAndStoresThemOnOk) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/logo.png";
     HalfBlack().save(file);
-    settings.LogoFile = file;
-    settings.LogoPosOption = 3;
-    settings.LogoSetTop = 0.5;
-    settings.LogoSetLeft = -0.25;
-    settings.LogoSizeOption = 1;
-    settings.LogoSetHeight = 0.75;
-    settings.LogoTransparency = 40;
-    frmGraphic dialog(settings, t.services, t.dir());
+    logo.file = file;
+    logo.position = 3;
+    logo.setTop = 0.5;
+    logo.setLeft = -0.25;
+    logo.size = 1;
+    logo.setHeight = 0.75;
+    logo.transparency = 40;
+    frmGraphic dialog(logo, t.services, t.dir());
     EXPECT_EQ(dialog.windowTitle(), "Logo Setup");
     EXPECT_TRUE(Child<QRadioButton>(dialog, "optPos3")->isChecked());
     EXPECT_TRUE(Child<QLineEdit>(dialog, "txtSetTop")->isEnabled());
@@ -308,11 +307,11 @@ TEST_F(LogoSetupTest, ShowsStoredSettingsAndStoresThemOnOk) {
     width->setText("1.2345");
     Child<QSpinBox>(dialog, "txtTransparency")->setValue(10);
     Child<QPushButton>(dialog, "cmdOK")->click();
-    EXPECT_EQ(settings.LogoPosOption, 0);
-    EXPECT_EQ(settings.LogoTaglineOption, 1);
-    EXPECT_EQ(settings.LogoSizeOption, 2);
-    EXPECT_FLOAT_EQ(float(settings.LogoSetWidth), 1.234f) << "rounded to three decimals, half to even";
-    EXPECT_EQ(settings.LogoTransparency, 10);
+    EXPECT_EQ(logo.position, 0);
+    EXPECT_EQ(logo.tagline, 1);
+    EXPECT_EQ(logo.size, 2);
+    EXPECT_FLOAT_EQ(float(logo.setWidth), 1.234f) << "rounded to three decimals, half to even";
+    EXPECT_EQ(logo.transparency, 10);
 }
 
 TEST_F(LogoSetupTest, ShowsStoredSinglesWithAtMostSevenDigits) {
@@ -324,9 +323,8 @@ TEST_F(LogoSetupTest, ShowsStoredSinglesWithAtMostSevenDigits) {
                  {1.2345678f, "1.234568"}, {1234.567f, "1234.567"}, {7.0f, "7"},   {0.0f, "0"}};
     const char* boxes[] = {"txtSetTop", "txtSetLeft", "txtSetHeight", "txtSetWidth"};
     for (const auto& c : cases) {
-        settings.LogoSetTop = settings.LogoSetLeft = settings.LogoSetHeight = settings.LogoSetWidth =
-            c.stored;
-        frmGraphic dialog(settings, t.services, t.dir());
+        logo.setTop = logo.setLeft = logo.setHeight = logo.setWidth = c.stored;
+        frmGraphic dialog(logo, t.services, t.dir());
         for (const char* name : boxes) {
             auto* box = Child<QLineEdit>(dialog, name);
             EXPECT_EQ(box->text(), c.shown) << name;
@@ -339,8 +337,8 @@ TEST_F(LogoSetupTest, PreviewOfALargePicture) {
     QTemporaryDir dir;
     const QString file = dir.path() + "/large.png";
     HalfBlack().scaled(4000, 2000).save(file);
-    settings.LogoFile = file;
-    frmGraphic dialog(settings, t.services, t.dir());
+    logo.file = file;
+    frmGraphic dialog(logo, t.services, t.dir());
     auto* preview = Child<QLabel>(dialog, "picLogo");
     const int longer = int(3600.0 * dialog.logicalDpiX() / 1440.0);
     EXPECT_EQ(preview->pixmap().size(), QSize(longer, longer / 2));
@@ -354,9 +352,9 @@ TEST_F(LogoSetupTest, PreviewOfALargePicture) {
 }
 
 TEST_F(LogoSetupTest, SetPosDisablesTheTaglineBelowLogo) {
-    settings.LogoPosOption = 2;
-    settings.LogoTaglineOption = 1;
-    frmGraphic dialog(settings, t.services, t.dir());
+    logo.position = 2;
+    logo.tagline = 1;
+    frmGraphic dialog(logo, t.services, t.dir());
     EXPECT_TRUE(Child<QRadioButton>(dialog, "optTag1")->isChecked());
     Child<QRadioButton>(dialog, "optPos3")->setChecked(true);
     EXPECT_FALSE(Child<QRadioButton>(dialog, "optTag1")->isEnabled());
@@ -364,7 +362,7 @@ TEST_F(LogoSetupTest, SetPosDisablesTheTaglineBelowLogo) {
 }
 
 TEST_F(LogoSetupTest, NegativeSizeBecomesZeroWhenLeft) {
-    frmGraphic dialog(settings, t.services, t.dir());
+    frmGraphic dialog(logo, t.services, t.dir());
     dialog.show();
     QApplication::setActiveWindow(&dialog);
     Child<QRadioButton>(dialog, "optSize1")->setChecked(true);
@@ -383,16 +381,16 @@ TEST_F(LogoSetupTest, NegativeSizeBecomesZeroWhenLeft) {
 }
 
 TEST_F(LogoSetupTest, InvalidFileAndCancel) {
-    settings.LogoFile = "/nowhere/logo.bmp";
+    logo.file = "/nowhere/logo.bmp";
     t.messages.Answer(platform::MsgAnswer::Ok);
-    frmGraphic dialog(settings, t.services, t.dir());
+    frmGraphic dialog(logo, t.services, t.dir());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
     EXPECT_EQ(t.messages.shown()[0].text, "/nowhere/logo.bmp");
     EXPECT_EQ(t.messages.shown()[0].icon, platform::MsgIcon::Exclamation);
     EXPECT_EQ(dialog.LogoFile(), "");
     Child<QPushButton>(dialog, "cmdCancel")->click();
-    EXPECT_EQ(settings.LogoFile, "/nowhere/logo.bmp") << "Cancel changes nothing";
+    EXPECT_EQ(logo.file, "/nowhere/logo.bmp") << "Cancel changes nothing";
 }
 
 TEST_F(LogoSetupTest, AFileThatIsNoRegularFileIsNotValid) {
@@ -402,8 +400,8 @@ TEST_F(LogoSetupTest, AFileThatIsNoRegularFileIsNotValid) {
     for (const QString& file : {fifo, QString("/dev/zero")}) {
         t.messages.clear();
         t.messages.Answer(platform::MsgAnswer::Ok);
-        settings.LogoFile = file;
-        frmGraphic dialog(settings, t.services, t.dir());
+        logo.file = file;
+        frmGraphic dialog(logo, t.services, t.dir());
         ASSERT_EQ(t.messages.shown().size(), 1u) << file.toStdString();
         EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
         EXPECT_EQ(dialog.LogoFile(), "");
@@ -412,9 +410,9 @@ TEST_F(LogoSetupTest, AFileThatIsNoRegularFileIsNotValid) {
 
 TEST_F(LogoSetupTest, AMetafileThatHangsTheConverterIsNotValid) {
     t.pictures = TestPictureReader({.timeoutMs = 1000});
-    settings.LogoFile = kData + "stretchdib-zero-header.wmf";
+    logo.file = kData + "stretchdib-zero-header.wmf";
     t.messages.Answer(platform::MsgAnswer::Ok);
-    frmGraphic dialog(settings, t.services, t.dir());
+    frmGraphic dialog(logo, t.services, t.dir());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Not Valid Graphic File");
     EXPECT_EQ(dialog.LogoFile(), "");
@@ -434,7 +432,7 @@ TEST_F(LogoSetupTest, BrowseAndClear) {
     } files;
     files.answer = file;
     t.services.files = &files;
-    frmGraphic dialog(settings, t.services, t.dir());
+    frmGraphic dialog(logo, t.services, t.dir());
     Child<QPushButton>(dialog, "cmdBrowse")->click();
     EXPECT_EQ(files.asked.title, "Select Logo Graphic File");
     EXPECT_EQ(files.asked.filters.front(),

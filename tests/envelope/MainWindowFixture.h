@@ -1,5 +1,6 @@
 #pragma once
-// A main window over a temporary database folder with three envelope sizes.
+// A main window over a temporary database folder with three envelope sizes,
+// its seams standing in for the other components' screens.
 #include "database/screens/DatabasePrompts.h"
 #include "envelope/screens/frmMain.h"
 #include "support/TestDefinitions.h"
@@ -30,8 +31,25 @@ protected:
         details.choosesOrientation = true;
         t.printers.details[name] = details;
     }
+    // Seams whose screens are cancelled at once; a test sets the ones it uses.
+    static ComposerSeams StandInSeams(frmMain&) {
+        ComposerSeams seams;
+        seams.selectAddresses = [](const QString&, int) { return std::vector<int>{}; };
+        seams.saveAddress = [](const AddressRecord&) { return std::optional<AddressRecord>{}; };
+        seams.selectDrakeClients = [](int, int&) { return std::vector<AddressRecord>{}; };
+        seams.quickGrab = [] { return QString(); };
+        seams.verifyAddress = [](const QString& address, const QString&) { return address; };
+        seams.uspsSettings = [] {};
+        seams.fileLocations = [] {};
+        seams.checkForUpdate = [](bool) {};
+        return seams;
+    }
+    std::unique_ptr<frmMain> Make() {
+        return std::make_unique<frmMain>(t.services, t.files, store, mainSettings,
+                                         &MainWindowTest::StandInSeams);
+    }
     std::unique_ptr<frmMain> Open() {
-        auto w = std::make_unique<frmMain>(t.services, t.files, store);
+        auto w = Make();
         w->Load(false);
         QApplication::setActiveWindow(w.get());
         return w;
@@ -42,6 +60,8 @@ protected:
         return c;
     }
     TestServices t;
+    // The program's settings, which the window fills when it loads.
+    MainSettings mainSettings;
     PromptingStoreReactions reactions{t.services};
     AddressStore store{t.files, reactions};
 };

@@ -233,10 +233,10 @@ TEST_F(MainWindowTest, DueUpdateCheckRunsQuietlyAtLoad) {
         t.settings->WriteSetting("Update", "LastUpdateCheck",
                                  QDate::currentDate().addDays(-c.daysAgo).toString("MM/dd/yyyy"));
         t.settings->WriteSetting("Update", "AutoUpdate", c.setting);
-        frmMain w(t.services, t.files, store);
+        const auto w = Make();
         std::vector<bool> calls;
-        w.seams.checkForUpdate = [&](bool withMessages) { calls.push_back(withMessages); };
-        w.Load(false);
+        w->seams.checkForUpdate = [&](bool withMessages) { calls.push_back(withMessages); };
+        w->Load(false);
         EXPECT_EQ(calls, c.runs ? std::vector<bool>{false} : std::vector<bool>{})
             << c.daysAgo << " days, " << c.setting;
     }
@@ -250,34 +250,4 @@ TEST_F(MainWindowTest, LogoSettingsThatCannotApplyAreRememberedCorrected) {
     t.RestartSettings();
     EXPECT_EQ(t.settings->ReadSetting("Default", "LogoSizeOption"), "0");
     EXPECT_EQ(t.settings->ReadSetting("Default", "LogoTransparency"), "0");
-}
-
-TEST_F(MainWindowTest, CommandsWhoseScreensAreMissingSaySo) {
-    auto w = Open();
-    Child<QPlainTextEdit>(w.get(), "txtAddr1")->setPlainText("Acme\nAnytown, ST 12345"); // Zip+4 and Save
-    const auto click = [&](const char* name) {
-        return [&w, this, name] { Child<QPushButton>(w.get(), name)->click(); };
-    };
-    const auto trigger = [&](const char* name) {
-        return [&w, this, name] { Child<QAction>(w.get(), name)->trigger(); };
-    };
-    const std::vector<std::pair<std::function<void()>, QString>> cases = {
-        {click("cmdSelAddr1"), "The address database screen"},
-        {click("cmdDrake2"), "Reading clients from Drake"},
-        {click("cmdDrakeZap1"), "Quick Grab"},
-        {click("cmdUSPS1"), "USPS address verification"},
-        {click("cmdSave1"), "Saving to the address database"},
-        {trigger("mnuFileLocations"), "The file locations screen"},
-        {trigger("mnuCheckNow"), "The update check"},
-        {trigger("mnuUspsSettings"), "USPS address verification"},
-    };
-    for (const auto& [act, what] : cases) {
-        t.messages.clear();
-        t.messages.Answer(platform::MsgAnswer::Ok);
-        act();
-        ASSERT_EQ(t.messages.shown().size(), 1u) << what.toStdString();
-        EXPECT_EQ(t.messages.shown()[0].title, "Not Available Yet");
-        EXPECT_EQ(t.messages.shown()[0].text, what + " is not part of this version of Tolvane yet.");
-        EXPECT_EQ(t.messages.shown()[0].icon, platform::MsgIcon::Information);
-    }
 }

@@ -104,7 +104,7 @@ TEST_F(PrintScreensTest, AskEachTimeOffersThePrintersAndRemembersThePick) {
     }
     EXPECT_TRUE(t.printers.jobs.empty());
     EXPECT_TRUE(t.messages.shown().empty()) << "Cancel says nothing";
-    EXPECT_EQ(w->settings().AskPrinter, "Office");
+    EXPECT_EQ(mainSettings.AskPrinter, "Office");
     {
         ModalScreen pick([](QWidget* screen) {
             auto* list = screen->findChild<QListWidget*>("lstPtr");
@@ -116,7 +116,7 @@ TEST_F(PrintScreensTest, AskEachTimeOffersThePrintersAndRemembersThePick) {
     }
     ASSERT_EQ(t.printers.jobs.size(), 1u);
     EXPECT_EQ(t.printers.jobs[0].queue, "HP");
-    EXPECT_EQ(w->settings().AskPrinter, "HP");
+    EXPECT_EQ(mainSettings.AskPrinter, "HP");
 }
 
 TEST_F(PrintScreensTest, TheFilterShowsOnlyTheChosenPrintersSizes) {
@@ -145,8 +145,8 @@ TEST_F(PrintScreensTest, TheFilterShowsOnlyTheChosenPrintersSizes) {
         });
         filter->trigger();
     }
-    EXPECT_TRUE(w->settings().EnvFilterOn);
-    EXPECT_EQ(w->settings().EnvFilterList, ",Canon,,HP,");
+    EXPECT_TRUE(mainSettings.EnvFilterOn);
+    EXPECT_EQ(mainSettings.EnvFilterList, ",Canon,,HP,");
     EXPECT_TRUE(filter->isChecked());
     QStringList shown;
     for (int i = 0; i < sizes->count(); ++i) shown << sizes->itemText(i);
@@ -164,7 +164,7 @@ TEST_F(PrintScreensTest, TheFilterShowsOnlyTheChosenPrintersSizes) {
         filter->trigger();
     }
     EXPECT_FALSE(filter->isChecked());
-    EXPECT_EQ(w->settings().EnvFilterList, ",Canon,,HP,") << "the choice survives switching off";
+    EXPECT_EQ(mainSettings.EnvFilterList, ",Canon,,HP,") << "the choice survives switching off";
     EXPECT_EQ(sizes->count(), 3);
 }
 

@@ -65,7 +65,7 @@ frmFavProps::frmFavProps(int position, Favourite& favourite, const QImage& stamp
     const QString tips[kFavouriteItems] = {
         OrBlank(favourite.retAddr),
         FontDescription(favourite.fonts[0]),
-        favourite.printLogo != 0 ? "Logo: " + favourite.logoFile : QString("No Logo"),
+        favourite.logo.on ? "Logo: " + favourite.logo.file : QString("No Logo"),
         OrBlank(favourite.mailAddr),
         FontDescription(favourite.fonts[1]),
         barcode,

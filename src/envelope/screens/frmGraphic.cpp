@@ -1,7 +1,6 @@
 #include "envelope/screens/frmGraphic.h"
 
 #include "app/DataFiles.h"
-#include "app/MainSettings.h"
 #include "envelope/LogoPicture.h"
 #include "platform/DriveMap.h"
 #include "platform/MessageBoxes.h"
@@ -56,9 +55,9 @@ protected:
 
 } // namespace
 
-frmGraphic::frmGraphic(MainSettings& settings, const platform::Services& services,
-                       const QString& databaseFolder, QWidget* parent)
-    : QDialog(parent), m_services(services), m_databaseFolder(databaseFolder), m_settings(settings),
+frmGraphic::frmGraphic(LogoSettings& logo, const platform::Services& services, const QString& databaseFolder,
+                       QWidget* parent)
+    : QDialog(parent), m_services(services), m_databaseFolder(databaseFolder), m_logo(logo),
       m_picture(*services.pictures, QSize(PreviewPixels(), PreviewPixels())) {
     setObjectName("frmGraphic");
     setWindowTitle("Logo Setup");
@@ -154,19 +153,16 @@ frmGraphic::frmGraphic(MainSettings& settings, const platform::Services& service
     m_numbers[1] = NumberBox::Attach(m_setLeft, true);
     m_numbers[2] = NumberBox::Attach(m_setHeight, false);
     m_numbers[3] = NumberBox::Attach(m_setWidth, false);
-    m_file = settings.LogoFile;
+    m_file = logo.file;
     ShowPath();
-    m_transparency->setValue(
-        settings.LogoTransparency >= 0 && settings.LogoTransparency <= 99 ? settings.LogoTransparency : 0);
-    if (settings.LogoPosOption >= 0 && settings.LogoPosOption <= 3)
-        m_pos[settings.LogoPosOption]->setChecked(true);
-    if (settings.LogoSizeOption >= 0 && settings.LogoSizeOption <= 2)
-        m_size[settings.LogoSizeOption]->setChecked(true);
-    m_tag[settings.LogoTaglineOption == 1 ? 1 : 0]->setChecked(true);
-    m_numbers[0]->SetSingle(settings.LogoSetTop);
-    m_numbers[1]->SetSingle(settings.LogoSetLeft);
-    m_numbers[2]->SetSingle(settings.LogoSetHeight);
-    m_numbers[3]->SetSingle(settings.LogoSetWidth);
+    m_transparency->setValue(logo.transparency >= 0 && logo.transparency <= 99 ? logo.transparency : 0);
+    if (logo.position >= 0 && logo.position <= 3) m_pos[logo.position]->setChecked(true);
+    if (logo.size >= 0 && logo.size <= 2) m_size[logo.size]->setChecked(true);
+    m_tag[logo.tagline == 1 ? 1 : 0]->setChecked(true);
+    m_numbers[0]->SetSingle(logo.setTop);
+    m_numbers[1]->SetSingle(logo.setLeft);
+    m_numbers[2]->SetSingle(logo.setHeight);
+    m_numbers[3]->SetSingle(logo.setWidth);
     for (QRadioButton* o : m_pos) connect(o, &QRadioButton::toggled, this, &frmGraphic::UpdateOptionStates);
     for (QRadioButton* o : m_size) connect(o, &QRadioButton::toggled, this, &frmGraphic::UpdateOptionStates);
     UpdateOptionStates();
@@ -272,14 +268,14 @@ void frmGraphic::accept() {
         return;
     }
     for (NumberBox* n : m_numbers) n->Normalise();
-    m_settings.LogoFile = m_file;
-    m_settings.LogoPosOption = pos;
-    m_settings.LogoSetTop = float(m_numbers[0]->Value());
-    m_settings.LogoSetLeft = float(m_numbers[1]->Value());
-    m_settings.LogoSizeOption = size;
-    m_settings.LogoSetHeight = float(m_numbers[2]->Value());
-    m_settings.LogoSetWidth = float(m_numbers[3]->Value());
-    m_settings.LogoTaglineOption = m_tag[0]->isChecked() ? 0 : 1;
-    m_settings.LogoTransparency = m_transparency->value();
+    m_logo.file = m_file;
+    m_logo.position = pos;
+    m_logo.setTop = float(m_numbers[0]->Value());
+    m_logo.setLeft = float(m_numbers[1]->Value());
+    m_logo.size = size;
+    m_logo.setHeight = float(m_numbers[2]->Value());
+    m_logo.setWidth = float(m_numbers[3]->Value());
+    m_logo.tagline = m_tag[0]->isChecked() ? 0 : 1;
+    m_logo.transparency = m_transparency->value();
     QDialog::accept();
 }

@@ -1,11 +1,11 @@
 #pragma once
 // Logo Setup: the logo file, its position, size and tagline options and its
 // transparency, with a preview of the faded picture.
+#include "envelope/EnvelopeLayout.h"
 #include "envelope/LogoPicture.h"
 
 #include <QDialog>
 
-struct MainSettings;
 class NumberBox;
 namespace platform {
 struct Services;
@@ -18,9 +18,9 @@ class QSpinBox;
 class frmGraphic : public QDialog {
     Q_OBJECT
 public:
-    // Reads the logo settings; OK writes them back, Cancel leaves them. The
-    // file browser starts in the database folder's "Logo" folder.
-    frmGraphic(MainSettings& settings, const platform::Services& services, const QString& databaseFolder,
+    // Shows the logo settings; OK writes them back (all but on/off), Cancel
+    // leaves them. The file browser starts in the database folder's "Logo" folder.
+    frmGraphic(LogoSettings& logo, const platform::Services& services, const QString& databaseFolder,
                QWidget* parent = nullptr);
 
     QString LogoFile() const { return m_file; }
@@ -46,7 +46,7 @@ private:
 
     const platform::Services& m_services;
     QString m_databaseFolder;
-    MainSettings& m_settings;
+    LogoSettings& m_logo;
     QString m_file;
     // Kept at the preview's size, so that a transparency change fades only
     // the pixels shown.

@@ -17,7 +17,6 @@
 #include "envelope/screens/frmFonts.h"
 #include "envelope/screens/frmGraphic.h"
 #include "platform/MessageBoxes.h"
-#include "platform/NumberText.h"
 #include "platform/Pictures.h"
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
@@ -101,14 +100,19 @@ QString ToBox(const QString& text) { return QString(text).replace("\r\n", "\n");
 
 } // namespace
 
-frmMain::frmMain(const platform::Services& services, DataFiles& files, AddressStore& store, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_files(files), m_store(store), m_logo(*services.pictures) {
+frmMain::frmMain(const platform::Services& services, DataFiles& files, AddressStore& store,
+                 MainSettings& settings, const SeamMaker& makeSeams, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_files(files), m_store(store), m_settings(settings),
+      m_logo(*services.pictures) {
     setObjectName("frmMain");
     setWindowTitle("Tolvane");
     BuildControls();
     BuildMenus();
     BuildShortcuts();
     AttachTextBoxes();
+    seams = makeSeams(*this);
+    connect(&m_composer, &Composer::changed, this, &frmMain::ShowComposer);
+    ShowComposer();
     // The window sees its keys before its controls do: a line edit would
     // otherwise take Ctrl+U or Ctrl+E for its own editing.
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -245,8 +249,6 @@ void frmMain::BuildControls() {
     txtBarcode->installEventFilter(this);
     connect(txtBarcode, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_showing) m_composer.TypeBarcode(text);
-        ShowMismatch();
-        RedrawPreview();
     });
     cmdBarPos = new QToolButton(central);
     cmdBarPos->setObjectName("cmdBarPos");
@@ -263,7 +265,6 @@ void frmMain::BuildControls() {
     lblTagline->setBuddy(txtTagline);
     connect(txtTagline, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_showing) m_composer.SetTagline(text);
-        RedrawPreview();
     });
     cmdFont[2] = Button(central, "cmdFont3", "Font", fontTips[2]);
     connect(cmdFont[2], &QPushButton::clicked, this, [this] { ChooseFont(3); });
@@ -294,7 +295,7 @@ void frmMain::BuildControls() {
     connect(txtCopies, &QLineEdit::textEdited, this, [this](const QString& text) {
         // Editing keys, paste and drops change the text directly; the box goes
         // back to the value that will print.
-        if (m_composer.Copies().Edit(text)) m_services.Beep();
+        if (m_composer.EditCopies(text)) m_services.Beep();
         const QString shown = QString::number(m_composer.Copies().Value());
         if (txtCopies->text() != shown) {
             txtCopies->setText(shown);
@@ -336,17 +337,14 @@ void frmMain::BuildControls() {
     layout->addLayout(lower, 1);
 
     connect(cboSize, &QComboBox::currentIndexChanged, this, [this] { SizeSelected(); });
-    connect(chkLogo, &QCheckBox::toggled, this, [this](bool on) {
-        m_composer.SetLogoOn(on);
-        if (mnuLogoOnOff) mnuLogoOnOff->setChecked(on);
-        RedrawPreview();
-    });
+    connect(chkLogo, &QCheckBox::toggled, &m_composer, &Composer::SetLogoOn);
     connect(chkLogo, &QCheckBox::clicked, this, [this] { FocusBox(0); });
     connect(cmdLogo, &QPushButton::clicked, this, [this] {
         m_services.CloseHelpWindows();
-        frmGraphic setup(m_settings, m_services, m_files.LocalPath(m_files.folder()), this);
+        LogoSettings logo = m_composer.Logo();
+        frmGraphic setup(logo, m_services, m_files.LocalPath(m_files.folder()), this);
         setup.exec();
-        RedrawPreview();
+        m_composer.SetLogo(logo);
         FocusBox(0);
     });
     connect(cmdSwap, &QPushButton::clicked, this, &frmMain::Swap);
@@ -362,15 +360,9 @@ void frmMain::BuildMenus() {
     QMenu* options = menuBar()->addMenu("&Options");
     options->setObjectName("mnuOptions");
     mnuForceCaps = Entry(options, "mnuForceCaps", "Force &Uppercase", QKeySequence("Ctrl+U"), true);
-    connect(mnuForceCaps, &QAction::toggled, this, [this](bool on) {
-        m_composer.SetForceCaps(on);
-        RedrawPreview();
-    });
+    connect(mnuForceCaps, &QAction::toggled, &m_composer, &Composer::SetForceCaps);
     mnuLogoOnOff = Entry(options, "mnuLogoOnOff", "&Logo On/Off", QKeySequence("Ctrl+L"), true);
-    connect(mnuLogoOnOff, &QAction::triggered, this, [this] {
-        chkLogo->toggle();
-        mnuLogoOnOff->setChecked(chkLogo->isChecked());
-    });
+    connect(mnuLogoOnOff, &QAction::triggered, this, [this] { m_composer.SetLogoOn(!m_composer.LogoOn()); });
     connect(Entry(options, "mnuLogoSetup", "L&ogo Setup"), &QAction::triggered, cmdLogo, &QPushButton::click);
     options->addSeparator();
     mnuBarcodePos = options->addMenu("&Barcode Position");
@@ -379,7 +371,10 @@ void frmMain::BuildMenus() {
     for (int i = 0; i < 3; ++i) {
         mnuBarPos[size_t(i)] =
             Entry(mnuBarcodePos, QString("mnuBarPos%1").arg(i + 1), positions[i], {}, true);
-        connect(mnuBarPos[size_t(i)], &QAction::triggered, this, [this, i] { SetBarcodePos(i + 1); });
+        connect(mnuBarPos[size_t(i)], &QAction::triggered, this, [this, i] {
+            m_composer.SetBarcodePos(i + 1);
+            ShowBarcodePos(); // the checked entry unchecks itself when chosen again
+        });
     }
     connect(cmdBarPos, &QToolButton::clicked, this, [this] {
         const QPoint corner = cmdBarPos->mapToGlobal(QPoint(cmdBarPos->width(), cmdBarPos->height()));
@@ -391,6 +386,7 @@ void frmMain::BuildMenus() {
     connect(Entry(options, "mnuErase", "&Erase Envelope Fields Now", QKeySequence("Ctrl+E")),
             &QAction::triggered, this, &frmMain::Erase);
     mnuAutoErase = Entry(options, "mnuAutoErase", "&Auto-Erase Envelope Fields at Exit", {}, true);
+    connect(mnuAutoErase, &QAction::toggled, this, [this](bool on) { m_settings.AutoClear = on; });
     options->addSeparator();
     connect(Entry(options, "mnuFileLocations", "&Setup File Locations"), &QAction::triggered, this,
             &frmMain::SetupFileLocations);
@@ -399,7 +395,7 @@ void frmMain::BuildMenus() {
     connect(Entry(options, "mnuUspsSettings", "USPS &Verification Settings"), &QAction::triggered, this,
             [this] {
                 m_services.CloseHelpWindows();
-                if (Available(bool(seams.uspsSettings), "USPS address verification")) seams.uspsSettings();
+                seams.uspsSettings();
             });
     options->addSeparator();
     connect(Entry(options, "mnuPrinterSetup", "Pri&nter Setup"), &QAction::triggered, this,
@@ -421,9 +417,10 @@ void frmMain::BuildMenus() {
     auto* copyGroup = new QActionGroup(this);
     copyGroup->addAction(mnuCopyPrinter);
     copyGroup->addAction(mnuCopyForce);
+    connect(mnuCopyForce, &QAction::toggled, &m_composer, &Composer::SetForceCopies);
     mnuSuppressWarnings = Entry(options, "mnuSuppressWarnings", "Suppress Printer &Warnings", {}, true);
-    connect(mnuSuppressWarnings, &QAction::toggled, mnuSuppressPopup, &QAction::setChecked);
-    connect(mnuSuppressPopup, &QAction::toggled, mnuSuppressWarnings, &QAction::setChecked);
+    connect(mnuSuppressWarnings, &QAction::toggled, &m_composer, &Composer::SetSuppressWarnings);
+    connect(mnuSuppressPopup, &QAction::toggled, &m_composer, &Composer::SetSuppressWarnings);
     options->addSeparator();
     mnuPrint = Entry(options, "mnuPrint", "&Print Envelope", QKeySequence("Ctrl+P"));
     connect(mnuPrint, &QAction::triggered, this, &frmMain::Print);
@@ -443,10 +440,8 @@ void frmMain::BuildMenus() {
     connect(Entry(font, "mnuFontTag", "&Envelope Tagline"), &QAction::triggered, this,
             [this] { ChooseFont(3); });
     font->addSeparator();
-    connect(Entry(font, "mnuFontReset", "Reset &Default Fonts"), &QAction::triggered, this, [this] {
-        m_settings.Fonts = DefaultFonts();
-        RedrawPreview();
-    });
+    connect(Entry(font, "mnuFontReset", "Reset &Default Fonts"), &QAction::triggered, this,
+            [this] { m_composer.SetFonts(DefaultFonts()); });
 
     QMenu* favorites = menuBar()->addMenu("F&avorites");
     favorites->setObjectName("mnuFavorites");
@@ -494,7 +489,7 @@ void frmMain::BuildMenus() {
     menuBar()->setCornerWidget(updateBar, Qt::TopRightCorner);
     connect(Entry(update, "mnuCheckNow", "&Check for Update Now"), &QAction::triggered, this, [this] {
         m_services.CloseHelpWindows();
-        if (Available(bool(seams.checkForUpdate), "The update check")) seams.checkForUpdate(true);
+        seams.checkForUpdate(true);
     });
     update->addSeparator();
     const char* autoCaptions[4] = {"Auto-Check &Monthly", "Auto-Check &Weekly", "Auto-Check &Daily",
@@ -554,27 +549,14 @@ void frmMain::Load(bool showAbout) {
     SizeWindow();
     show();
     if (update::IsUpdateCheckDue(m_settings.AutoUpdateSetting, m_settings.LastUpdateCheck,
-                                 QDate::currentDate()) &&
-        seams.checkForUpdate)
+                                 QDate::currentDate()))
         seams.checkForUpdate(false);
     if (showAbout) ShowAbout();
 }
 
 void frmMain::ApplySettings() {
-    mnuForceCaps->setChecked(m_settings.ForceCaps);
-    mnuCopyForce->setChecked(m_settings.ForceCopies);
-    mnuCopyPrinter->setChecked(!m_settings.ForceCopies);
-    mnuSuppressWarnings->setChecked(m_settings.NoPtrWarnings);
-    SetBarcodePos(m_settings.BarCodePos);
     mnuAutoErase->setChecked(m_settings.AutoClear);
-
-    m_composer.SetAddressText(0, m_settings.RetAddr);
-    m_composer.SetAddressText(1, m_settings.MailAddr);
-    m_composer.TypeBarcode(m_settings.PostNet);
-    m_composer.SetTagline(m_settings.EnvTagline);
-    ShowComposer();
-
-    chkLogo->setChecked(m_settings.PrintLogo == 1);
+    m_composer.Restore(m_settings);
     mnuFilter->setChecked(m_settings.EnvFilterOn);
     mnuAutoUpdate[size_t(m_settings.AutoUpdateSetting)]->setChecked(true);
     ShowDrakeButtons();
@@ -588,7 +570,7 @@ void frmMain::SetupFileLocations() {
         return std::tuple(m_files.definitionsFile(), file.exists(), file.lastModified(), file.size());
     };
     const auto before = definitionsStamp();
-    if (Available(bool(seams.fileLocations), "The file locations screen")) seams.fileLocations();
+    seams.fileLocations();
     ShowDrakeButtons();
     if (definitionsStamp() != before) {
         ReloadDefinitions();
@@ -643,35 +625,22 @@ void frmMain::SizeWindow() {
     if (m_windowState == 2) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
-void frmMain::CollectSettings() {
+void frmMain::RememberWindow() {
     const double twipsX = twips::PerPixel(logicalDpiX()), twipsY = twips::PerPixel(logicalDpiY());
     m_settings.WindowState = m_windowState;
     m_settings.Width = double(float(m_normalSize.width() * twipsX));
     m_settings.Height = double(float(m_normalSize.height() * twipsY));
-    m_settings.ForceCaps = mnuForceCaps->isChecked();
-    m_settings.ForceCopies = mnuCopyForce->isChecked();
-    m_settings.NoPtrWarnings = mnuSuppressWarnings->isChecked();
-    m_settings.EnvSize = cboSize->currentText();
-    m_settings.AutoClear = mnuAutoErase->isChecked();
-    m_settings.RetAddr = m_composer.AddressText(0);
-    m_settings.MailAddr = m_composer.AddressText(1);
-    m_settings.PostNet = m_composer.Barcode();
-    m_settings.EnvTagline = m_composer.Tagline();
-    m_settings.PrintLogo = m_composer.LogoOn() ? 1 : 0;
-    m_settings.EnvFilterOn = mnuFilter->isChecked();
-    const QString folder = m_files.folder();
-    if (!folder.trimmed().isEmpty()) m_settings.DBFolder = folder;
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-    UnlockSide(0);
-    UnlockSide(1);
-    CollectSettings();
+    m_composer.Unlock(0);
+    m_composer.Unlock(1);
+    RememberWindow();
+    m_composer.Remember(m_settings);
+    const QString folder = m_files.folder();
+    if (!folder.trimmed().isEmpty()) m_settings.DBFolder = folder;
     settings::ApplyAutoErase(m_settings);
-    if (m_settings.AutoClear) {
-        m_composer.ClearTexts();
-        ShowComposer();
-    }
+    if (m_settings.AutoClear) m_composer.ClearTexts();
     settings::SaveMainSettings(*m_services.settings, m_settings);
     SaveFavourites(*m_services.settings, m_favourites);
     event->accept();
@@ -761,14 +730,14 @@ void frmMain::SizeSelected() {
     for (QAction* a : mnuPreview->actions())
         if (a->data().isValid()) a->setChecked(a->data().toInt() == index);
     if (index < 0) {
-        m_composer.SetSizeEntry(0);
+        m_composer.SetSize(0, {});
         SizePreview();
         picPreview->hide();
         cmdNoEnvelopes->setText(kNoEnvelopesNotice);
         cmdNoEnvelopes->show();
         return;
     }
-    m_composer.SetSizeEntry(cboSize->itemData(index).toInt());
+    m_composer.SetSize(cboSize->itemData(index).toInt(), cboSize->itemText(index));
     const EnvelopeDefinition& d = m_definitions.Entry(m_composer.SizeEntry());
     const bool bad = !d.HasUsableGeometry();
     if (bad) {
@@ -789,30 +758,18 @@ void frmMain::Refresh() {
     RedrawPreview(true);
 }
 
-EnvelopeStyle frmMain::CurrentStyle() const {
-    EnvelopeStyle style;
-    style.fonts = m_settings.Fonts;
-    style.forceCaps = m_composer.ForceCaps();
-    style.barcodePos = m_composer.BarcodePos();
-    style.logo = LogoSettingsOf(m_settings);
-    style.logo.on = m_composer.LogoOn() && !m_settings.LogoFile.isEmpty();
-    return style;
-}
-
-EnvelopeContent frmMain::PreviewContent() const { return m_composer.Content(); }
-
 const QImage* frmMain::PreparedLogo(bool forceRebuild) {
-    NormaliseLogoSettings(m_settings);
-    if (!m_composer.LogoOn() || m_settings.LogoFile.isEmpty()) return nullptr;
-    return m_logo.Get(m_settings.LogoFile, m_settings.LogoTransparency, forceRebuild);
+    const LogoSettings& logo = m_composer.Logo();
+    if (!logo.on || logo.file.isEmpty()) return nullptr;
+    return m_logo.Get(logo.file, logo.transparency, forceRebuild);
 }
 
 void frmMain::RedrawPreview(bool rebuildLogo) {
     if (!picPreview || !mnuForceCaps || !chkLogo) return; // still being built
     const QImage* logo = PreparedLogo(rebuildLogo);
-    const EnvelopeStyle style = CurrentStyle();
+    const EnvelopeStyle style = m_composer.Style();
     picPreview->SetEnvelope(PreviewPositions(m_definitions.Entry(m_composer.SizeEntry()), style.logo),
-                            PreviewContent(), style, logo);
+                            m_composer.Content(), style, logo);
 }
 
 void frmMain::SizePreview() {
@@ -865,15 +822,12 @@ void frmMain::ChangeStampImage() {
     SizePreview();
 }
 
-void frmMain::SetBarcodePos(int position) {
-    m_composer.SetBarcodePos(position);
-    position = m_composer.BarcodePos();
-    m_settings.BarCodePos = position;
+void frmMain::ShowBarcodePos() {
+    const int position = m_composer.BarcodePos();
     for (int i = 0; i < 3; ++i) mnuBarPos[size_t(i)]->setChecked(i + 1 == position);
     cmdBarPos->setText(position == 1   ? QString(QChar(0x2191))
                        : position == 2 ? QString(QChar(0x2193))
                                        : QString());
-    RedrawPreview();
 }
 
 void frmMain::ShowComposer() {
@@ -892,6 +846,14 @@ void frmMain::ShowComposer() {
     if (txtBarcode->text() != m_composer.Barcode()) txtBarcode->setText(m_composer.Barcode());
     const QString copies = QString::number(m_composer.Copies().Value());
     if (txtCopies->text() != copies) txtCopies->setText(copies);
+    chkLogo->setChecked(m_composer.LogoOn());
+    mnuLogoOnOff->setChecked(m_composer.LogoOn());
+    mnuForceCaps->setChecked(m_composer.ForceCaps());
+    ShowBarcodePos();
+    mnuCopyForce->setChecked(m_composer.ForceCopies());
+    mnuCopyPrinter->setChecked(!m_composer.ForceCopies());
+    mnuSuppressWarnings->setChecked(m_composer.SuppressWarnings());
+    mnuSuppressPopup->setChecked(m_composer.SuppressWarnings());
     m_showing = showing;
     ShowMismatch();
     RedrawPreview();
@@ -936,8 +898,6 @@ void frmMain::AddressEdited(int side) {
                               !box->toPlainText().trimmed().isEmpty());
     box->setToolTip({});
     cmdUSPS[side]->setEnabled(!box->toPlainText().isEmpty());
-    if (side == 1) ShowMismatch();
-    RedrawPreview();
 }
 
 void frmMain::ShowMismatch() {
@@ -957,7 +917,6 @@ void frmMain::FocusBox(int side) {
 void frmMain::AskTaglineOverride() {
     if (txtTagline->text().isEmpty()) return;
     m_composer.SetTagline(txtTagline->text().trimmed());
-    ShowComposer();
     txtTagline->selectAll();
     platform::Message q;
     q.title = "Multiple Addresses Selected";
@@ -968,28 +927,18 @@ void frmMain::AskTaglineOverride() {
              "tagline specified for each mailing address.";
     q.buttons = platform::MsgButtons::YesNo;
     q.icon = platform::MsgIcon::Question;
-    if (m_services.messages->Show(q) == platform::MsgAnswer::Yes) {
-        m_composer.SetTagline({});
-        ShowComposer();
-    }
+    if (m_services.messages->Show(q) == platform::MsgAnswer::Yes) m_composer.SetTagline({});
     txtTagline->deselect();
-}
-
-void frmMain::UnlockSide(int side) {
-    m_composer.Unlock(side);
-    ShowComposer();
 }
 
 void frmMain::PickAddresses(int side, bool fromDrake) {
     m_composer.Unlock(side);
-    ShowComposer();
     m_services.CloseHelpWindows();
     std::vector<AddressRecord> chosen;
     if (fromDrake) {
         int& source = side == 0 ? m_settings.DrakeRetList : m_settings.DrakeMailList;
-        if (Available(bool(seams.selectDrakeClients), "Reading clients from Drake"))
-            chosen = seams.selectDrakeClients(side + 1, source);
-    } else if (Available(bool(seams.selectAddresses), "The address database screen")) {
+        chosen = seams.selectDrakeClients(side + 1, source);
+    } else {
         const QString caption = side == 0 ? "Select Return Address" : "Select Mailing Address";
         const auto& records = m_store.LoadedRecords();
         for (int n : seams.selectAddresses(caption, side + 1))
@@ -999,7 +948,6 @@ void frmMain::PickAddresses(int side, bool fromDrake) {
     QStringList names;
     for (const auto& r : chosen) names << r.DisplayName();
     m_composer.PickAddresses(side, std::move(chosen));
-    ShowComposer();
     if (names.size() == 1)
         txtAddr[side]->setToolTip(names.front().trimmed());
     else if (names.size() > 1)
@@ -1013,29 +961,21 @@ void frmMain::SaveAddress(int side) {
         AddressRecord::FromFields(ProposeDisplayName(text), text, ZipFromAddress(text),
                                   side == 1 ? m_composer.Tagline() : QString(), "*");
     m_services.CloseHelpWindows();
-    if (Available(bool(seams.saveAddress), "Saving to the address database")) {
-        if (const auto saved = seams.saveAddress(pending)) {
-            m_composer.ShowEntry(side, *saved);
-            ShowComposer();
-        }
-    }
+    if (const auto saved = seams.saveAddress(pending)) m_composer.ShowEntry(side, *saved);
     cmdSave[side]->hide();
     FocusBox(side);
 }
 
 void frmMain::VerifyAddresses(int side) {
     m_services.CloseHelpWindows();
-    if (Available(bool(seams.verifyAddress), "USPS address verification")) {
-        m_composer.VerifyAddresses(side, seams.verifyAddress);
-        ShowComposer();
-    }
+    m_composer.VerifyAddresses(side, seams.verifyAddress);
     FocusBox(side);
 }
 
 void frmMain::QuickGrab(int side) {
     if (m_settings.NoDrake) return;
     m_services.CloseHelpWindows();
-    const QString grabbed = Available(bool(seams.quickGrab), "Quick Grab") ? seams.quickGrab() : QString();
+    const QString grabbed = seams.quickGrab();
     if (!grabbed.isEmpty() && !m_composer.IsLocked(side)) {
         // Typed into the box as one edit, so that Undo takes it back.
         QTextCursor c = txtAddr[side]->textCursor();
@@ -1044,10 +984,7 @@ void frmMain::QuickGrab(int side) {
         c.insertText(ToBox(grabbed));
         c.endEditBlock();
         txtAddr[side]->setTextCursor(c);
-        if (side == 1) {
-            m_composer.FillBarcodeFromAddress();
-            ShowComposer();
-        }
+        if (side == 1) m_composer.FillBarcodeFromAddress();
     }
     FocusBox(side);
 }
@@ -1063,7 +1000,6 @@ void frmMain::Swap() {
     // The mailing side taking a tagged list asks about the tagline first.
     if (m_composer.IsLocked(0) && !m_composer.IsLocked(1)) AskTaglineOverride();
     m_composer.Swap();
-    ShowComposer();
     txtAddr[0]->setToolTip(mail.tip);
     txtAddr[1]->setToolTip(ret.tip);
     cmdSave[0]->setVisible(mail.save && !m_composer.IsLocked(0));
@@ -1077,20 +1013,15 @@ void frmMain::Swap() {
 
 void frmMain::Erase() {
     m_composer.Erase();
-    ShowComposer();
     FocusBox(0);
-}
-
-void frmMain::SetCopies(int value) {
-    m_composer.Copies().Set(value);
-    txtCopies->setText(QString::number(m_composer.Copies().Value()));
 }
 
 void frmMain::ChooseFont(int number) {
     m_services.CloseHelpWindows();
-    frmFonts dialog(number, m_settings.Fonts[size_t(number - 1)], m_services, this);
+    FontSpec font = m_composer.Fonts()[size_t(number - 1)];
+    frmFonts dialog(number, font, m_services, this);
     dialog.exec();
-    RedrawPreview();
+    m_composer.SetFont(number, font);
     QWidget* box = number == 3 ? static_cast<QWidget*>(txtTagline) : txtAddr[number - 1];
     if (box->isEnabled()) box->setFocus();
 }
@@ -1121,15 +1052,8 @@ void frmMain::Define(bool printerSetup) {
 }
 
 PrintRequest frmMain::CurrentPrintRequest() {
-    PrintRequest request;
-    request.definition = m_definitions.Entry(SizeEntry());
-    request.job = Job();
-    request.style = CurrentStyle();
-    request.logo = PreparedLogo();
-    request.forceCopies = mnuCopyForce->isChecked();
-    request.suppressWarnings = mnuSuppressWarnings->isChecked();
-    request.askPrinter = m_settings.AskPrinter;
-    return request;
+    return ComposedRequest(m_composer, m_definitions.Entry(m_composer.SizeEntry()), PreparedLogo(),
+                           m_settings.AskPrinter);
 }
 
 void frmMain::Print() {
@@ -1165,31 +1089,6 @@ void frmMain::RebuildFavouritesMenu() {
     mnuFavEdit->setEnabled(any);
 }
 
-Favourite frmMain::CurrentFavourite() const {
-    Favourite f;
-    f.retAddr = m_composer.AddressText(0);
-    f.mailAddr = m_composer.AddressText(1);
-    f.postNet = m_composer.Barcode();
-    f.barCodePos = QString::number(m_composer.BarcodePos());
-    f.envTagline = m_composer.Tagline();
-    f.envSize = cboSize->currentText();
-    f.copies = txtCopies->text();
-    f.printLogo = m_composer.LogoOn() ? 1 : 0;
-    if (m_composer.LogoOn()) {
-        f.logoFile = m_settings.LogoFile;
-        f.logoPosOption = m_settings.LogoPosOption;
-        f.logoSetTop = m_settings.LogoSetTop;
-        f.logoSetLeft = m_settings.LogoSetLeft;
-        f.logoSizeOption = m_settings.LogoSizeOption;
-        f.logoSetHeight = m_settings.LogoSetHeight;
-        f.logoSetWidth = m_settings.LogoSetWidth;
-        f.logoTaglineOption = m_settings.LogoTaglineOption;
-        f.logoTransparency = m_settings.LogoTransparency;
-    }
-    f.fonts = m_settings.Fonts;
-    return f;
-}
-
 void frmMain::AddToFavourites() {
     m_services.CloseHelpWindows();
     const bool ret = m_composer.IsLocked(0), mail = m_composer.IsLocked(1);
@@ -1201,7 +1100,8 @@ void frmMain::AddToFavourites() {
         m_services.messages->Show(m);
         return;
     }
-    frmFavAdd screen(m_favourites, [this] { return CurrentFavourite(); }, m_stamp, m_services, this);
+    frmFavAdd screen(
+        m_favourites, [this] { return CaptureFavourite(m_composer); }, m_stamp, m_services, this);
     screen.exec();
     RebuildFavouritesMenu();
 }
@@ -1216,66 +1116,24 @@ void frmMain::EditFavourites() {
 void frmMain::RecallFavourite(int position) {
     const Favourite& f = m_favourites[size_t(position - 1)];
     if (!f.IsUsed()) return;
-    if (f.Restores(FavouriteItem::ReturnAddress)) {
-        m_composer.Unlock(0);
-        m_composer.SetAddressText(0, f.retAddr);
-    }
-    if (f.Restores(FavouriteItem::MailingAddress)) {
-        m_composer.Unlock(1);
-        m_composer.SetAddressText(1, f.mailAddr);
-        m_composer.TypeBarcode(f.postNet);
-    }
-    ShowComposer();
-    const int barcode = f.barCodePos.trimmed().toInt();
-    if (f.Restores(FavouriteItem::BarcodePosition) && barcode >= 1 && barcode <= 3) SetBarcodePos(barcode);
-    if (f.Restores(FavouriteItem::Tagline)) m_composer.SetTagline(f.envTagline);
-    if (f.Restores(FavouriteItem::Logo)) {
-        m_settings.LogoFile = f.logoFile;
-        m_settings.LogoPosOption = f.logoPosOption;
-        m_settings.LogoSetTop = f.logoSetTop;
-        m_settings.LogoSetLeft = f.logoSetLeft;
-        m_settings.LogoSizeOption = f.logoSizeOption;
-        m_settings.LogoSetHeight = f.logoSetHeight;
-        m_settings.LogoSetWidth = f.logoSetWidth;
-        m_settings.LogoTaglineOption = f.logoTaglineOption;
-        m_settings.LogoTransparency = f.logoTransparency;
-        chkLogo->setChecked(f.printLogo != 0);
-    }
-    if (f.Restores(FavouriteItem::Size)) FillSizeList(f.envSize);
-    const int copies = int(std::floor(platform::LeadingNumber(f.copies).value_or(0)));
-    if (f.Restores(FavouriteItem::Copies) && copies >= 1 && copies <= 99) SetCopies(copies);
-    const FavouriteItem fonts[3] = {FavouriteItem::ReturnFont, FavouriteItem::MailingFont,
-                                    FavouriteItem::TaglineFont};
-    for (int k = 0; k < 3; ++k)
-        if (f.Restores(fonts[k])) m_settings.Fonts[size_t(k)] = f.fonts[size_t(k)];
-    ShowComposer();
-    RedrawPreview(true);
-}
-
-bool frmMain::Available(bool built, const QString& what) {
-    if (built) return true;
-    platform::Message m;
-    m.title = "Not Available Yet";
-    m.text = what + " is not part of this version of Tolvane yet.";
-    m.icon = platform::MsgIcon::Information;
-    m_services.messages->Show(m);
-    return false;
+    if (const auto size = ::RecallFavourite(f, m_composer)) FillSizeList(*size);
+    RedrawPreview(true); // the logo file read again, as Refresh does
 }
 
 bool frmMain::CopiesKey(int key, const QString& text) {
     bool beep = false;
     switch (key) {
     case Qt::Key_Up:
-    case Qt::Key_Plus: beep = m_composer.Copies().Step(1); break;
+    case Qt::Key_Plus: beep = m_composer.StepCopies(1); break;
     case Qt::Key_Down:
-    case Qt::Key_Minus: beep = m_composer.Copies().Step(-1); break;
-    case Qt::Key_PageUp: beep = m_composer.Copies().Step(10); break;
-    case Qt::Key_PageDown: beep = m_composer.Copies().Step(-10); break;
-    case Qt::Key_Home: m_composer.Copies().Set(1); break;
-    case Qt::Key_End: m_composer.Copies().Set(99); break;
+    case Qt::Key_Minus: beep = m_composer.StepCopies(-1); break;
+    case Qt::Key_PageUp: beep = m_composer.StepCopies(10); break;
+    case Qt::Key_PageDown: beep = m_composer.StepCopies(-10); break;
+    case Qt::Key_Home: m_composer.SetCopies(1); break;
+    case Qt::Key_End: m_composer.SetCopies(99); break;
     default:
         if (text.size() == 1 && text[0] >= '0' && text[0] <= '9') {
-            beep = m_composer.Copies().TypeDigit(text[0].unicode() - '0');
+            beep = m_composer.TypeCopiesDigit(text[0].unicode() - '0');
             break;
         }
         // Editing keys and navigation pass; any other character is refused.
@@ -1301,22 +1159,21 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             if (key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Menu ||
                 key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Escape || key == Qt::Key_Meta)
                 break;
-            UnlockSide(side);
+            m_composer.Unlock(side);
             return true;
         }
         if (type == QEvent::MouseButtonDblClick) {
-            UnlockSide(side);
+            m_composer.Unlock(side);
             return true;
         }
     }
     if (watched == txtBarcode && type == QEvent::FocusIn) {
         m_composer.FillBarcodeFromAddress();
-        ShowComposer();
         if (static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
             QTimer::singleShot(0, txtBarcode, [this] { txtBarcode->selectAll(); });
     }
     if (watched == txtCopies) {
-        if (type == QEvent::FocusIn) m_composer.Copies().StartNewEntry();
+        if (type == QEvent::FocusIn) m_composer.StartNewCopiesEntry();
         if (type == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
@@ -1365,7 +1222,6 @@ void frmMain::CompactAddressDatabase() {
 
 void frmMain::ShowAbout() {
     m_services.CloseHelpWindows();
-    CollectSettings();
     frmAbout about(m_files.folder(), m_settings, m_services, this);
     about.exec();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The main window: the envelope being composed, its commands and menus. It
-// reads every remembered setting when it loads and writes them when it closes.
+// The main window: shows the envelope being composed (Composer) and follows
+// its changes; the commands and menus. It reads the remembered settings into
+// the program's MainSettings when it loads and writes them when it closes.
 #include "address/AddressRecord.h"
 #include "app/MainSettings.h"
 #include "definitions/Envelopes.h"
@@ -42,15 +43,21 @@ struct Services;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(const platform::Services& services, DataFiles& files, AddressStore& store,
-            QWidget* parent = nullptr);
+    // The screens of other components, one seam each, made for this window
+    // (their screens open over it).
+    using SeamMaker = std::function<ComposerSeams(frmMain& window)>;
+
+    // `settings` is the program's: the window fills it when it loads, keeps
+    // its own parts in it while it runs and writes it when it closes.
+    frmMain(const platform::Services& services, DataFiles& files, AddressStore& store, MainSettings& settings,
+            const SeamMaker& makeSeams, QWidget* parent = nullptr);
 
     // The load step: reads the settings and the definitions, fills the size
     // list, sizes and shows the window, then runs the due update check and
     // the About screen when asked for on the command line.
     void Load(bool showAbout);
 
-    // The screens of other components, reached through one seam each.
+    // The screens of other components, from the seam maker.
     ComposerSeams seams;
     // The Drake buttons and their keys follow NoDrake (after a screen changed it).
     void ShowDrakeButtons();
@@ -58,8 +65,6 @@ public:
     // the Drake buttons, and the sizes when the definitions file changed.
     void SetupFileLocations();
 
-    const MainSettings& settings() const { return m_settings; }
-    MainSettings& settings() { return m_settings; }
     const EnvelopeDefinitions& definitions() const { return m_definitions; }
     int SizeEntry() const { return m_composer.SizeEntry(); }
     EnvelopeJob Job() const { return m_composer.Job(); }
@@ -70,7 +75,6 @@ public:
     void FillSizeList(const QString& preferredLabel = {});
     void SizeSelected();
     void Refresh();
-    void SetBarcodePos(int position);
     void ShowAbout();
     void CompactAddressDatabase();
     void RedrawPreview(bool rebuildLogo = false);
@@ -78,9 +82,6 @@ public:
     void SizePreview();
     void ChangeStampImage();
 
-    // What the preview and the printer draw with.
-    EnvelopeStyle CurrentStyle() const;
-    EnvelopeContent PreviewContent() const;
     // The prepared logo when the logo is on, else null.
     const QImage* PreparedLogo(bool forceRebuild = false);
 
@@ -103,11 +104,7 @@ public:
     // The large centred notice shown while a command takes a while; the
     // window is disabled and the pointer is an hourglass meanwhile.
     void ShowNotice(const QString& text);
-    // A command whose screen is not built yet says so; true when it is built.
-    bool Available(bool built, const QString& what);
     void RebuildFavouritesMenu();
-    // The envelope as a favourite that restores everything.
-    Favourite CurrentFavourite() const;
     void HideNotice();
 
 signals:
@@ -128,22 +125,22 @@ private:
     bool IsWindowKey(const QKeyEvent& key) const;
     void AttachTextBoxes();
     void ApplySettings();
-    void CollectSettings();
     void SizeWindow();
+    // The window's state and normal size, in twips, into the settings.
+    void RememberWindow();
     // The smallest window in which every control keeps its full caption.
     QSize MinimumWindowSize() const;
     void ReloadDefinitions();
     void AddressEdited(int side);
-    // Puts the composer's state into the controls that differ from it.
+    // Puts the composer's state into the controls that differ from it, and
+    // redraws the preview: the one reaction to Composer::changed.
     void ShowComposer();
     void ShowLockState(int side);
     void ShowMismatch();
+    void ShowBarcodePos();
     // Before the mailing side takes several addresses: whether a typed
     // tagline overrides the entries' own.
     void AskTaglineOverride();
-    // Leaves the multiple-address state of a side.
-    void UnlockSide(int side);
-    void SetCopies(int value);
     void LoadStamp();
     bool CopiesKey(int key, const QString& text);
     void ChooseFont(int number);
@@ -152,7 +149,7 @@ private:
     const platform::Services& m_services;
     DataFiles& m_files;
     AddressStore& m_store;
-    MainSettings m_settings;
+    MainSettings& m_settings;
     EnvelopeDefinitions m_definitions;
     std::vector<SizeListItem> m_sizeItems;
     Composer m_composer;
