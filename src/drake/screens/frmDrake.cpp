@@ -585,11 +585,8 @@ void frmDrake::CopyToDatabase() {
         const AddressRecord& r = m_clients[n].record;
         const AddressRecord copy = AddressRecord::FromFields(
             r.DisplayName(), r.FullAddress(), r.PostnetBarcode(), QString(), cats.CatReturnVal);
-        const int at = store.AppendRecord(copy);
-        if (at == 0) break; // the store has reported why
+        if (store.AppendRecord(copy) == 0) break; // the store has reported why
         ++copied;
-        // The loaded table follows the file only while it holds every record.
-        if (store.LoadedRecords().size() == size_t(at)) store.PutLoadedRecord(at, copy);
     }
     Show(m_context.services, {"Copied " + QString::number(copied) + (copied == 1 ? " entry" : " entries") +
                                   " to Address Database",
