@@ -1,5 +1,6 @@
 #include "database/Categories.h"
 
+#include "address/FieldEditing.h"
 #include "database/Database.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SharedFile.h"
@@ -64,14 +65,6 @@ bool CategoryTable::SaveCategories(const QString& path) const {
     return platform::ReplaceFile(path, data);
 }
 
-QString NormaliseCategories(const QString& text) {
-    const QString upper = text.toUpper();
-    QString result = upper.contains('*') ? QStringLiteral("*") : QString();
-    for (char c = 'A'; c <= 'Z'; ++c)
-        if (upper.contains(QChar(c))) result += QChar(c);
-    return result;
-}
-
 bool CategoryMatches(std::string_view entry, std::string_view filter) {
     const auto trim = [](std::string_view s, bool leading) {
         while (leading && !s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -106,13 +99,12 @@ QString ChangedCategories(const QString& entry, const QString& text, CategorizeM
 bool CategorizeEntries(AddressStore& store, const DatabaseGuard& guard, const std::vector<int>& recordNumbers,
                        const QString& text, CategorizeMode mode, ConflictChooser& chooser) {
     if (text.isEmpty()) return true;
-    auto& records = store.LoadedRecords();
     for (int n : recordNumbers) {
+        const auto& records = store.LoadedRecords();
         if (n <= 0 || size_t(n) >= records.size()) continue;
         const AddressRecord before = records[size_t(n)];
         AddressRecord changed = before;
         changed.SetField(RecordField::Categories, ChangedCategories(before.Categories(), text, mode));
-        records[size_t(n)] = changed;
         if (changed == before) continue;
         if (store.WriteRecordChecked(guard, n, before, changed, chooser) == WriteOutcome::Cancelled)
             return false;

@@ -43,8 +43,6 @@ private:
 // The legend and defined set that the given descriptions make.
 void BuildLegend(const std::array<QString, 26>& descriptions, QString& legend, QString& definedSet);
 
-// Capitals, an optional "*" first, then each letter A-Z at most once, in order.
-QString NormaliseCategories(const QString& text);
 // The category filter rule (category texts are single-byte ASCII).
 bool CategoryMatches(const QString& entry, const QString& filter);
 bool CategoryMatches(std::string_view entry, std::string_view filter);

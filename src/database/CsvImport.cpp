@@ -201,7 +201,6 @@ ImportResult ImportRecords(AddressStore& store, const DatabaseGuard& guard, cons
                 result.outcome = ImportResult::StoreFailed;
                 return result;
             }
-            store.PutLoadedRecord(duplicate, entry);
             ++result.replaced;
             continue;
         }
@@ -210,7 +209,6 @@ ImportResult ImportRecords(AddressStore& store, const DatabaseGuard& guard, cons
             result.outcome = ImportResult::StoreFailed;
             return result;
         }
-        store.PutLoadedRecord(n, entry);
         if (index) index->Add(n, entry);
         ++result.added;
     }

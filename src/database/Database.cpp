@@ -40,7 +40,14 @@ void AddressStore::PutLoadedRecord(int n, const AddressRecord& record) {
     m_records[size_t(n)] = record;
 }
 
-void AddressStore::ClearLoadedRecords() { m_records.assign(1, AddressRecord::BlankLines()); }
+void AddressStore::ClearLoadedRecords() {
+    m_records.assign(1, AddressRecord::BlankLines());
+    m_loaded = false;
+}
+
+void AddressStore::Written(int n, const AddressRecord& record) {
+    if (m_loaded) PutLoadedRecord(n, record);
+}
 
 bool AddressStore::Step(SharedFile& file, const std::function<bool()>& step) {
     while (!step()) {
@@ -120,6 +127,7 @@ bool AddressStore::LoadAllRecords() {
     }
     file.close();
     m_records[0] = AddressRecord::BlankLines();
+    m_loaded = true;
     return true;
 }
 
@@ -140,12 +148,16 @@ bool AddressStore::WriteRecord(const DatabaseGuard& guard, int n, const AddressR
     if (n < 1) return true;
     SharedFile file;
     if (!OpenForStep(file, FileAccess::Write)) return false;
+    bool written = false;
     // Growing the file is serialised with appends on other workstations.
     if (FileLength() < n * kSize) {
         SharedFile::AppendGuard guard(file);
-        return WriteOn(file, n, record);
+        written = WriteOn(file, n, record);
+    } else {
+        written = WriteOn(file, n, record);
     }
-    return WriteOn(file, n, record);
+    if (written) Written(n, record);
+    return written;
 }
 
 int AddressStore::AppendRecord(const QString& displayName, const QString& fullAddress,
@@ -165,7 +177,9 @@ int AddressStore::AppendRecord(const AddressRecord& record) {
     if (!Step(file, [&] { return (length = file.size()) >= 0; })) return 0;
     if (!Loadable(length, kSize)) return 0;
     const int n = int(length / kSize) + 1;
-    return WriteOn(file, n, record) ? n : 0;
+    if (!WriteOn(file, n, record)) return 0;
+    Written(n, record);
+    return n;
 }
 
 bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase) {

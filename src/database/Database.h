@@ -64,12 +64,16 @@ public:
     QString AddressFilePath() const;
 
     // The whole database in memory, entry 0 the blank-lines entry, entry n the
-    // file's record n (deleted records included).
-    std::vector<AddressRecord>& LoadedRecords() { return m_records; }
+    // file's record n (deleted records included). Once loaded, the table
+    // takes every record this store appends or writes; records other
+    // workstations add meanwhile stand in it as deleted until the next load.
     const std::vector<AddressRecord>& LoadedRecords() const { return m_records; }
-    // Puts a record at entry n, growing the table with deleted records as needed.
+    // Puts a record at entry n without writing it (an edit in progress, or
+    // the file's version found on reading), growing the table with deleted
+    // records as needed.
     void PutLoadedRecord(int n, const AddressRecord& record);
-    // Forgets the loaded table (entry 0 only).
+    // Forgets the loaded table (entry 0 only); appends and writes leave it
+    // alone until the next load.
     void ClearLoadedRecords();
 
     // Each operation returns false only when the reactions gave up on a
@@ -81,10 +85,11 @@ public:
     // store's file: without it a compaction elsewhere may renumber the
     // records between reading and writing, and the write lands on another
     // record. With no such guard nothing is written and the result is false.
+    // A written record replaces entry n of a loaded table.
     bool WriteRecord(const DatabaseGuard& guard, int n, const AddressRecord& record);
     // Appends and returns the new record number (0 after giving up, or when
     // the file is too large). Appends from several workstations at once each
-    // get their own slot.
+    // get their own slot. The record joins a loaded table at its number.
     int AppendRecord(const QString& displayName, const QString& fullAddress, const QString& postnetBarcode,
                      const QString& envelopeTagline, const QString& categories);
     int AppendRecord(const AddressRecord& record);
@@ -119,7 +124,12 @@ private:
 
     const DataFiles& m_files;
     AddressStoreReactions& m_reactions;
+    // Puts a record the file now holds into the table, when it is loaded.
+    void Written(int n, const AddressRecord& record);
+
     std::vector<AddressRecord> m_records{AddressRecord::BlankLines()};
+    // LoadAllRecords filled the table and nothing cleared it since.
+    bool m_loaded = false;
     bool m_toldLocksRefused = false;
 };
 

@@ -64,3 +64,23 @@ double LeftEnvelopeSize(double value, double paperSize) {
     if (size <= 0) size = RoundThousandths(paperSize);
     return size < 1 ? 1 : size;
 }
+
+std::vector<EnvelopeDefinition> StandardDefinitions() {
+    EnvelopeDefinition com10;
+    com10.Name = "COM-10";
+    com10.Printer = kDefaultPrinterChoice;
+    com10.PaperSize = 20;
+    com10.PaperSource = 0;
+    com10.Orientation = 2;
+
+    EnvelopeDefinition half;
+    half.Name = "Half Sheet - 6\" X 9\"";
+    half.Printer = kDefaultPrinterChoice;
+    half.PaperSize = 28;
+    half.PaperSource = 0;
+    half.Orientation = 2;
+    half.EnvCustom = true;
+    half.EnvHeight = 6;
+    half.EnvWidth = 9;
+    return {com10, half};
+}

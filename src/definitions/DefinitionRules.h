@@ -1,6 +1,8 @@
 #pragma once
 // The rules of the definitions editor that need no screen: the paper and
-// source lists it offers, the paper's size, and the "Auto" values.
+// source lists it offers, the paper's size, the "Auto" values, and the
+// definitions a new office starts with.
+#include "definitions/Envelopes.h"
 #include "definitions/QueueMedia.h"
 
 #include <QSizeF>
@@ -46,3 +48,7 @@ AddressPosition AutoMailingPosition(double envelopeWidth, double envelopeHeight)
 // The leaving rule of Height and Width: 0 or less takes the paper's size,
 // and nothing is under an inch.
 double LeftEnvelopeSize(double value, double paperSize);
+
+// The two standard definitions, on the default printer in landscape: COM-10
+// on its own paper, and a 6" x 9" envelope on C5 paper.
+std::vector<EnvelopeDefinition> StandardDefinitions();

@@ -26,7 +26,6 @@ CopyResult CopyToAddressDatabase(AddressStore& store, const std::vector<AddressR
             result.failed = true;
             break;
         }
-        store.PutLoadedRecord(at, copy);
         index.Add(at, copy);
         ++result.copied;
     }

@@ -13,8 +13,8 @@
 
 struct ComposerSeams {
     // Address database screen: the caption and purpose (1 return, 2 mailing)
-    // give the record numbers of LoadedRecords chosen there (none = cancelled).
-    std::function<std::vector<int>(const QString& caption, int purpose)> selectAddresses;
+    // give the entries chosen there (none = cancelled).
+    std::function<std::vector<AddressRecord>(const QString& caption, int purpose)> selectAddresses;
     // Address database screen in add mode: the entry as saved (none = cancelled).
     std::function<std::optional<AddressRecord>(const AddressRecord& pending)> saveAddress;
     // Drake client screen for a side, starting with a list source; gives the

@@ -1,23 +1,13 @@
 #include "database/Categories.h"
+#include "app/DataFiles.h"
 #include "database/Database.h"
 #include "database/RecordFilter.h"
-#include "database/screens/DatabasePrompts.h"
-#include "database/screens/frmCatDefine.h"
-#include "database/screens/frmCategorize.h"
-#include "database/screens/frmEditConflict.h"
+#include "support/FakeStoreReactions.h"
 #include "support/TestFiles.h"
-#include "support/TestServices.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTest>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,13 +20,13 @@ const QChar kNbsp(0xA0);
 class CategoriesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.SetDatabaseFolder(t.dir());
+        ASSERT_TRUE(dir.isValid());
+        files.SetFolder(dir.path());
         table.Descriptions().fill(QString());
         table.RebuildLegend();
-        store.LoadedRecords().assign(1, AddressRecord::BlankLines());
     }
-    QString catPath() const { return t.dir() + "/Envelope.cat"; }
-    QString datPath() const { return t.dir() + "/Envelope.dat"; }
+    QString catPath() const { return dir.path() + "/Envelope.cat"; }
+    QString datPath() const { return dir.path() + "/Envelope.dat"; }
     void WriteFile(const QString& path, const QByteArray& data) { ASSERT_TRUE(WriteBytes(path, data)); }
     QByteArray ReadFile(const QString& path) { return ReadBytes(path); }
     // Entries 1..n with the given category texts, in the file and loaded.
@@ -51,10 +41,11 @@ protected:
         store.ReadRecord(n, r);
         return r.Categories();
     }
-    TestServices t;
+    QTemporaryDir dir;
+    DataFiles files;
     CategoryTable table;
-    PromptingStoreReactions reactions{t.services};
-    AddressStore store{t.files, reactions};
+    FakeStoreReactions reactions;
+    AddressStore store{files, reactions};
     DatabaseGuard guard;
 };
 
@@ -128,7 +119,7 @@ TEST_F(CategoriesTest, FailedSaveKeepsTheOldFile) {
         EXPECT_FALSE(table.SaveCategories(catPath()));
     }
     EXPECT_EQ(ReadFile(catPath()), "Clients\r\nVendors\r\n");
-    EXPECT_EQ(QDir(t.dir()).entryList({"Envelope.cat*"}, QDir::Files), QStringList{"Envelope.cat"});
+    EXPECT_EQ(QDir(dir.path()).entryList({"Envelope.cat*"}, QDir::Files), QStringList{"Envelope.cat"});
 }
 
 TEST_F(CategoriesTest, LegendTrimsSpacesOnly) {
@@ -137,14 +128,6 @@ TEST_F(CategoriesTest, LegendTrimsSpacesOnly) {
     table.RebuildLegend();
     EXPECT_EQ(table.Legend(), QString("A=\tClients") + kNbsp + "   B=\t");
     EXPECT_EQ(table.DefinedSet(), "*AB");
-}
-
-TEST(Categories, Normalise) {
-    const struct {
-        const char* in;
-        const char* out;
-    } cases[] = {{"ba*b1 c", "*ABC"}, {"zz", "Z"}, {"", ""}, {"**", "*"}, {"q-w,e", "EQW"}};
-    for (const auto& c : cases) EXPECT_EQ(NormaliseCategories(c.in), c.out) << c.in;
 }
 
 TEST(Categories, Matches) {
@@ -184,6 +167,8 @@ TEST_F(CategoriesTest, CategorizingWritesOnlyChangedEntries) {
     EXPECT_EQ(FileCategories(1), "ABC");
     EXPECT_EQ(FileCategories(2), "C");
     EXPECT_EQ(FileCategories(3), "*ABC");
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(store.LoadedRecords()[size_t(n)].Categories(), FileCategories(n)) << "the list shows them";
     EXPECT_EQ(store.LoadedRecords()[0], AddressRecord::BlankLines()) << "the blank-lines entry is left alone";
     EXPECT_EQ(chooser.asked, 0);
 
@@ -198,101 +183,20 @@ TEST_F(CategoriesTest, CategorizingWritesOnlyChangedEntries) {
 TEST_F(CategoriesTest, CategorizingDetectsAnotherWorkstationsChange) {
     Entries({"A", "B"});
     // Another workstation edits entry 2 after our screen loaded it.
-    ASSERT_TRUE(
-        store.WriteRecord(guard, 2, AddressRecord::FromFields("E2", "changed elsewhere", "", "", "B")));
+    FakeStoreReactions otherReactions;
+    AddressStore otherWorkstation{files, otherReactions};
+    DatabaseGuard otherGuard;
+    ASSERT_TRUE(otherGuard.Open(otherWorkstation));
+    ASSERT_TRUE(otherWorkstation.WriteRecord(
+        otherGuard, 2, AddressRecord::FromFields("E2", "changed elsewhere", "", "", "B")));
     KeepMine chooser;
     ASSERT_TRUE(CategorizeEntries(store, guard, {1, 2}, "Z", CategorizeMode::Add, chooser));
     EXPECT_EQ(chooser.asked, 1);
+    EXPECT_EQ(reactions.conflicts, 1);
     AddressRecord r;
     store.ReadRecord(2, r);
     EXPECT_EQ(r.FullAddress(), "addr") << "the user kept their own version";
     EXPECT_EQ(r.Categories(), "BZ");
-}
-
-TEST_F(CategoriesTest, frmCatDefineStoresAsTypedAndOkWritesTheFile) {
-    frmCatDefine dialog(table, catPath());
-    EXPECT_EQ(dialog.windowTitle(), "Category Definitions");
-    auto* boxA = dialog.findChild<QLineEdit*>("txtCatA");
-    ASSERT_NE(boxA, nullptr);
-    EXPECT_EQ(boxA->maxLength(), 20);
-    QTest::keyClicks(boxA, "Tax Clients");
-    QTest::keyClicks(dialog.findChild<QLineEdit*>("txtCatN"), "Notaries");
-    EXPECT_EQ(table.Descriptions()[0], "Tax Clients");
-    EXPECT_EQ(table.DefinedSet(), "*AN");
-    EXPECT_EQ(dialog.findChild<QLabel*>("lblSample")->toolTip(),
-              QString("A=Tax") + kNbsp + "Clients   N=Notaries");
-    EXPECT_FALSE(QFile::exists(catPath()));
-    dialog.show();
-    QTest::keyClick(&dialog, Qt::Key_Escape); // Esc presses OK
-    EXPECT_FALSE(dialog.isVisible());
-    const QByteArray data = ReadFile(catPath());
-    EXPECT_EQ(data.count("\r\n"), 26);
-    EXPECT_TRUE(data.startsWith("Tax Clients\r\n"));
-}
-
-TEST_F(CategoriesTest, frmCategorizeForOneAndForSeveralEntries) {
-    Entries({"AB", "C", ""});
-    table.Descriptions()[0] = "Clients";
-    table.Descriptions()[2] = " Vendors ";
-    table.RebuildLegend();
-    KeepMine chooser;
-    {
-        frmCategorize one(store, guard, table, {2}, chooser);
-        EXPECT_EQ(one.windowTitle(), "Specify Categories for E2");
-        EXPECT_FALSE(one.findChild<QRadioButton*>("optAdd")->isEnabled());
-        EXPECT_FALSE(one.findChild<QRadioButton*>("optRemove")->isEnabled());
-        EXPECT_TRUE(one.findChild<QRadioButton*>("optSet")->isChecked());
-        EXPECT_EQ(one.findChild<QLineEdit*>("txtCategories")->text(), "C");
-        auto* list = one.findChild<QListWidget*>("lstCategories");
-        QStringList lines;
-        for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
-        EXPECT_EQ(lines, (QStringList{"Category Listing:", "", "A = Clients", "C = Vendors", "* = Always"}));
-        // Double-clicking toggles the line's letter in the box.
-        emit list->itemDoubleClicked(list->item(2));
-        EXPECT_EQ(one.findChild<QLineEdit*>("txtCategories")->text(), "AC");
-        emit list->itemDoubleClicked(list->item(3));
-        emit list->itemDoubleClicked(list->item(0)); // the heading does nothing
-        EXPECT_EQ(one.findChild<QLineEdit*>("txtCategories")->text(), "A");
-        one.findChild<QPushButton*>("cmdOK")->click();
-    }
-    EXPECT_EQ(FileCategories(2), "A");
-    {
-        frmCategorize several(store, guard, table, {1, 2, 3}, chooser);
-        EXPECT_EQ(several.windowTitle(), "Categorize Multiple Entries");
-        auto* box = several.findChild<QLineEdit*>("txtCategories");
-        EXPECT_EQ(box->text(), "");
-        QTest::keyClicks(box, "b*b");
-        EXPECT_EQ(box->text(), "*B");
-        several.findChild<QRadioButton*>("optRemove")->setChecked(true);
-        several.findChild<QPushButton*>("cmdOK")->click();
-    }
-    EXPECT_EQ(FileCategories(1), "A");
-    EXPECT_EQ(FileCategories(3), "");
-    {
-        frmCategorize cancelled(store, guard, table, {1, 2, 3}, chooser);
-        QTest::keyClicks(cancelled.findChild<QLineEdit*>("txtCategories"), "Q");
-        cancelled.findChild<QPushButton*>("cmdCancel")->click();
-    }
-    EXPECT_EQ(FileCategories(1), "A");
-}
-
-TEST_F(CategoriesTest, frmEditConflictChoices) {
-    const AddressRecord mine = AddressRecord::FromFields("Mine", "Mine\r\nStreet", "12345", "tag", "*A");
-    const AddressRecord other = AddressRecord::FromFields("Other", "Other", "", "", "B");
-    for (int choice : {0, 1}) {
-        frmEditConflict dialog(mine, other);
-        EXPECT_EQ(dialog.windowTitle(), "Simultaneous-Edit Conflict");
-        EXPECT_EQ(dialog.findChild<QLineEdit*>("txtYours0")->text().trimmed(), "Mine");
-        EXPECT_EQ(dialog.findChild<QPlainTextEdit*>("txtYours1")->toPlainText().trimmed(), "Mine\nStreet");
-        EXPECT_EQ(dialog.findChild<QLineEdit*>("txtOther4")->text(), "B         ") << "shown at full width";
-        EXPECT_TRUE(dialog.findChild<QLineEdit*>("txtOther0")->isReadOnly());
-        dialog.show();
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-        EXPECT_TRUE(dialog.isVisible()) << "only the two buttons close it";
-        dialog.findChild<QPushButton*>(QString("cmdKeep%1").arg(choice))->click();
-        EXPECT_FALSE(dialog.isVisible());
-        EXPECT_EQ(dialog.Chosen, choice);
-    }
 }
 
 TEST_F(CategoriesTest, FilteringTheLoadedTable) {

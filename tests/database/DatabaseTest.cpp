@@ -1,42 +1,41 @@
+// The address store over a real file in a temporary database folder, with
+// its reactions recorded; what the screens show for them is tested in
+// DatabasePromptsTest.
 #include "database/Database.h"
+#include "app/DataFiles.h"
 #include "database/Categories.h"
-#include "database/screens/DatabasePrompts.h"
-#include "database/screens/frmEditConflict.h"
-#include "support/ModalScreen.h"
+#include "support/FakeStoreReactions.h"
 #include "support/Probe.h"
 #include "support/RefusedLocks.h"
 #include "support/TestFiles.h"
-#include "support/TestServices.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSet>
-#include <QTest>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <deque>
+#include <optional>
 #include <random>
 
 #include <gtest/gtest.h>
-
-using platform::MsgAnswer;
 
 namespace {
 
 class DatabaseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.SetDatabaseFolder(t.dir());
-        store.LoadedRecords().assign(1, AddressRecord::BlankLines());
+        ASSERT_TRUE(dir.isValid());
+        files.SetFolder(dir.path());
     }
-    QString path() const { return t.dir() + "/Envelope.dat"; }
+    QString path() const { return dir.path() + "/Envelope.dat"; }
     void Write(const QByteArray& data) { ASSERT_TRUE(WriteBytes(path(), data)); }
     QByteArray Read() const { return ReadBytes(path()); }
     static AddressRecord Rec(const QString& name, const QString& cats = "*") {
@@ -48,10 +47,23 @@ protected:
         for (const auto& r : records) data.append(r.bytes.data(), AddressRecord::kSize);
         return data;
     }
-    TestServices t;
-    PromptingStoreReactions reactions{t.services};
-    AddressStore store{t.files, reactions};
+    // Compacts, answering the question asked while the file is shared from
+    // `answers` (nothing left: give up) and counting it in `sharedAsked`.
+    CompactionResult Compact(std::deque<bool> answers = {}) {
+        return store.CompactDatabase([&] {
+            ++sharedAsked;
+            if (answers.empty()) return false;
+            const bool retry = answers.front();
+            answers.pop_front();
+            return retry;
+        });
+    }
+    QTemporaryDir dir;
+    DataFiles files;
+    FakeStoreReactions reactions;
+    AddressStore store{files, reactions};
     DatabaseGuard guard; // the database screen's
+    int sharedAsked = 0;
 };
 
 class ScriptedChooser : public ConflictChooser {
@@ -162,9 +174,39 @@ TEST_F(DatabaseTest, ReadingPastTheEndGivesABlankRecord) {
     ASSERT_TRUE(store.ReadRecord(7, r));
     EXPECT_EQ(r, AddressRecord());
     EXPECT_FALSE(r.IsDeleted());
-    EXPECT_TRUE(t.messages.shown().empty());
+    EXPECT_TRUE(reactions.failedSteps.empty());
     ASSERT_TRUE(store.ReadRecord(6, r));
     EXPECT_EQ(r, Rec("F"));
+}
+
+// The loaded table stays in step with what this store writes; what other
+// workstations add meanwhile comes with the next load.
+TEST_F(DatabaseTest, TheLoadedTableTakesTheStoresAppendsAndWrites) {
+    Write(Bytes({Rec("A")}));
+    EXPECT_EQ(store.AppendRecord(Rec("B")), 2);
+    EXPECT_EQ(store.LoadedRecords().size(), 1u) << "not loaded: left to the next load";
+
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_EQ(store.AppendRecord(Rec("C")), 3);
+    FakeStoreReactions otherReactions;
+    AddressStore otherWorkstation{files, otherReactions};
+    EXPECT_EQ(otherWorkstation.AppendRecord(Rec("D")), 4);
+    EXPECT_EQ(store.AppendRecord(Rec("E")), 5);
+    ASSERT_TRUE(guard.Open(store));
+    ASSERT_TRUE(store.WriteRecord(guard, 1, Rec("A2")));
+    ASSERT_TRUE(store.WriteRecord(guard, 7, Rec("G")));
+    EXPECT_EQ(
+        store.LoadedRecords(),
+        (std::vector<AddressRecord>{AddressRecord::BlankLines(), Rec("A2"), Rec("B"), Rec("C"),
+                                    AddressRecord::Deleted(), Rec("E"), AddressRecord::Deleted(), Rec("G")}))
+        << "another workstation's record stands deleted until the next load";
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_EQ(store.LoadedRecords()[4], Rec("D"));
+    guard.Close();
+
+    ASSERT_EQ(Compact().outcome, CompactionResult::Compacted);
+    EXPECT_EQ(store.AppendRecord(Rec("H")), 7);
+    EXPECT_EQ(store.LoadedRecords().size(), 1u) << "compaction renumbered the records: left to the next load";
 }
 
 TEST_F(DatabaseTest, DeletingKeepsTheFileLength) {
@@ -189,9 +231,10 @@ TEST_F(DatabaseTest, WritesByNumberNeedTheScreensGuard) {
     const QByteArray old = Bytes({Rec("A"), Rec("B")});
     Write(old);
     ASSERT_TRUE(store.LoadAllRecords());
-    TestServices elsewhere;
-    elsewhere.SetDatabaseFolder(elsewhere.dir());
-    AddressStore otherStore{elsewhere.files, reactions};
+    QTemporaryDir elsewhere;
+    DataFiles elsewhereFiles;
+    elsewhereFiles.SetFolder(elsewhere.path());
+    AddressStore otherStore{elsewhereFiles, reactions};
     DatabaseGuard otherFolder;
     ASSERT_TRUE(otherFolder.Open(otherStore));
     ScriptedChooser chooser(ConflictChooser::KeepMine);
@@ -230,46 +273,25 @@ TEST_F(DatabaseTest, SameRecordComparesEveryField) {
     EXPECT_TRUE(SameRecord(a, lower, true));
 }
 
-// A refused access says what the user can do about it; it is never taken
-// for another workstation's lock.
-TEST_F(DatabaseTest, FileErrorPromptOfARefusedAccessPointsToTheFolderSetting) {
-    PromptingStoreReactions reactions(t.services);
-    t.messages.Answer(MsgAnswer::Retry);
-    EXPECT_TRUE(reactions.RetryFileStep(75, "Permission denied", "/srv/office/Envelope.dat"));
-    ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0].text,
-              "Error 75 (Permission denied)\r\n\r\nFile: /srv/office/Envelope.dat\r\n\r\n"
-              "You may not change this file. Ask for write access to it, or choose a database folder you may "
-              "write to in Options, Setup File Locations.\r\n\r\n"
-              "Please correct this error if possible, then select Retry.\r\n\r\n"
-              "Or select Cancel to exit from Tolvane");
-}
-
-TEST_F(DatabaseTest, FileErrorRetryRepeatsTheStepAndCancelShutsDown) {
+TEST_F(DatabaseTest, AFailedStepIsRetriedUntilTheReactionsGiveUp) {
     QDir().mkpath(path()); // a folder where the file should be: every open fails
-    int prompts = 0;
-    t.messages.onShow = [&](const platform::Message&) {
-        if (++prompts == 2) QDir().rmdir(path()); // the user fixes it, then Retry
+    reactions.retries = {true, true};
+    reactions.onFailedStep = [&] {
+        if (reactions.failedSteps.size() == 2) QDir().rmdir(path()); // the user fixes it, then Retry
     };
-    t.messages.Answer(MsgAnswer::Retry);
-    t.messages.Answer(MsgAnswer::Retry);
     EXPECT_EQ(store.AppendRecord("A", "addr", "", "", "*"), 1);
-    ASSERT_EQ(t.messages.shown().size(), 2u);
-    const auto& m = t.messages.shown()[0];
-    EXPECT_EQ(m.title, "Tolvane Error");
-    EXPECT_EQ(m.text, "Error 57 (Is a directory)\r\n\r\nFile: " + path() +
-                          "\r\n\r\nPlease correct this error if possible, then select Retry.\r\n\r\n"
-                          "Or select Cancel to exit from Tolvane");
-    EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
-    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
-    EXPECT_FALSE(t.lifecycle.Ended());
+    ASSERT_EQ(reactions.failedSteps.size(), 2u);
+    EXPECT_EQ(reactions.failedSteps[0].errorNumber, 57);
+    EXPECT_FALSE(reactions.failedSteps[0].description.isEmpty());
+    EXPECT_EQ(reactions.failedSteps[0].path, path());
+    EXPECT_EQ(Read(), Bytes({AddressRecord::FromFields("A", "addr", "", "", "*")}));
 
     QFile::remove(path());
     QDir().mkpath(path());
-    t.messages.onShow = nullptr;
-    t.messages.Answer(MsgAnswer::Cancel);
-    EXPECT_FALSE(store.LoadAllRecords());
-    EXPECT_TRUE(t.lifecycle.Ended());
+    reactions.onFailedStep = nullptr;
+    reactions.failedSteps.clear();
+    EXPECT_FALSE(store.LoadAllRecords()) << "given up";
+    EXPECT_EQ(reactions.failedSteps.size(), 1u);
     EXPECT_EQ(store.LoadedRecords().size(), 1u);
 }
 
@@ -285,7 +307,9 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
     ScriptedChooser never(ConflictChooser::KeepMine);
     EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, never), WriteOutcome::Written);
     EXPECT_TRUE(never.mine.empty());
+    EXPECT_EQ(reactions.conflicts, 0);
     EXPECT_EQ(Read().mid(322), Bytes({mine}));
+    EXPECT_EQ(store.LoadedRecords()[2], mine) << "the loaded table takes what was written";
 
     // Another workstation changed it meanwhile.
     AddressRecord theirs = before;
@@ -295,61 +319,24 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
         WriteOutcome outcome;
         AddressRecord inFile;
         AddressRecord loaded;
-    } cases[] = {{ConflictChooser::KeepMine, WriteOutcome::Written, mine, before},
+    } cases[] = {{ConflictChooser::KeepMine, WriteOutcome::Written, mine, mine},
                  {ConflictChooser::KeepOther, WriteOutcome::KeptOther, theirs, theirs}};
     for (const auto& c : cases) {
         Write(Bytes({Rec("A"), theirs}));
-        store.LoadedRecords()[2] = before;
-        const int beeps = t.shell.beeps;
+        store.PutLoadedRecord(2, before);
+        const int conflicts = reactions.conflicts;
         ScriptedChooser chooser(c.choice);
         EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome);
         ASSERT_EQ(chooser.mine.size(), 1u);
         EXPECT_EQ(chooser.mine[0], mine);
         EXPECT_EQ(chooser.other[0], theirs);
-        EXPECT_EQ(t.shell.beeps, beeps + 1);
+        EXPECT_EQ(reactions.conflicts, conflicts + 1);
         EXPECT_EQ(Read().mid(322), Bytes({c.inFile}));
         EXPECT_EQ(store.LoadedRecords()[2], c.loaded);
     }
 }
 
-// The same conflict answered on the real dialog, by its buttons.
-TEST_F(DatabaseTest, CompareBeforeWriteAsksOnTheConflictDialog) {
-    Write(Bytes({Rec("A"), Rec("B")}));
-    ASSERT_TRUE(store.LoadAllRecords());
-    ASSERT_TRUE(guard.Open(store));
-    const AddressRecord before = store.LoadedRecords()[2];
-    AddressRecord mine = before, theirs = before;
-    mine.SetField(RecordField::EnvelopeTagline, "mine");
-    theirs.SetField(RecordField::EnvelopeTagline, "theirs");
-    const struct {
-        int button;
-        WriteOutcome outcome;
-        AddressRecord inFile;
-        AddressRecord loaded;
-    } cases[] = {{0, WriteOutcome::Written, mine, before}, {1, WriteOutcome::KeptOther, theirs, theirs}};
-    for (const auto& c : cases) {
-        Write(Bytes({Rec("A"), theirs}));
-        store.LoadedRecords()[2] = before;
-        const int helpClosed = t.help.closeAllCalls;
-        ModalScreen dialog([&](QWidget* modal) {
-            ASSERT_EQ(modal->objectName(), "frmEditConflict");
-            EXPECT_EQ(modal->findChild<QLineEdit*>("txtYours3")->text().trimmed(), "mine");
-            EXPECT_EQ(modal->findChild<QLineEdit*>("txtOther3")->text().trimmed(), "theirs");
-            QTest::keyClick(modal, Qt::Key_Escape);
-            EXPECT_TRUE(modal->isVisible()) << "only the two buttons close it";
-            modal->findChild<QPushButton*>(QString("cmdKeep%1").arg(c.button))->click();
-        });
-        DialogConflictChooser chooser(t.services);
-        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome)
-            << "button " << c.button;
-        EXPECT_TRUE(dialog.acted());
-        EXPECT_GT(t.help.closeAllCalls, helpClosed) << "help windows closed before the dialog";
-        EXPECT_EQ(Read().mid(322), Bytes({c.inFile})) << "button " << c.button;
-        EXPECT_EQ(store.LoadedRecords()[2], c.loaded) << "button " << c.button;
-    }
-}
-
-TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
+TEST_F(DatabaseTest, CompactionDropsDeletedRecordsAndGivesTheSizes) {
     std::vector<AddressRecord> records;
     for (int i = 0; i < 10; ++i)
         records.push_back(i % 3 == 1 || i == 9 ? AddressRecord::Deleted() : Rec(QString("R%1").arg(i)));
@@ -359,17 +346,15 @@ TEST_F(DatabaseTest, CompactionFiguresAndMessage) {
     ASSERT_EQ(kept.size(), 6u);
     Write(Bytes(records));
     store.LoadAllRecords();
-    t.messages.Answer(MsgAnswer::Ok);
-    CompactWithMessages(store, t.services);
+    const CompactionResult result = Compact();
+    EXPECT_EQ(result.outcome, CompactionResult::Compacted);
+    EXPECT_EQ(result.originalBytes, 3220);
+    EXPECT_EQ(result.compactedBytes, 1932);
     EXPECT_EQ(Read(), Bytes(kept));
     EXPECT_EQ(store.LoadedRecords().size(), 1u);
-    ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0].title, "Operation Successful");
-    EXPECT_EQ(t.messages.shown()[0].text, "Database Compaction Complete.\r\n\r\n"
-                                          "Original File Size: 3,220 bytes  (10 records)\r\n\r\n"
-                                          "Compacted File Size: 1,932 bytes  (6 records)\r\n\r\n"
-                                          "1,288 bytes recovered  (4 empty records removed)");
-    EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
+    EXPECT_EQ(sharedAsked, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Envelope.dat"})
+        << "no temporary file left";
 }
 
 TEST_F(DatabaseTest, CompactionEdgeFiles) {
@@ -377,47 +362,40 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
         const char* what;
         std::optional<QByteArray> content;
         QByteArray after;
-        QString title;
-        QString text;
+        CompactionResult::Outcome outcome;
+        qint64 originalBytes, compactedBytes;
     } cases[] = {
         {"all deleted", Bytes({AddressRecord::Deleted(), AddressRecord::Deleted()}), QByteArray(),
-         "Operation Successful",
-         "Database Compaction Complete.\r\n\r\nOriginal File Size: 644 bytes  (2 records)\r\n\r\n"
-         "Compacted File Size: 0 bytes  (0 records)\r\n\r\n644 bytes recovered  (2 empty records removed)"},
-        {"missing", std::nullopt, QByteArray(), "Database Compaction Error",
-         "No Address Database Found.\r\n\r\nNothing to Compact!"},
-        {"empty", QByteArray(), QByteArray(), "Database Compaction Error",
-         "No Address Database Found.\r\n\r\nNothing to Compact!"},
-        {"less than a record", QByteArray(100, 'x'), QByteArray(100, 'x'), "Operation Successful",
-         "Database Compaction Complete.\r\n\r\nOriginal File Size: 100 bytes  (0 records)\r\n\r\n"
-         "Compacted File Size: 100 bytes  (0 records)\r\n\r\n0 bytes recovered  (0 empty records removed)"},
+         CompactionResult::Compacted, 644, 0},
+        {"missing", std::nullopt, QByteArray(), CompactionResult::NoDatabase, 0, 0},
+        {"empty", QByteArray(), QByteArray(), CompactionResult::NoDatabase, 0, 0},
+        {"less than a record", QByteArray(100, 'x'), QByteArray(100, 'x'), CompactionResult::Compacted, 100,
+         100},
     };
     for (const auto& c : cases) {
         QFile::remove(path());
         if (c.content) Write(*c.content);
-        t.messages.clear();
-        t.messages.Answer(MsgAnswer::Ok);
-        CompactWithMessages(store, t.services);
+        const CompactionResult result = Compact();
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(result.originalBytes, c.originalBytes) << c.what;
+        EXPECT_EQ(result.compactedBytes, c.compactedBytes) << c.what;
         EXPECT_EQ(Read(), c.after) << c.what;
-        ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
-        EXPECT_EQ(t.messages.shown()[0].title, c.title) << c.what;
-        EXPECT_EQ(t.messages.shown()[0].text, c.text) << c.what;
     }
+    EXPECT_EQ(sharedAsked, 0);
 }
 
 TEST_F(DatabaseTest, CompactionOnAFullDiskKeepsTheOldFile) {
     const QByteArray old = Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C"), Rec("D")});
     const QByteArray compacted = Bytes({Rec("A"), Rec("C"), Rec("D")});
     Write(old);
-    t.messages.Answer(MsgAnswer::Cancel);
     {
         FileSizeLimit full(compacted.size() - AddressRecord::kSize / 2);
-        CompactWithMessages(store, t.services);
+        EXPECT_EQ(Compact().outcome, CompactionResult::Cancelled);
     }
     EXPECT_EQ(Read(), old);
-    ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0].title, "Database Sharing Conflict");
-    EXPECT_EQ(QDir(t.dir()).entryList(QDir::Files), QStringList{"Envelope.dat"}) << "no temporary file left";
+    EXPECT_EQ(sharedAsked, 1) << "asked, as while others use the file";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Envelope.dat"})
+        << "no temporary file left";
 }
 
 TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
@@ -425,38 +403,28 @@ TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
     Write(old);
     auto screen = std::make_unique<ProbeHolder>(path(), "RW", "none"); // another workstation's guard handle
     ASSERT_EQ(screen->outcome(), "opened");
-    t.messages.Answer(MsgAnswer::Retry);
-    t.messages.Answer(MsgAnswer::Cancel);
-    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Compact({true}).outcome, CompactionResult::Cancelled);
     EXPECT_EQ(Read(), old);
-    ASSERT_EQ(t.messages.shown().size(), 2u);
-    const auto& m = t.messages.shown()[0];
-    EXPECT_EQ(m.title, "Database Sharing Conflict");
-    EXPECT_EQ(m.text,
-              "Unable to compact database file while others are using it.\r\n\r\n"
-              "Please have all other users exit out of the address selection screens and then try again.");
-    EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
-    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    EXPECT_EQ(sharedAsked, 2) << "asked again after Retry";
 
-    // The other screen closes while the message is up; Retry then compacts.
-    t.messages.clear();
-    t.messages.onShow = [&](const platform::Message& shown) {
-        if (shown.title == "Database Sharing Conflict") screen.reset();
-    };
-    t.messages.Answer(MsgAnswer::Retry);
-    t.messages.Answer(MsgAnswer::Ok);
-    CompactWithMessages(store, t.services);
+    // The other screen closes while the question is up; Retry then compacts.
+    sharedAsked = 0;
+    const CompactionResult result = store.CompactDatabase([&] {
+        ++sharedAsked;
+        screen.reset();
+        return true;
+    });
+    EXPECT_EQ(result.outcome, CompactionResult::Compacted);
+    EXPECT_EQ(sharedAsked, 1);
     EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("C")}));
-    EXPECT_EQ(t.messages.shown().back().title, "Operation Successful");
 }
 
 TEST_F(DatabaseTest, OwnGuardHandleBlocksCompactionToo) {
     Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
     ASSERT_TRUE(guard.Open(store));
-    t.messages.Answer(MsgAnswer::Cancel);
-    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Compact().outcome, CompactionResult::Cancelled);
     EXPECT_EQ(Read().size(), 644);
-    EXPECT_EQ(t.messages.shown().at(0).title, "Database Sharing Conflict");
+    EXPECT_EQ(sharedAsked, 1);
     guard.Close();
 }
 
@@ -464,7 +432,8 @@ TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
     constexpr int kProcesses = 4, kRecords = 500;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int p = 0; p < kProcesses; ++p)
-        procs.push_back(StartProbe({"dbappend", t.dir(), QString("ws%1").arg(p), QString::number(kRecords)}));
+        procs.push_back(
+            StartProbe({"dbappend", dir.path(), QString("ws%1").arg(p), QString::number(kRecords)}));
     for (auto& p : procs) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
@@ -498,7 +467,7 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
     // old file is still there, whole.
     for (qint64 limit : {qint64(0), compacted.size() / 2, compacted.size() - 1}) {
         Write(old);
-        auto p = StartProbe({"compact", t.dir(), "limit", QString::number(limit)});
+        auto p = StartProbe({"compact", dir.path(), "limit", QString::number(limit)});
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitStatus(), QProcess::CrashExit) << "killed after " << limit << " bytes";
         EXPECT_EQ(describe(Read()), "the old file") << "killed after " << limit << " bytes";
@@ -506,7 +475,7 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
 
     // Killed once it reports the compaction done: the compacted file is there.
     Write(old);
-    auto done = StartProbe({"compact", t.dir(), "hold", "x"});
+    auto done = StartProbe({"compact", dir.path(), "hold", "x"});
     ASSERT_TRUE(done->waitForReadyRead(120000));
     EXPECT_EQ(done->readLine().trimmed(), "compacted");
     ::kill(pid_t(done->processId()), SIGKILL);
@@ -518,7 +487,7 @@ TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
     std::uniform_int_distribution<int> delayMs(0, 60);
     for (int round = 0; round < 40; ++round) {
         Write(old);
-        auto p = StartProbe({"compact", t.dir(), "x", "x"});
+        auto p = StartProbe({"compact", dir.path(), "x", "x"});
         QThread::msleep(delayMs(random));
         ::kill(pid_t(p->processId()), SIGKILL);
         p->waitForFinished(10000);
@@ -539,29 +508,23 @@ TEST_F(DatabaseTest, AFileTooLargeToLoadIsReportedAndLeftAlone) {
         EXPECT_EQ(file.read(AddressRecord::kSize), Bytes({Rec("A")})) << after;
     };
     const auto expectReported = [&](const char* after) {
-        ASSERT_EQ(t.messages.shown().size(), 1u) << after;
-        const auto& m = t.messages.shown()[0];
-        EXPECT_EQ(m.title, "Address Database Too Large") << after;
-        EXPECT_TRUE(m.text.contains(path())) << after;
-        EXPECT_TRUE(m.text.contains("File Size: 42,949,672,960 bytes")) << after;
-        EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation) << after;
-        EXPECT_FALSE(t.lifecycle.Ended()) << after;
-        t.messages.clear();
+        ASSERT_EQ(reactions.tooLarge.size(), 1u) << after;
+        EXPECT_EQ(reactions.tooLarge[0].path, path()) << after;
+        EXPECT_EQ(reactions.tooLarge[0].bytes, huge) << after;
+        EXPECT_TRUE(reactions.failedSteps.empty()) << after;
+        reactions.tooLarge.clear();
     };
 
-    t.messages.Answer(MsgAnswer::Ok);
     EXPECT_FALSE(store.LoadAllRecords());
     EXPECT_EQ(store.LoadedRecords().size(), 1u);
     expectReported("loading");
     expectUntouched("loading");
 
-    t.messages.Answer(MsgAnswer::Ok);
     EXPECT_EQ(store.AppendRecord("B", "addr", "", "", "*"), 0);
     expectReported("appending");
     expectUntouched("appending");
 
-    t.messages.Answer(MsgAnswer::Ok);
-    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Compact().outcome, CompactionResult::Cancelled);
     expectReported("compacting");
     expectUntouched("compacting");
 }
@@ -570,9 +533,9 @@ TEST_F(DatabaseTest, AFileTooLargeToLoadIsReportedAndLeftAlone) {
 // database; the next compaction removes it, and only such files.
 TEST_F(DatabaseTest, CompactionRemovesTheNewFilesOfKilledCompactions) {
     Write(Bytes({Rec("A"), AddressRecord::Deleted()}));
-    const QDir dir(t.dir());
+    const QDir folder(dir.path());
     const auto make = [&](const QString& name, qint64 ageSeconds) {
-        const QString file = dir.filePath(name);
+        const QString file = folder.filePath(name);
         ASSERT_TRUE(WriteBytes(file, "half a database"));
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -590,23 +553,22 @@ TEST_F(DatabaseTest, CompactionRemovesTheNewFilesOfKilledCompactions) {
     };
     make(kept[0], 0);
     for (const QString& name : kept.mid(1)) make(name, hour);
-    ASSERT_TRUE(QFile::link(dir.filePath("Envelope.cat.Ab12Cd"), dir.filePath("Envelope.dat.Link00")));
-    ASSERT_TRUE(dir.mkdir("Envelope.dat.Fold00"));
+    ASSERT_TRUE(QFile::link(folder.filePath("Envelope.cat.Ab12Cd"), folder.filePath("Envelope.dat.Link00")));
+    ASSERT_TRUE(folder.mkdir("Envelope.dat.Fold00"));
 
     // While a database screen keeps the file open nothing is removed.
     ASSERT_TRUE(guard.Open(store));
-    t.messages.Answer(MsgAnswer::Cancel);
-    CompactWithMessages(store, t.services);
-    EXPECT_TRUE(dir.exists("Envelope.dat.Ab12Cd"));
+    EXPECT_EQ(Compact().outcome, CompactionResult::Cancelled);
+    EXPECT_TRUE(folder.exists("Envelope.dat.Ab12Cd"));
     guard.Close();
 
-    t.messages.Answer(MsgAnswer::Ok);
-    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Compact().outcome, CompactionResult::Compacted);
     EXPECT_EQ(Read(), Bytes({Rec("A")}));
-    EXPECT_FALSE(dir.exists("Envelope.dat.Ab12Cd"));
-    EXPECT_FALSE(dir.exists("Envelope.dat.xY9zQ0"));
+    EXPECT_FALSE(folder.exists("Envelope.dat.Ab12Cd"));
+    EXPECT_FALSE(folder.exists("Envelope.dat.xY9zQ0"));
     for (const QString& name : kept + QStringList{"Envelope.dat.Link00", "Envelope.dat.Fold00"})
-        EXPECT_TRUE(QFileInfo(dir.filePath(name)).isSymLink() || dir.exists(name)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(folder.filePath(name)).isSymLink() || folder.exists(name))
+            << name.toStdString();
 }
 
 // Two users of the office group share a folder without the setgid bit. After
@@ -616,9 +578,9 @@ TEST_F(DatabaseTest, AfterOneUserCompactsAnotherStillAppends) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to act as two users";
     constexpr gid_t kOffice = 61000;
     const ProbeUser first{61001, 61001, kOffice}, second{61002, 61002, kOffice};
-    const QString share = t.dir() + "/share";
+    const QString share = dir.path() + "/share";
     const QByteArray shareName = QFile::encodeName(share), file = QFile::encodeName(share + "/Envelope.dat");
-    ASSERT_EQ(chmod(QFile::encodeName(t.dir()).constData(), 0755), 0);
+    ASSERT_EQ(chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
     ASSERT_TRUE(QDir().mkdir(share));
     ASSERT_EQ(chown(shareName.constData(), 0, kOffice), 0);
     ASSERT_EQ(chmod(shareName.constData(), 0770), 0);
@@ -627,7 +589,7 @@ TEST_F(DatabaseTest, AfterOneUserCompactsAnotherStillAppends) {
     ASSERT_EQ(chmod(file.constData(), 0664), 0);
 
     const auto run = [&](const ProbeUser& user, const QStringList& arguments) {
-        auto p = StartProbeAs(user, t.dir(), arguments);
+        auto p = StartProbeAs(user, dir.path(), arguments);
         EXPECT_TRUE(p->waitForFinished(20000));
         return QString::fromLocal8Bit(p->readAllStandardError()).trimmed() +
                QString(" (exit %1)").arg(p->exitCode());
@@ -647,9 +609,8 @@ TEST_F(DatabaseTest, AfterOneUserCompactsAnotherStillAppends) {
 // keep two workstations from writing at the same moment.
 TEST_F(DatabaseTest, AddressOperationsGoOnWhereTheFolderRefusesLocks) {
     Write(Bytes({Rec("A"), Rec("B")}));
-    ASSERT_TRUE(WriteBytes(t.dir() + "/Envelope.cat", "Clients\r\nVendors\r\n"));
+    ASSERT_TRUE(WriteBytes(dir.path() + "/Envelope.cat", "Clients\r\nVendors\r\n"));
     const RefusedLocks refused(EOPNOTSUPP);
-    t.messages.Answer(MsgAnswer::Cancel); // a file error prompt would end the program here
     ASSERT_TRUE(store.LoadAllRecords());
     EXPECT_EQ(store.LoadedRecords().size(), 3u);
     EXPECT_EQ(store.AppendRecord("C", "C addr", "", "", "*"), 3);
@@ -658,17 +619,12 @@ TEST_F(DatabaseTest, AddressOperationsGoOnWhereTheFolderRefusesLocks) {
     AddressRecord read;
     ASSERT_TRUE(store.ReadRecord(1, read));
     EXPECT_EQ(read, Rec("X"));
-    t.messages.Answer(MsgAnswer::Ok);
-    CompactWithMessages(store, t.services);
+    EXPECT_EQ(Compact().outcome, CompactionResult::Compacted);
     EXPECT_EQ(Read().size(), 3 * AddressRecord::kSize);
     categories::CategoryTable table;
-    table.LoadCategories(t.dir() + "/Envelope.cat");
+    table.LoadCategories(dir.path() + "/Envelope.cat");
     EXPECT_EQ(table.Descriptions()[1], "Vendors");
 
-    ASSERT_EQ(t.messages.shown().size(), 2u) << "no file error, the notice once and the compaction's result";
-    const auto& m = t.messages.shown()[0];
-    EXPECT_EQ(m.title, "Database Folder Without File Locking");
-    EXPECT_TRUE(m.text.contains(t.dir()));
-    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
-    EXPECT_EQ(t.messages.shown()[1].title, "Operation Successful");
+    EXPECT_TRUE(reactions.failedSteps.empty()) << "no file error";
+    EXPECT_EQ(reactions.locksRefused, QStringList{dir.path()}) << "told once";
 }

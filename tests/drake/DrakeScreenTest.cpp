@@ -54,7 +54,6 @@ protected:
         settings.DrakeFTDir = "C:\\DRAKE#\\FT";
         settings.DrakeYear = "2024";
         t.SetDatabaseFolder(t.dir());
-        store.LoadedRecords().assign(1, AddressRecord::BlankLines());
         table.Descriptions().fill(QString());
         table.Descriptions()[0] = "Tax Clients";
         table.RebuildLegend();

@@ -37,9 +37,8 @@ protected:
         barcode = Child<QLineEdit>(w.get(), "txtBarcode");
         tagline = Child<QLineEdit>(w.get(), "txtTagline");
         copies = Child<QLineEdit>(w.get(), "txtCopies");
-        store.LoadedRecords().assign(1, AddressRecord::BlankLines());
         for (int i = 1; i <= 3; ++i)
-            store.LoadedRecords().push_back(
+            entries.push_back(
                 AddressRecord::FromFields(QString("Client %1").arg(i),
                                           QString("Client %1\r\n%1 Main St\r\nAnytown, ST 1234%1  ").arg(i),
                                           QString("1234%1").arg(i), QString("Tag %1").arg(i), "*"));
@@ -47,12 +46,18 @@ protected:
     bool SaveVisible(int side) {
         return Child<QPushButton>(w.get(), side == 1 ? "cmdSave1" : "cmdSave2")->isVisible();
     }
-    void PickForMail(std::vector<int> records) {
-        w->seams.selectAddresses = [records](const QString&, int) { return records; };
+    // The database screen's choice of entries by number.
+    std::vector<AddressRecord> Entries(const std::vector<int>& numbers) const {
+        std::vector<AddressRecord> chosen;
+        for (int n : numbers) chosen.push_back(entries[size_t(n)]);
+        return chosen;
+    }
+    void PickForMail(std::vector<int> numbers) {
+        w->seams.selectAddresses = [chosen = Entries(numbers)](const QString&, int) { return chosen; };
         Child<QPushButton>(w.get(), "cmdSelAddr2")->click();
     }
-    void PickForReturn(std::vector<int> records) {
-        w->seams.selectAddresses = [records](const QString&, int) { return records; };
+    void PickForReturn(std::vector<int> numbers) {
+        w->seams.selectAddresses = [chosen = Entries(numbers)](const QString&, int) { return chosen; };
         Child<QPushButton>(w.get(), "cmdSelAddr1")->click();
     }
     void TypeCopies(const QString& keys) {
@@ -61,6 +66,8 @@ protected:
         QTest::keyClicks(copies, keys);
     }
 
+    // The blank-lines entry and three clients, as the database screen offers them.
+    std::vector<AddressRecord> entries{AddressRecord::BlankLines()};
     std::unique_ptr<frmMain> w;
     QPlainTextEdit *ret = nullptr, *mail = nullptr;
     QLineEdit *barcode = nullptr, *tagline = nullptr, *copies = nullptr;

@@ -124,10 +124,11 @@ TEST_F(MainWindowTest, RecallRestoresOnlyTheItemsOfTheFavourite) {
     auto w = Open();
     auto* ret = Child<QPlainTextEdit>(w.get(), "txtAddr1");
     const QString size = Child<QComboBox>(w.get(), "cboSize")->currentText();
-    for (int i = 1; i <= 3; ++i)
-        store.LoadedRecords().push_back(AddressRecord::FromFields(
-            QString("C%1").arg(i), "C\r\nX, ST 1234" + QString::number(i), "", "", "*"));
-    w->seams.selectAddresses = [](const QString&, int) { return std::vector<int>{1, 2}; };
+    std::vector<AddressRecord> chosen;
+    for (int i = 1; i <= 2; ++i)
+        chosen.push_back(AddressRecord::FromFields(QString("C%1").arg(i),
+                                                   "C\r\nX, ST 1234" + QString::number(i), "", "", "*"));
+    w->seams.selectAddresses = [chosen](const QString&, int) { return chosen; };
     Child<QPushButton>(w.get(), "cmdSelAddr2")->click();
     ASSERT_TRUE(w->IsLocked(1));
 
@@ -256,9 +257,10 @@ TEST_F(MainWindowTest, FavouritesSurviveARestart) {
 
 TEST_F(MainWindowTest, TaggedAddressesCannotBeAddedToFavourites) {
     auto w = Open();
+    std::vector<AddressRecord> chosen;
     for (int i = 1; i <= 2; ++i)
-        store.LoadedRecords().push_back(AddressRecord::FromFields(QString("C%1").arg(i), "C", "", "", "*"));
-    w->seams.selectAddresses = [](const QString&, int) { return std::vector<int>{1, 2}; };
+        chosen.push_back(AddressRecord::FromFields(QString("C%1").arg(i), "C", "", "", "*"));
+    w->seams.selectAddresses = [chosen](const QString&, int) { return chosen; };
     Child<QPushButton>(w.get(), "cmdSelAddr1")->click();
     t.messages.Answer(MsgAnswer::Ok);
     Child<QAction>(w.get(), "mnuFavAdd")->trigger();

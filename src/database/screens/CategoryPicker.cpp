@@ -1,5 +1,6 @@
 #include "database/screens/CategoryPicker.h"
 
+#include "address/FieldEditing.h"
 #include "database/Categories.h"
 #include "ui/TextBoxMenu.h"
 
@@ -12,7 +13,7 @@ CategoryPicker::CategoryPicker(QLineEdit* text, QListWidget* list, const categor
     m_text->setMaxLength(10);
     clsTBMenu::Attach(m_text)->NoCaseChange = true;
     connect(m_text, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        const QString normal = categories::NormaliseCategories(typed);
+        const QString normal = NormaliseCategories(typed);
         if (normal != typed) {
             m_text->setText(normal);
             m_text->setCursorPosition(int(normal.size()));
@@ -43,7 +44,7 @@ void CategoryPicker::ToggleLine(int row) {
         text.remove(c);
     else
         text += c;
-    text = categories::NormaliseCategories(text);
+    text = NormaliseCategories(text);
     m_text->setText(text);
     m_text->setFocus();
     m_text->setCursorPosition(int(text.size()));

@@ -10,7 +10,7 @@ void ConnectDatabaseScreen(ComposerSeams& seams, DatabaseScreenContext& context,
         screen.DesiredCaption = caption;
         screen.WhichFilter = purpose;
         screen.exec();
-        return screen.SelectedRecordNumbers;
+        return screen.SelectedRecords();
     };
     seams.saveAddress = [&context, mainWindow](const AddressRecord& pending) -> std::optional<AddressRecord> {
         frmDatabase screen(context, mainWindow);

@@ -1,5 +1,6 @@
 #include "database/screens/frmCategorize.h"
 
+#include "address/FieldEditing.h"
 #include "database/Categories.h"
 #include "database/Database.h"
 #include "database/screens/CategoryPicker.h"
@@ -78,7 +79,7 @@ void frmCategorize::showEvent(QShowEvent* event) {
 }
 
 void frmCategorize::accept() {
-    const QString text = categories::NormaliseCategories(m_text->text());
+    const QString text = NormaliseCategories(m_text->text());
     if (!text.isEmpty()) {
         const auto mode = m_optSet->isChecked()      ? categories::CategorizeMode::SetExact
                           : m_optRemove->isChecked() ? categories::CategorizeMode::Remove

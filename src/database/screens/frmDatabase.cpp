@@ -1,5 +1,6 @@
 #include "database/screens/frmDatabase.h"
 
+#include "address/FieldEditing.h"
 #include "address/PostnetCode.h"
 #include "app/DataFiles.h"
 #include "app/HelpTopics.h"
@@ -11,7 +12,6 @@
 #include "database/screens/frmEditConflict.h"
 #include "database/screens/frmExport.h"
 #include "database/screens/frmImport.h"
-#include "platform/AnsiCodec.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "ui/CListSearch.h"
@@ -291,7 +291,7 @@ bool frmDatabase::ScreenKey(QKeyEvent* key) {
     return false;
 }
 
-AddressRecord& frmDatabase::Loaded(int n) { return m_store.LoadedRecords()[size_t(n)]; }
+const AddressRecord& frmDatabase::Loaded(int n) const { return m_store.LoadedRecords()[size_t(n)]; }
 
 QString frmDatabase::BoxText(int field) const {
     if (field == 1) return txtAddress->toPlainText().replace("\n", "\r\n");
@@ -331,7 +331,7 @@ void frmDatabase::ShowEntry() {
     m_current = row >= 0 ? m_model->RecordAt(row) : 0;
     const AddressRecord& r = Loaded(m_current);
     for (int i = 0; i < 5; ++i)
-        SetBoxText(i, i == 4 ? categories::NormaliseCategories(r.Categories()) : r.Field(RecordField(i)));
+        SetBoxText(i, i == 4 ? NormaliseCategories(r.Categories()) : r.Field(RecordField(i)));
     ShowBarcodeMatch();
     const bool entry = m_current != 0;
     fraAddr->setEnabled(entry);
@@ -384,22 +384,21 @@ bool frmDatabase::BeginEdit() {
         return false;
     }
     m_snapshot = inFile;
-    AddressRecord& mine = Loaded(m_current);
-    if (!SameRecord(inFile, mine, false)) {
+    if (!SameRecord(inFile, Loaded(m_current), false)) {
         platform::Message m;
         if (!inFile.IsDeleted()) {
             m.title = "Updated Entry";
             m.text = "Another user has modified this entry.\r\n\r\nYou may edit the updated version.";
             m.icon = platform::MsgIcon::Information;
             m_services.messages->Show(m);
-            mine = inFile;
+            m_store.PutLoadedRecord(m_current, inFile);
         } else {
             m.title = "Deleted Entry";
             m.text = "Another user has deleted this entry.\r\n\r\nDo you want to un-delete and edit it?";
             m.buttons = platform::MsgButtons::YesNo;
             m.icon = platform::MsgIcon::Question;
             if (m_services.messages->Show(m) != platform::MsgAnswer::Yes) {
-                mine = inFile;
+                m_store.PutLoadedRecord(m_current, inFile);
                 FillListAtNeighbour();
                 lstNames->setFocus();
                 return false;
@@ -418,7 +417,8 @@ void frmDatabase::FinishEdit() {
     const int n = m_current;
     DialogConflictChooser dialogs(m_services, this);
     NotingChooser chooser(dialogs);
-    const WriteOutcome outcome = m_store.WriteRecordChecked(m_guard, n, m_snapshot, Loaded(n), chooser);
+    const AddressRecord mine = Loaded(n);
+    const WriteOutcome outcome = m_store.WriteRecordChecked(m_guard, n, m_snapshot, mine, chooser);
     if (outcome == WriteOutcome::Cancelled) return Abandon();
     m_snapshot = Loaded(n);
     if (outcome == WriteOutcome::Written && !chooser.asked && m_newEntry && !m_categoriesTouched &&
@@ -453,13 +453,13 @@ void frmDatabase::CancelEdit() {
         Remove();
         // Kept: the list shows the entry as the file holds it.
         if (!Loaded(n).IsDeleted()) {
-            Loaded(n) = m_snapshot;
+            m_store.PutLoadedRecord(n, m_snapshot);
             FillList(n);
         }
         if (WhichFilter == 0) done(Rejected);
         return;
     }
-    Loaded(n) = m_snapshot;
+    m_store.PutLoadedRecord(n, m_snapshot);
     m_editing = false;
     FillList(n);
     ShowEntry();
@@ -476,7 +476,6 @@ void frmDatabase::Add() {
     const AddressRecord added = AddressRecord::FromFields(name, address, barcode, tagline, "*");
     const int n = m_store.AppendRecord(added);
     if (n == 0) return Abandon();
-    m_store.PutLoadedRecord(n, added);
     m_filling = true;
     MakeCurrent(m_model->InsertSorted(n));
     m_filling = false;
@@ -499,7 +498,6 @@ void frmDatabase::Remove() {
         q.text = "Delete this entry?\r\n\r\n" + Loaded(m_current).DisplayName();
         q.icon = platform::MsgIcon::Question;
         if (m_services.messages->Show(q) == platform::MsgAnswer::Yes) {
-            Loaded(m_current) = AddressRecord::Deleted();
             if (!m_store.WriteRecord(m_guard, m_current, AddressRecord::Deleted())) return Abandon();
             FillListAtNeighbour();
         }
@@ -509,7 +507,6 @@ void frmDatabase::Remove() {
             for (int row : rows) {
                 const int n = m_model->RecordAt(row);
                 if (n == 0) continue;
-                Loaded(n) = AddressRecord::Deleted();
                 if (!m_store.WriteRecord(m_guard, n, AddressRecord::Deleted())) return Abandon();
             }
             FillList(0);
@@ -535,6 +532,12 @@ void frmDatabase::Select() {
     SelectedRecordNumbers.clear();
     for (int row : HighlightedRows()) SelectedRecordNumbers.push_back(m_model->RecordAt(row));
     done(Accepted);
+}
+
+std::vector<AddressRecord> frmDatabase::SelectedRecords() const {
+    std::vector<AddressRecord> records;
+    for (int n : SelectedRecordNumbers) records.push_back(Loaded(n));
+    return records;
 }
 
 void frmDatabase::reject() {
@@ -643,49 +646,41 @@ void frmDatabase::Suggest() {
 
 void frmDatabase::BoxEdited(int field) {
     if (m_showing || !m_editing) return;
-    QString text = BoxText(field);
-    const QString refused = platform::CharactersBeyondAnsi(text);
-    if (!refused.isEmpty()) {
-        // Never turned into something else: the characters are left out, and
-        // the user is told which.
-        for (QChar c : refused) text.remove(c);
+    const QString typed = BoxText(field);
+    const EditedField edit = EditField(RecordField(field), typed);
+    if (edit.text != typed) {
         if (field == 1) {
             QTextCursor cursor = txtAddress->textCursor();
             const int at = cursor.position();
-            SetBoxText(1, text);
-            cursor.setPosition(std::min(at, int(txtAddress->toPlainText().size())));
-            txtAddress->setTextCursor(cursor);
+            SetBoxText(1, edit.text);
+            if (edit.cut) {
+                txtAddress->moveCursor(QTextCursor::End);
+            } else {
+                cursor.setPosition(std::min(at, int(txtAddress->toPlainText().size())));
+                txtAddress->setTextCursor(cursor);
+            }
         } else {
             auto* line = static_cast<QLineEdit*>(txtData[size_t(field)]);
             const int at = line->cursorPosition();
-            SetBoxText(field, text);
-            line->setCursorPosition(std::min(at, int(text.size())));
+            SetBoxText(field, edit.text);
+            line->setCursorPosition(std::min(at, int(edit.text.size())));
         }
+    }
+    if (!edit.refused.isEmpty()) {
         platform::Message m;
         m.title = "Characters Not Stored";
-        m.text = "The address database cannot store these characters:\r\n\r\n" + refused +
+        m.text = "The address database cannot store these characters:\r\n\r\n" + edit.refused +
                  "\r\n\r\nThey have been left out; the rest of the text is kept.";
         m.icon = platform::MsgIcon::Exclamation;
         m_services.messages->Show(m);
     }
-    const int width = AddressRecord::Width(RecordField(field));
-    if (field == 1 && text.size() > width) {
-        text.truncate(width);
-        if (text.endsWith('\r')) text.chop(1);
-        SetBoxText(1, text);
-        txtAddress->moveCursor(QTextCursor::End);
-    }
     if (field == 4) {
-        const QString normal = categories::NormaliseCategories(text);
-        if (normal != text) {
-            SetBoxText(4, normal);
-            text = normal;
-        }
         static_cast<QLineEdit*>(txtData[4])->end(false);
         m_categoriesTouched = true;
     }
-    AddressRecord& r = Loaded(m_current);
-    r.SetField(RecordField(field), text);
+    AddressRecord r = Loaded(m_current);
+    r.SetField(RecordField(field), edit.text);
+    m_store.PutLoadedRecord(m_current, r);
     if (field == 0) {
         const int row = m_model->RowOf(m_current);
         if (row >= 0) m_model->RowChanged(row);
@@ -699,7 +694,7 @@ void frmDatabase::EnterBarcodeBox() {
 }
 
 void frmDatabase::FilterEdited() {
-    const QString normal = categories::NormaliseCategories(txtFilter->text());
+    const QString normal = NormaliseCategories(txtFilter->text());
     if (normal != txtFilter->text()) {
         const QSignalBlocker block(txtFilter);
         txtFilter->setText(normal);

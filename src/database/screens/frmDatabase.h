@@ -69,6 +69,8 @@ public:
     // Record numbers of LoadedRecords chosen by Select, in list order (0 is the
     // blank-lines entry); empty after Cancel.
     std::vector<int> SelectedRecordNumbers;
+    // The records of the chosen entries.
+    std::vector<AddressRecord> SelectedRecords() const;
     // Purpose 0: the entry to add; the entry as saved once saved.
     AddressRecord PendingRecord;
     bool PendingSaved() const { return m_pendingSaved; }
@@ -136,7 +138,7 @@ private:
     // A file step was given up on: the program is ending.
     void Abandon();
 
-    AddressRecord& Loaded(int n);
+    const AddressRecord& Loaded(int n) const;
     QString BoxText(int field) const;
     void SetBoxText(int field, const QString& text);
 

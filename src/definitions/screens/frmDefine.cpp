@@ -841,34 +841,13 @@ void frmDefine::Delete() {
 }
 
 void frmDefine::AutoCreate() {
-    EnvelopeDefinition com10;
-    com10.Name = "COM-10";
-    com10.Printer = kDefaultPrinterChoice;
-    com10.PaperSize = 20;
-    com10.PaperSource = 0;
-    com10.Orientation = 2;
-    const int first = m_defs.Append(com10);
-    auto* item = new QListWidgetItem(com10.Name);
-    item->setData(Qt::UserRole, first);
-    lstDefs->addItem(item);
-    UpdateListButtons();
-    lstDefs->setCurrentItem(item);
-
-    EnvelopeDefinition half;
-    half.Name = "Half Sheet - 6\" X 9\"";
-    half.Printer = kDefaultPrinterChoice;
-    half.PaperSize = 28;
-    half.PaperSource = 0;
-    half.Orientation = 2;
-    half.EnvCustom = true;
-    half.EnvHeight = 6;
-    half.EnvWidth = 9;
-    const int second = m_defs.Append(half);
-    auto* halfItem = new QListWidgetItem(half.Name);
-    halfItem->setData(Qt::UserRole, second);
-    lstDefs->addItem(halfItem);
-    lstDefs->setCurrentItem(halfItem);
-
+    for (const EnvelopeDefinition& definition : StandardDefinitions()) {
+        auto* item = new QListWidgetItem(definition.Name);
+        item->setData(Qt::UserRole, m_defs.Append(definition));
+        lstDefs->addItem(item);
+        UpdateListButtons();
+        lstDefs->setCurrentItem(item);
+    }
     lstDefs->setCurrentRow(0);
     UpdateListButtons();
     lstDefs->setFocus();

@@ -940,9 +940,7 @@ void frmMain::PickAddresses(int side, bool fromDrake) {
         chosen = seams.selectDrakeClients(side + 1, source);
     } else {
         const QString caption = side == 0 ? "Select Return Address" : "Select Mailing Address";
-        const auto& records = m_store.LoadedRecords();
-        for (int n : seams.selectAddresses(caption, side + 1))
-            if (n >= 0 && size_t(n) < records.size()) chosen.push_back(records[size_t(n)]);
+        chosen = seams.selectAddresses(caption, side + 1);
     }
     if (chosen.size() > 1 && side == 1) AskTaglineOverride();
     QStringList names;
