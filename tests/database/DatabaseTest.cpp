@@ -43,6 +43,12 @@ protected:
         return AddressRecord::FromFields(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "",
                                          cats);
     }
+    // A record whose Display Name begins with 0x00 but goes on with other bytes.
+    static AddressRecord BeginsDeleted(const QString& name) {
+        AddressRecord r = Rec("?" + name);
+        r.bytes[0] = '\0';
+        return r;
+    }
     static QByteArray Bytes(const std::vector<AddressRecord>& records) {
         QByteArray data;
         for (const auto& r : records) data.append(r.bytes.data(), AddressRecord::kSize);
@@ -272,28 +278,36 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
     EXPECT_TRUE(never.mine.empty());
     EXPECT_EQ(Read().mid(322), Bytes({mine}));
 
-    // Another workstation changed it meanwhile.
+    // Another workstation changed it meanwhile: its own tagline, or only the
+    // letter case of the address (a USPS check there put it in capitals).
     AddressRecord theirs = before;
     theirs.SetField(RecordField::EnvelopeTagline, "theirs");
+    AddressRecord capitals = before;
+    capitals.SetField(RecordField::FullAddress, before.FullAddress().toUpper());
     const struct {
+        const char* what;
+        AddressRecord theirs;
         ConflictChooser::Choice choice;
         WriteOutcome outcome;
         AddressRecord inFile;
         AddressRecord loaded;
-    } cases[] = {{ConflictChooser::KeepMine, WriteOutcome::Written, mine, before},
-                 {ConflictChooser::KeepOther, WriteOutcome::KeptOther, theirs, theirs}};
+    } cases[] = {
+        {"tagline, keep mine", theirs, ConflictChooser::KeepMine, WriteOutcome::Written, mine, before},
+        {"tagline, keep theirs", theirs, ConflictChooser::KeepOther, WriteOutcome::KeptOther, theirs, theirs},
+        {"capitals, keep theirs", capitals, ConflictChooser::KeepOther, WriteOutcome::KeptOther, capitals,
+         capitals}};
     for (const auto& c : cases) {
-        Write(Bytes({Rec("A"), theirs}));
+        Write(Bytes({Rec("A"), c.theirs}));
         store.LoadedRecords()[2] = before;
         const int beeps = t.shell.beeps;
         ScriptedChooser chooser(c.choice);
-        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome);
-        ASSERT_EQ(chooser.mine.size(), 1u);
+        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome) << c.what;
+        ASSERT_EQ(chooser.mine.size(), 1u) << c.what;
         EXPECT_EQ(chooser.mine[0], mine);
-        EXPECT_EQ(chooser.other[0], theirs);
+        EXPECT_EQ(chooser.other[0], c.theirs);
         EXPECT_EQ(t.shell.beeps, beeps + 1);
-        EXPECT_EQ(Read().mid(322), Bytes({c.inFile}));
-        EXPECT_EQ(store.LoadedRecords()[2], c.loaded);
+        EXPECT_EQ(Read().mid(322), Bytes({c.inFile})) << c.what;
+        EXPECT_EQ(store.LoadedRecords()[2], c.loaded) << c.what;
     }
 }
 
@@ -373,6 +387,10 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
          "No Address Database Found.\r\n\r\nNothing to Compact!"},
         {"empty", QByteArray(), QByteArray(), "Database Compaction Error",
          "No Address Database Found.\r\n\r\nNothing to Compact!"},
+        {"a name that begins with 0x00", Bytes({Rec("A"), BeginsDeleted("Old"), Rec("C")}),
+         Bytes({Rec("A"), Rec("C")}), "Operation Successful",
+         "Database Compaction Complete.\r\n\r\nOriginal File Size: 966 bytes  (3 records)\r\n\r\n"
+         "Compacted File Size: 644 bytes  (2 records)\r\n\r\n322 bytes recovered  (1 empty records removed)"},
         {"less than a record", QByteArray(100, 'x'), QByteArray(100, 'x'), "Operation Successful",
          "Database Compaction Complete.\r\n\r\nOriginal File Size: 100 bytes  (0 records)\r\n\r\n"
          "Compacted File Size: 100 bytes  (0 records)\r\n\r\n0 bytes recovered  (0 empty records removed)"},
@@ -408,22 +426,29 @@ TEST_F(DatabaseTest, CompactionOnAFullDiskKeepsTheOldFile) {
 TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
     const QByteArray old = Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")});
     Write(old);
-    auto screen = std::make_unique<ProbeHolder>(path(), "RW", "none"); // another workstation's guard handle
-    ASSERT_EQ(screen->outcome(), "opened");
-    t.messages.Answer(MsgAnswer::Retry);
-    t.messages.Answer(MsgAnswer::Cancel);
-    CompactWithMessages(store, t.services);
-    EXPECT_EQ(Read(), old);
-    ASSERT_EQ(t.messages.shown().size(), 2u);
-    const auto& m = t.messages.shown()[0];
-    EXPECT_EQ(m.title, "Database Sharing Conflict");
-    EXPECT_EQ(m.text,
-              "Unable to compact database file while others are using it.\r\n\r\n"
-              "Please have all other users exit out of the address selection screens and then try again.");
-    EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
-    EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    // Another workstation's guard handle, and one only reading the file.
+    for (const char* access : {"RW", "R"}) {
+        ProbeHolder other(path(), access, "none");
+        ASSERT_EQ(other.outcome(), "opened");
+        t.messages.clear();
+        t.messages.Answer(MsgAnswer::Retry);
+        t.messages.Answer(MsgAnswer::Cancel);
+        CompactWithMessages(store, t.services);
+        EXPECT_EQ(Read(), old) << access;
+        ASSERT_EQ(t.messages.shown().size(), 2u) << access;
+        const auto& m = t.messages.shown()[0];
+        EXPECT_EQ(m.title, "Database Sharing Conflict");
+        EXPECT_EQ(
+            m.text,
+            "Unable to compact database file while others are using it.\r\n\r\n"
+            "Please have all other users exit out of the address selection screens and then try again.");
+        EXPECT_EQ(m.buttons, platform::MsgButtons::RetryCancel);
+        EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
+    }
 
     // The other screen closes while the message is up; Retry then compacts.
+    auto screen = std::make_unique<ProbeHolder>(path(), "RW", "none");
+    ASSERT_EQ(screen->outcome(), "opened");
     t.messages.clear();
     t.messages.onShow = [&](const platform::Message& shown) {
         if (shown.title == "Database Sharing Conflict") screen.reset();
