@@ -176,7 +176,6 @@ TEST(MainSettings, StoredValuesAndTheirNormalisation) {
         {"Default", "Width", "1e999", [](auto& s) { return s.Width == 7065; }},
         {"Default", "ForceCaps", "true", [](auto& s) { return s.ForceCaps; }},
         {"Default", "ForceCaps", "garbage", [](auto& s) { return !s.ForceCaps; }},
-        {"Default", "BarCodePos", "1", [](auto& s) { return s.BarCodePos == 1; }},
         {"Default", "BarCodePos", "9", [](auto& s) { return s.BarCodePos == 2; }},
         {"Default", "MailAddr", "Jo\fMain St", [](auto& s) { return s.MailAddr == "Jo\r\nMain St"; }},
         {"Default", "DrakePFDir", "D:\\DRAKE#\\PF", [](auto& s) { return s.DrakeFTDir == "D:\\DRAKE#\\FT"; }},
@@ -201,19 +200,11 @@ TEST(MainSettings, StoredValuesAndTheirNormalisation) {
         {"Default", "Width", "1e300", [](auto& s) { return s.Width == settings::kMaxWidth; }},
         {"Default", "Width", "-1e300", [](auto& s) { return s.Width == 7065; }},
         {"Default", "WindowState", "7", [](auto& s) { return s.WindowState == 0; }},
-        {"Default", "PrintLogo", "2", [](auto& s) { return s.PrintLogo == 0; }},
         {"Default", "LogoPosOption", "-3", [](auto& s) { return s.LogoPosOption == 0; }},
-        {"Default", "LogoPosOption", "3", [](auto& s) { return s.LogoPosOption == 3; }},
-        {"Default", "LogoSizeOption", "3", [](auto& s) { return s.LogoSizeOption == 0; }},
         {"Default", "LogoTaglineOption", "42", [](auto& s) { return s.LogoTaglineOption == 0; }},
-        {"Default", "LogoTransparency", "100", [](auto& s) { return s.LogoTransparency == 0; }},
-        {"Default", "LogoTransparency", "99", [](auto& s) { return s.LogoTransparency == 99; }},
         {"Default", "LogoSetHeight", "1e30", [](auto& s) { return s.LogoSetHeight == 0; }},
         {"Default", "LogoSetLeft", "-1e30", [](auto& s) { return s.LogoSetLeft == 0; }},
         {"Default", "LogoSetLeft", "-0.5", [](auto& s) { return s.LogoSetLeft == -0.5; }},
-        {"Default", "DrakeCase", "3", [](auto& s) { return s.DrakeCase == 0; }},
-        {"Default", "DrakePFAge", "11", [](auto& s) { return s.DrakePFAge == 0; }},
-        {"Default", "DrakeMailList", "-1", [](auto& s) { return s.DrakeMailList == 0; }},
         {"Default", "ListFontSize", "100000", [](auto& s) { return s.ListFontSize == 17; }},
         {"Font2", "Size", "100000", [](auto& s) { return s.Fonts[1].size == 120; }},
         {"Font2", "Size", "-5", [](auto& s) { return s.Fonts[1].size == 1; }},
@@ -229,6 +220,58 @@ TEST(MainSettings, StoredValuesAndTheirNormalisation) {
     store.WriteSetting("Default", "DrakeRetList", "9");
     EXPECT_EQ(settings::LoadMainSettings(store, kContext).DrakeRetList, 1)
         << "a list source out of range takes the default the older key chose";
+}
+
+namespace {
+
+template <auto member> double Value(const MainSettings& s) { return double(s.*member); }
+
+} // namespace
+
+// Each number of the key table at both edges of its range, and one step
+// beyond each: an edge reads as itself, a value beyond keeps the default (or,
+// for the window size, moves to the edge).
+TEST(MainSettings, RangesHoldTheirEdgesAndNothingBeyond) {
+    using settings::kMaxHeight, settings::kMaxInches, settings::kMaxWidth, settings::kMinHeight,
+        settings::kMinWidth, settings::kLastAgeChoice;
+    const struct {
+        const char* section;
+        const char* key;
+        double (*value)(const MainSettings&);
+        double low, high, step;
+        double belowReads, aboveReads;
+    } cases[] = {
+        {"Default", "WindowState", Value<&M::WindowState>, 0, 2, 1, 0, 0},
+        {"Default", "Height", Value<&M::Height>, kMinHeight, kMaxHeight, 1, kMinHeight, kMaxHeight},
+        {"Default", "Width", Value<&M::Width>, kMinWidth, kMaxWidth, 1, kMinWidth, kMaxWidth},
+        {"Default", "BarCodePos", Value<&M::BarCodePos>, 1, 3, 1, 2, 2},
+        {"Default", "PrintLogo", Value<&M::PrintLogo>, 0, 1, 1, 0, 0},
+        {"Default", "LogoPosOption", Value<&M::LogoPosOption>, 0, 3, 1, 0, 0},
+        {"Default", "LogoSetTop", Value<&M::LogoSetTop>, -kMaxInches, kMaxInches, 0.01, 0, 0},
+        {"Default", "LogoSetLeft", Value<&M::LogoSetLeft>, -kMaxInches, kMaxInches, 0.01, 0, 0},
+        {"Default", "LogoSizeOption", Value<&M::LogoSizeOption>, 0, 2, 1, 0, 0},
+        {"Default", "LogoSetHeight", Value<&M::LogoSetHeight>, 0, kMaxInches, 0.01, 0, 0},
+        {"Default", "LogoSetWidth", Value<&M::LogoSetWidth>, 0, kMaxInches, 0.01, 0, 0},
+        {"Default", "LogoTaglineOption", Value<&M::LogoTaglineOption>, 0, 1, 1, 0, 0},
+        {"Default", "LogoTransparency", Value<&M::LogoTransparency>, 0, 99, 1, 0, 0},
+        {"Default", "DrakeRetList", Value<&M::DrakeRetList>, 0, 2, 1, 0, 0},
+        {"Default", "DrakeMailList", Value<&M::DrakeMailList>, 0, 2, 1, 0, 0},
+        {"Default", "DrakePFAge", Value<&M::DrakePFAge>, 0, kLastAgeChoice, 1, 0, 0},
+        {"Default", "DrakeCase", Value<&M::DrakeCase>, 0, 2, 1, 0, 0},
+        {"Update", "AutoUpdate", Value<&M::AutoUpdateSetting>, 0, 3, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::pair<double, double> stored[] = {{c.low, c.low},
+                                                    {c.high, c.high},
+                                                    {c.low - c.step, c.belowReads},
+                                                    {c.high + c.step, c.aboveReads}};
+        for (const auto& [text, reads] : stored) {
+            MemorySettingsStore store;
+            store.WriteSetting(c.section, c.key, QString::number(text));
+            EXPECT_FLOAT_EQ(c.value(settings::LoadMainSettings(store, kContext)), reads)
+                << c.section << "/" << c.key << " = " << text;
+        }
+    }
 }
 
 TEST(MainSettings, WrittenFormats) {

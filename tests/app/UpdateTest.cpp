@@ -5,6 +5,7 @@
 #include "envelope/screens/frmMain.h"
 #include "platform/SignatureCheck.h"
 #include "platform/linux/QtHttpClient.h"
+#include "support/RecordingHttpClient.h"
 #include "support/TestFiles.h"
 #include "support/TestHttpsServer.h"
 #include "support/TestServices.h"
@@ -119,16 +120,25 @@ TEST(UpdateCheck, OutcomesAndMessages) {
 }
 
 TEST(UpdateCheck, OnlyHttps) {
-    TestServices t;
-    TestHttpsServer server;
-    platform::QtHttpClient http{{server.certificate()}};
-    t.services.http = &http;
-    QString plain = server.baseUrl();
-    plain.replace("https://", "http://");
-    t.settings->WriteSetting("Update", "Server", plain);
-    QDate last(2000, 1, 1);
-    EXPECT_FALSE(update::CheckForUpdate(t.services, false, last).available);
-    EXPECT_TRUE(server.requests().empty());
+    const struct {
+        const char* server;
+        bool sent;
+    } cases[] = {
+        {"https://updates.example.com", true},
+        {"http://updates.example.com", false},
+        {"ftp://updates.example.com", false},
+        {"updates.example.com", false},
+    };
+    for (const auto& c : cases) {
+        TestServices t;
+        RecordingHttpClient http;
+        t.services.http = &http;
+        t.settings->WriteSetting("Update", "Server", c.server);
+        QDate last(2000, 1, 1);
+        EXPECT_FALSE(update::CheckForUpdate(t.services, false, last).available) << c.server;
+        ASSERT_EQ(http.sent.size(), c.sent ? 1u : 0u) << c.server;
+        if (c.sent) EXPECT_EQ(http.sent[0].url, QUrl("https://updates.example.com/TolvaneVersion.ini"));
+    }
 }
 
 namespace {

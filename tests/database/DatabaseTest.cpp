@@ -42,6 +42,12 @@ protected:
         return AddressRecord::FromFields(name, name + "\r\n1 Main St\r\nAnytown, ST 12345", "12345", "",
                                          cats);
     }
+    // A record whose Display Name begins with 0x00 but goes on with other bytes.
+    static AddressRecord BeginsDeleted(const QString& name) {
+        AddressRecord r = Rec("?" + name);
+        r.bytes[0] = '\0';
+        return r;
+    }
     static QByteArray Bytes(const std::vector<AddressRecord>& records) {
         QByteArray data;
         for (const auto& r : records) data.append(r.bytes.data(), AddressRecord::kSize);
@@ -311,28 +317,36 @@ TEST_F(DatabaseTest, CompareBeforeWrite) {
     EXPECT_EQ(Read().mid(322), Bytes({mine}));
     EXPECT_EQ(store.LoadedRecords()[2], mine) << "the loaded table takes what was written";
 
-    // Another workstation changed it meanwhile.
+    // Another workstation changed it meanwhile: its own tagline, or only the
+    // letter case of the address (a USPS check there put it in capitals).
     AddressRecord theirs = before;
     theirs.SetField(RecordField::EnvelopeTagline, "theirs");
+    AddressRecord capitals = before;
+    capitals.SetField(RecordField::FullAddress, before.FullAddress().toUpper());
     const struct {
+        const char* what;
+        AddressRecord theirs;
         ConflictChooser::Choice choice;
         WriteOutcome outcome;
         AddressRecord inFile;
         AddressRecord loaded;
-    } cases[] = {{ConflictChooser::KeepMine, WriteOutcome::Written, mine, mine},
-                 {ConflictChooser::KeepOther, WriteOutcome::KeptOther, theirs, theirs}};
+    } cases[] = {
+        {"tagline, keep mine", theirs, ConflictChooser::KeepMine, WriteOutcome::Written, mine, mine},
+        {"tagline, keep theirs", theirs, ConflictChooser::KeepOther, WriteOutcome::KeptOther, theirs, theirs},
+        {"capitals, keep theirs", capitals, ConflictChooser::KeepOther, WriteOutcome::KeptOther, capitals,
+         capitals}};
     for (const auto& c : cases) {
-        Write(Bytes({Rec("A"), theirs}));
+        Write(Bytes({Rec("A"), c.theirs}));
         store.PutLoadedRecord(2, before);
         const int conflicts = reactions.conflicts;
         ScriptedChooser chooser(c.choice);
-        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome);
-        ASSERT_EQ(chooser.mine.size(), 1u);
+        EXPECT_EQ(store.WriteRecordChecked(guard, 2, before, mine, chooser), c.outcome) << c.what;
+        ASSERT_EQ(chooser.mine.size(), 1u) << c.what;
         EXPECT_EQ(chooser.mine[0], mine);
-        EXPECT_EQ(chooser.other[0], theirs);
-        EXPECT_EQ(reactions.conflicts, conflicts + 1);
-        EXPECT_EQ(Read().mid(322), Bytes({c.inFile}));
-        EXPECT_EQ(store.LoadedRecords()[2], c.loaded);
+        EXPECT_EQ(chooser.other[0], c.theirs);
+        EXPECT_EQ(reactions.conflicts, conflicts + 1) << c.what;
+        EXPECT_EQ(Read().mid(322), Bytes({c.inFile})) << c.what;
+        EXPECT_EQ(store.LoadedRecords()[2], c.loaded) << c.what;
     }
 }
 
@@ -369,6 +383,8 @@ TEST_F(DatabaseTest, CompactionEdgeFiles) {
          CompactionResult::Compacted, 644, 0},
         {"missing", std::nullopt, QByteArray(), CompactionResult::NoDatabase, 0, 0},
         {"empty", QByteArray(), QByteArray(), CompactionResult::NoDatabase, 0, 0},
+        {"a name that begins with 0x00", Bytes({Rec("A"), BeginsDeleted("Old"), Rec("C")}),
+         Bytes({Rec("A"), Rec("C")}), CompactionResult::Compacted, 966, 644},
         {"less than a record", QByteArray(100, 'x'), QByteArray(100, 'x'), CompactionResult::Compacted, 100,
          100},
     };
@@ -401,13 +417,19 @@ TEST_F(DatabaseTest, CompactionOnAFullDiskKeepsTheOldFile) {
 TEST_F(DatabaseTest, CompactionWaitsForEveryDatabaseScreen) {
     const QByteArray old = Bytes({Rec("A"), AddressRecord::Deleted(), Rec("C")});
     Write(old);
-    auto screen = std::make_unique<ProbeHolder>(path(), "RW", "none"); // another workstation's guard handle
-    ASSERT_EQ(screen->outcome(), "opened");
-    EXPECT_EQ(Compact({true}).outcome, CompactionResult::Cancelled);
-    EXPECT_EQ(Read(), old);
-    EXPECT_EQ(sharedAsked, 2) << "asked again after Retry";
+    // Another workstation's guard handle, and one only reading the file.
+    for (const char* access : {"RW", "R"}) {
+        ProbeHolder other(path(), access, "none");
+        ASSERT_EQ(other.outcome(), "opened");
+        sharedAsked = 0;
+        EXPECT_EQ(Compact({true}).outcome, CompactionResult::Cancelled) << access;
+        EXPECT_EQ(Read(), old) << access;
+        EXPECT_EQ(sharedAsked, 2) << "asked again after Retry, " << access;
+    }
 
     // The other screen closes while the question is up; Retry then compacts.
+    auto screen = std::make_unique<ProbeHolder>(path(), "RW", "none");
+    ASSERT_EQ(screen->outcome(), "opened");
     sharedAsked = 0;
     const CompactionResult result = store.CompactDatabase([&] {
         ++sharedAsked;

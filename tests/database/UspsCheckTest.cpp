@@ -8,6 +8,7 @@
 #include "platform/linux/QtHttpClient.h"
 #include "support/MemorySecretStore.h"
 #include "support/ModalScreen.h"
+#include "support/RecordingHttpClient.h"
 #include "support/TestHttpsServer.h"
 
 #include <QAction>
@@ -240,6 +241,44 @@ TEST_F(UspsCheckTest, AnExpiredTokenIsFetchedAgainBeforeTheRequest) {
     EXPECT_EQ(server.requests()[3].Header("Authorization"), "Bearer T2");
 }
 
+// The token kept between checks belongs to the consumer key and service that
+// obtained it: another key or service address asks for its own first.
+TEST_F(UspsCheckTest, AKeptTokenServesOnlyItsOwnKeyAndService) {
+    const struct {
+        const char* what;
+        QString key;
+        QString path; // after the server's address
+        bool newToken;
+    } cases[] = {
+        {"the same key and service", "consumer-key", "", false},
+        {"another consumer key", "other-key", "", true},
+        {"another service address", "consumer-key", "/other", true},
+    };
+    const auto address = SplitForUsps(kAddress);
+    ASSERT_TRUE(address);
+    for (const auto& c : cases) {
+        UspsToken token;
+        AddressesService first(http, 5000, server.baseUrl(), "consumer-key", kSecret, token);
+        server.Answer(Token("T1"));
+        server.Answer(kJsonCorrected);
+        ASSERT_TRUE(first.Verify(*address)) << c.what;
+        const size_t before = server.requests().size();
+        AddressesService second(http, 5000, server.baseUrl() + c.path, c.key, kSecret, token);
+        if (c.newToken) server.Answer(Token("T2"));
+        server.Answer(kJsonCorrected);
+        EXPECT_TRUE(second.Verify(*address)) << c.what;
+        ASSERT_EQ(server.requests().size() - before, c.newToken ? 2u : 1u) << c.what;
+        if (c.newToken) {
+            const RecordedRequest& request = server.requests()[before];
+            EXPECT_EQ(request.target, c.path.toUtf8() + "/oauth2/v3/token") << c.what;
+            EXPECT_EQ(QJsonDocument::fromJson(request.body).object().value("client_id").toString(), c.key)
+                << c.what;
+        }
+        EXPECT_EQ(server.requests().back().Header("Authorization"), c.newToken ? "Bearer T2" : "Bearer T1")
+            << c.what;
+    }
+}
+
 TEST_F(UspsCheckTest, NoAnswerInTimeAsksAndRetrySendsAgain) {
     UseWebTools();
     checker->SetTimeout(300);
@@ -271,6 +310,43 @@ TEST_F(UspsCheckTest, AnUntrustedCertificateIsNoAnswer) {
     EXPECT_TRUE(server.requests().empty()) << "nothing is sent over a connection that was not verified";
     t.services.http = &http;
     server.Answer(kXmlCorrected); // the reply left unused above
+}
+
+// A service address that is not HTTPS gets no request at all, not even the
+// token's; the check says what to change instead.
+TEST_F(UspsCheckTest, NothingGoesOutOverPlainHttp) {
+    RecordingHttpClient recording;
+    t.services.http = &recording;
+    const struct {
+        const char* what;
+        const char* key;
+        QString url;
+        bool sent;
+    } cases[] = {
+        {"Addresses 3.0 over HTTPS", "AddressesURL", "https://apis.example.com", true},
+        {"Addresses 3.0 over HTTP", "AddressesURL", "http://apis.example.com", false},
+        {"Web Tools over HTTPS", "WebToolsURL", "https://tools.example.com", true},
+        {"Web Tools over HTTP", "WebToolsURL", "http://tools.example.com", false},
+    };
+    for (const auto& c : cases) {
+        if (QString(c.key) == "AddressesURL")
+            UseAddresses3();
+        else
+            UseWebTools();
+        t.settings->WriteSetting("USPS", c.key, c.url);
+        checker = std::make_unique<UspsChecker>(t.services); // a check of its own, as from another command
+        recording.sent.clear();
+        t.messages.clear();
+        t.messages.Answer(c.sent ? MsgAnswer::Cancel : MsgAnswer::No);
+        EXPECT_EQ(checker->Check(kAddress, {}), kAddress) << c.what;
+        EXPECT_EQ(recording.sent.size(), c.sent ? 1u : 0u) << c.what;
+        if (c.sent && !recording.sent.empty())
+            EXPECT_EQ(recording.sent[0].url.host(), QUrl(c.url).host()) << c.what;
+        ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(t.messages.shown()[0].title, c.sent ? TryAgainMessage().title : kUspsSetupTitle) << c.what;
+        if (!c.sent) EXPECT_TRUE(t.messages.shown()[0].text.contains("must begin with https://")) << c.what;
+    }
+    t.services.http = &http;
 }
 
 TEST_F(UspsCheckTest, AShortAddressIsNotSent) {
@@ -308,11 +384,11 @@ protected:
         b->click();
     }
     // Opens the screen, enters the Addresses 3.0 credentials and presses OK.
-    void EnterCredentials() {
-        ModalScreen screen([this](QWidget* s) {
+    void EnterCredentials(const QString& secret = kSecret) {
+        ModalScreen screen([this, secret](QWidget* s) {
             Fill(s, "txtAddressesURL", server.baseUrl());
             Fill(s, "txtConsumerKey", "consumer-key");
-            Fill(s, "txtConsumerSecret", kSecret);
+            Fill(s, "txtConsumerSecret", secret);
             Click(s, "cmdOK");
         });
         checker->ShowSettings();
@@ -345,6 +421,20 @@ TEST_F(UspsSettingsScreenTest, WithoutASecretStoreTheSecretIsKeptForThisRunOnlyW
     server.Answer(kJsonCorrected);
     EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
     EXPECT_TRUE(secrets.values.empty());
+
+    // The store runs again and a new secret is saved there: it replaces the
+    // one kept for the run.
+    secrets.running = true;
+    const QString renewed = "n3w-Consumer-VALUE";
+    EnterCredentials(renewed);
+    EXPECT_EQ(secrets.values[UspsSecret::kStoreKey], renewed);
+    EXPECT_EQ(checker->secret().Read().value, renewed);
+    server.Answer(Token("T2"));
+    server.Answer(kJsonCorrected);
+    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    ASSERT_EQ(server.requests().size(), 4u);
+    EXPECT_EQ(QJsonDocument::fromJson(server.requests()[2].body).object().value("client_secret").toString(),
+              renewed);
 }
 
 TEST_F(UspsSettingsScreenTest, TestConnectionReportsWhatTheServiceSaid) {

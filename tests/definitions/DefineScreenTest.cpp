@@ -20,6 +20,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,6 +57,14 @@ protected:
         return c;
     }
     QString Text(const char* box) { return Child<QLineEdit>(box)->text(); }
+    // Clicks a check box on its indicator, as a user would.
+    void ClickCheckBox(const char* name) {
+        auto* box = Child<QCheckBox>(name);
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    }
     void Select(const QString& name) {
         auto* list = Child<QListWidget>("lstDefs");
         const auto found = list->findItems(name, Qt::MatchExactly);
@@ -228,21 +238,65 @@ TEST_F(DefineScreenTest, NumberBoxesFollowTheLeavingRules) {
     Child<QLineEdit>("txtWidth")->setFocus();
     EXPECT_EQ(height->text(), "4.1");
     EXPECT_NE(height->palette().color(QPalette::Text), QColor(Qt::red));
-    const std::pair<const char*, const char*> cases[] = {{"0", "4.125"}, {"-2", "4.125"}, {"0.5", "1"}, {"4.0625", "4.062"}};
-    for (const auto& [typed, left] : cases) {
-        Type("txtHeight", typed);
-        EXPECT_EQ(height->text(), left) << typed;
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* left;
+    } cases[] = {
+        {"txtHeight", "0", "4.125"},
+        {"txtHeight", "-2", "4.125"},
+        {"txtHeight", "0.5", "1"},
+        // Rounded to three decimals, a half to the even digit; never cut off.
+        {"txtHeight", "4.0625", "4.062"},
+        {"txtHeight", "4.0629", "4.063"},
+        {"txtRetX", "1.0625", "1.062"},
+        {"txtRetX", "1.0629", "1.063"},
+        {"txtRetX", "-1", "0"},           // a position is never negative
+        {"txtHorzAdj", "-0.25", "-0.25"}, // an adjustment may be
+    };
+    for (const auto& c : cases) {
+        Type(c.box, c.typed);
+        EXPECT_EQ(Text(c.box), c.left) << c.box << " " << c.typed;
     }
-    Type("txtRetX", "-1");
-    EXPECT_EQ(Text("txtRetX"), "0") << "a position is never negative";
-    Type("txtHorzAdj", "-0.25");
-    EXPECT_EQ(Text("txtHorzAdj"), "-0.25") << "an adjustment may be";
 
-    Child<QCheckBox>("chkMail")->click();
+    ClickCheckBox("chkMail");
+    ASSERT_TRUE(Child<QCheckBox>("chkMail")->isChecked());
     Type("txtWidth", "9.5");
     Type("txtHeight", "4.125");
     EXPECT_EQ(Text("txtMailX"), "4.25");
     EXPECT_EQ(Text("txtMailY"), "2.062");
+    // While a narrow width is typed, the mailing address stays on the envelope.
+    auto* width = Child<QLineEdit>("txtWidth");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, "0.6");
+    EXPECT_EQ(Text("txtMailX"), "0") << "never left of the envelope";
+    Child<QComboBox>("cboPrinters")->setFocus();
+    EXPECT_EQ(Text("txtWidth"), "1");
+}
+
+TEST_F(DefineScreenTest, EnvelopeAutoClearsTheAdjustments) {
+    EnvelopeDefinition d = TestDefinition("COM-10", kDefaultPrinterChoice);
+    d.PaperSize = 20;
+    d.Orientation = 2;
+    d.HorzAdj = 0.25f;
+    d.VertAdj = 0.5f;
+    d.EnvCustom = d.RetCustom = d.MailCustom = true;
+    Save({d});
+    Open();
+    ASSERT_EQ(Text("txtHorzAdj"), "0.25");
+    ASSERT_EQ(Text("txtVertAdj"), "0.5");
+    ClickCheckBox("chkEnv");
+    ASSERT_TRUE(Child<QCheckBox>("chkEnv")->isChecked());
+    EXPECT_EQ(Text("txtHorzAdj"), "0");
+    EXPECT_EQ(Text("txtVertAdj"), "0");
+    EXPECT_EQ(Text("txtHeight"), "4.125") << "the paper's size, landscape";
+    EXPECT_EQ(Text("txtWidth"), "9.5");
+    screen->accept();
+    const EnvelopeDefinition saved = Saved().Entry(1);
+    EXPECT_FALSE(saved.EnvCustom);
+    EXPECT_EQ(saved.HorzAdj, 0.0f);
+    EXPECT_EQ(saved.VertAdj, 0.0f);
 }
 
 TEST_F(DefineScreenTest, AddRenameAndDelete) {

@@ -36,16 +36,25 @@ QString Partner(const QString& name, const QString& street, const QString& city,
 } // namespace
 
 TEST(EfileClient, PostingLinesAndFilerGroup) {
+    const QString posted = "62701-1234"; // the posting block's 627011234
     const struct {
         const char* what;
         QString addr1, addr2, filer;
-        QString careOf, street;
+        QString careOf, street, zip;
     } cases[] = {
-        {"upper-case care-of", "%JOHN SMITH", "12 ELM ST", "", "C/O JOHN SMITH", "12 ELM ST"},
-        {"mixed-case care-of", "% Jane Doe", "12 ELM ST", "", "c/o Jane Doe", "12 ELM ST"},
-        {"doubled suite", "", "123 MAIN ST STE STE 4 STE STE", "", "", "123 MAIN ST STE 4 STE STE"},
-        {"longer filer street", "", "12 ELM", UsAddress("12 ELM STREET", "", "", ""), "", "12 ELM STREET"},
-        {"shorter filer street", "", "12 ELM STREET", UsAddress("12 ELM", "", "", ""), "", "12 ELM STREET"},
+        {"upper-case care-of", "%JOHN SMITH", "12 ELM ST", "", "C/O JOHN SMITH", "12 ELM ST", posted},
+        {"mixed-case care-of", "% Jane Doe", "12 ELM ST", "", "c/o Jane Doe", "12 ELM ST", posted},
+        {"doubled suite", "", "123 MAIN ST STE STE 4 STE STE", "", "", "123 MAIN ST STE 4 STE STE", posted},
+        {"longer filer street", "", "12 ELM", UsAddress("12 ELM STREET", "", "", ""), "", "12 ELM STREET",
+         posted},
+        {"shorter filer street", "", "12 ELM STREET", UsAddress("12 ELM", "", "", ""), "", "12 ELM STREET",
+         posted},
+        {"five-digit filer ZIP", "", "12 ELM ST", UsAddress("12 ELM ST", "AUSTIN", "TX", "78701"), "",
+         "12 ELM ST", "78701"},
+        {"nine-digit filer ZIP", "", "12 ELM ST", UsAddress("12 ELM ST", "AUSTIN", "TX", "787011234"), "",
+         "12 ELM ST", "78701-1234"},
+        {"hyphenated filer ZIP", "", "12 ELM ST", UsAddress("12 ELM ST", "AUSTIN", "TX", "78701-1234"), "",
+         "12 ELM ST", "78701-1234"},
     };
     for (const auto& c : cases) {
         EfileFields f;
@@ -56,6 +65,7 @@ TEST(EfileClient, PostingLinesAndFilerGroup) {
         EXPECT_TRUE(client.found) << c.what;
         EXPECT_EQ(client.careOf, c.careOf) << c.what;
         EXPECT_EQ(client.street, c.street) << c.what;
+        EXPECT_EQ(client.zip, c.zip) << c.what;
     }
 }
 

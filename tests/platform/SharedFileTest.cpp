@@ -7,7 +7,12 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,20 @@ QString MakeFile(const QTemporaryDir& dir, const QByteArray& content = "data") {
     f.open(QIODevice::WriteOnly);
     f.write(content);
     return path;
+}
+
+// True once some lock request on the file with this inode is waiting
+// (a "->" line of /proc/locks); gives up after ten seconds.
+bool LockRequestWaitsOn(ino_t inode) {
+    const QByteArray id = ':' + QByteArray::number(qulonglong(inode)) + ' ';
+    for (int i = 0; i < 1000; ++i) {
+        QFile locks("/proc/locks");
+        if (locks.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : locks.readAll().split('\n'))
+                if (line.contains("->") && line.contains(id)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 } // namespace
@@ -71,6 +90,42 @@ TEST(SharedFile, HandleHeldByAnotherProcessBlocksExclusiveOpen) {
                   OpenResult::SharingViolation);
     }
     EXPECT_EQ(exclusive.open(path, FileAccess::ReadWrite, ShareMode::Exclusive), OpenResult::Opened);
+}
+
+// A compaction renames its new file over the old one while an open waits for
+// the share check on the old file: the open must end up on the new file, or
+// its writes would go to a file nobody sees any more.
+TEST(SharedFile, AnOpenThatWaitedWhileTheFileWasReplacedOpensTheNewFile) {
+    QTemporaryDir dir;
+    const QString path = MakeFile(dir, "old");
+    const QByteArray name = QFile::encodeName(path);
+    struct stat old {};
+    ASSERT_EQ(stat(name.constData(), &old), 0);
+    // Another handle locks every byte of the old file, the share check's among them.
+    const int blocker = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(blocker, 0);
+    struct flock all {};
+    all.l_type = F_WRLCK;
+    all.l_whence = SEEK_SET;
+    ASSERT_EQ(fcntl(blocker, F_OFD_SETLK, &all), 0);
+
+    SharedFile file;
+    OpenResult result = OpenResult::Failed;
+    std::thread opening([&] { result = file.open(path, FileAccess::ReadWrite, ShareMode::DenyNone); });
+    const bool waited = LockRequestWaitsOn(old.st_ino);
+    const bool replaced = ReplaceFile(path, "new");
+    ::close(blocker); // the open goes on
+    opening.join();
+    ASSERT_TRUE(waited) << "the open never waited on the old file";
+    ASSERT_TRUE(replaced);
+    ASSERT_EQ(result, OpenResult::Opened);
+    char got[3] = {};
+    ASSERT_TRUE(file.readAt(0, got, 3));
+    EXPECT_EQ(QByteArray(got, 3), "new");
+    EXPECT_TRUE(file.writeAt(3, "+", 1));
+    QFile byName(path);
+    ASSERT_TRUE(byName.open(QIODevice::ReadOnly));
+    EXPECT_EQ(byName.readAll(), "new+") << "a write reaches the file under its name";
 }
 
 TEST(SharedFile, TruncatesOnlyAfterTheShareCheckPassed) {
