@@ -43,5 +43,7 @@ TEST_F(Office, TakesAPictureOfEveryScreen) {
     // Every screen that has a help topic has its picture, but the few seconds'
     // notice of a USPS check.
     for (const help::ScreenTopic& screen : help::kScreenTopics)
-        if (QString(screen.screen) != "frmUSPS") EXPECT_TRUE(taken.contains(screen.screen)) << screen.screen;
+        if (QString(screen.screen) != "frmUSPS") {
+            EXPECT_TRUE(taken.contains(screen.screen)) << screen.screen;
+        }
 }
