@@ -462,7 +462,7 @@ TEST_F(LogoSetupTest, BrowseStartsInTheDatabaseFoldersLogoFolder) {
     t.services.files = &files;
     QDir(t.dir()).mkpath("office/LOGO");
     t.drives->SetDrive('S', t.dir() + "/office");
-    frmGraphic dialog(settings, t.services, "S:\\");
+    frmGraphic dialog(logo, t.services, "S:\\");
     Child<QPushButton>(dialog, "cmdBrowse")->click();
     EXPECT_EQ(files.asked.startFolder, t.dir() + "/office/LOGO") << "through the drive map, in any case";
 }

@@ -34,7 +34,7 @@ protected:
     // Seams whose screens are cancelled at once; a test sets the ones it uses.
     static ComposerSeams StandInSeams(frmMain&) {
         ComposerSeams seams;
-        seams.selectAddresses = [](const QString&, int) { return std::vector<int>{}; };
+        seams.selectAddresses = [](const QString&, int) { return std::vector<AddressRecord>{}; };
         seams.saveAddress = [](const AddressRecord&) { return std::optional<AddressRecord>{}; };
         seams.selectDrakeClients = [](int, int&) { return std::vector<AddressRecord>{}; };
         seams.quickGrab = [] { return QString(); };

@@ -25,6 +25,7 @@
 #include "drake/screens/frmDrake.h"
 #include "drake/screens/frmDrakeCats.h"
 #include "drake/screens/frmPickGrab.h"
+#include "envelope/EnvelopeLayout.h"
 #include "envelope/Favourites.h"
 #include "envelope/screens/frmAbout.h"
 #include "envelope/screens/frmFavAdd.h"
@@ -138,7 +139,20 @@ protected:
         t.settings->WriteSetting("Default", "EnvSize", "COM-10 on Office-Laser");
         t.settings->WriteSetting("Default", "DrakePFDir", settings.DrakePFDir);
         {
-            frmMain main(t.services, t.files, store);
+            // Seams whose screens the pictures do not open.
+            const auto seams = [](frmMain&) {
+                ComposerSeams s;
+                s.selectAddresses = [](const QString&, int) { return std::vector<AddressRecord>{}; };
+                s.saveAddress = [](const AddressRecord&) { return std::optional<AddressRecord>{}; };
+                s.selectDrakeClients = [](int, int&) { return std::vector<AddressRecord>{}; };
+                s.quickGrab = [] { return QString(); };
+                s.verifyAddress = [](const QString& address, const QString&) { return address; };
+                s.uspsSettings = [] {};
+                s.fileLocations = [] {};
+                s.checkForUpdate = [](bool) {};
+                return s;
+            };
+            frmMain main(t.services, t.files, store, settings, seams);
             main.Load(false);
             main.resize(900, 600);
             visit(main, "frmMain");
@@ -202,7 +216,8 @@ protected:
             visit(screen, "frmFonts");
         }
         {
-            frmGraphic screen(settings, t.services, folder);
+            LogoSettings logo = LogoSettingsOf(settings);
+            frmGraphic screen(logo, t.services, folder);
             visit(screen, "frmGraphic");
         }
         {
