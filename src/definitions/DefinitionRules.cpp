@@ -12,8 +12,14 @@ std::vector<MediaEntry> FixedPaperEntries() {
     return entries;
 }
 
+namespace {
+
+const MediaEntry kDriverDefaultSource{0, "[000] Use Driver Default"};
+
+} // namespace
+
 std::vector<MediaEntry> FixedSourceEntries() {
-    std::vector<MediaEntry> entries{{0, "[000] Use Driver Default"}};
+    std::vector<MediaEntry> entries{kDriverDefaultSource};
     for (const StandardSource& source : StandardPaperSources())
         entries.push_back({source.number, MediaListEntry(source.number, source.name, kSourceNameLength)});
     return entries;
@@ -41,6 +47,7 @@ std::vector<MediaEntry> QueueSourceEntries(const QueueMedia& media) {
     for (const NumberedSource& s : media.sources)
         entries.push_back({s.number, MediaListEntry(s.number, s.source.name, kSourceNameLength)});
     SortByText(entries);
+    entries.insert(entries.begin(), kDriverDefaultSource);
     return entries;
 }
 

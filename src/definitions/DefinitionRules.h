@@ -23,7 +23,9 @@ struct MediaEntry {
 std::vector<MediaEntry> FixedPaperEntries();
 std::vector<MediaEntry> FixedSourceEntries();
 
-// A queue's own lists, sorted by their text.
+// A queue's own lists, sorted by their text; the sources after "[000] Use
+// Driver Default", which leaves the source to the printer and is offered
+// also by a queue without a source option.
 std::vector<MediaEntry> QueuePaperEntries(const QueueMedia& media);
 std::vector<MediaEntry> QueueSourceEntries(const QueueMedia& media);
 

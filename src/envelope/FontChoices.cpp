@@ -2,6 +2,9 @@
 
 #include "platform/NumberText.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
 #include <cmath>
 
@@ -73,4 +76,19 @@ QString FontTypeSuffix(FontType type) {
     case FontType::Vector: break;
     }
     return "  (Vector)";
+}
+
+QStringList ListedFontFamilies(const QStringList& families) {
+    static const QRegularExpression foundry(R"( \[[^\[\]]*\]$)");
+    QStringList listed;
+    QSet<QString> seen;
+    for (const QString& family : families) {
+        if (family.startsWith('@')) continue;
+        const QString name = QString(family).remove(foundry);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            listed << name;
+        }
+    }
+    return listed;
 }

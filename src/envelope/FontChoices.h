@@ -3,6 +3,7 @@
 // size and colour-amount boxes, and the texts that depend on the font set
 // (1 return address, 2 mailing address, 3 tagline).
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -36,3 +37,8 @@ QString SampleText(int fontSet);
 enum class FontType { Raster = 1, Device = 2, TrueType = 4, Vector = 0 };
 // "  (Raster)", "  (Device)", "  (TrueType)", "  (Vector)".
 QString FontTypeSuffix(FontType type);
+
+// The families the font list offers, each once by its own name: the font
+// system lists a family made by two foundries as "C059 [UKWN]" and
+// "C059 [urw]"; vertical faces ("@...") are left out. In the given order.
+QStringList ListedFontFamilies(const QStringList& families);

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -347,6 +348,54 @@ TEST_F(DefineScreenTest, AddRenameAndDelete) {
     EXPECT_FALSE(QFile::exists(t.files.LocalDefinitionsFile())) << "no definition left, no file";
 }
 
+// The preview draws the paper white on the window's face: shown, a good part
+// of it is white.
+bool PreviewShown(QWidget* preview) {
+    const QImage image = preview->grab().toImage();
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) white += image.pixelColor(x, y) == QColor(Qt::white);
+    return white > image.width() * image.height() / 4;
+}
+
+TEST_F(DefineScreenTest, AMouseClickShowsTheDefinitionAndKeepsWhatIsTypedThen) {
+    EnvelopeDefinition first = TestDefinition("A Window", kDefaultPrinterChoice);
+    EnvelopeDefinition second = TestDefinition("B Plain", kDefaultPrinterChoice, 9);
+    for (EnvelopeDefinition* d : {&first, &second}) {
+        d->PaperSize = 20;
+        d->Orientation = 2;
+        d->EnvCustom = d->RetCustom = d->MailCustom = true;
+    }
+    second.RetX = 0.5f;
+    Save({first, second});
+    Open("A Window on [Windows Default Printer]");
+    auto* list = Child<QListWidget>("lstDefs");
+    auto* preview = Child<QWidget>("picSample");
+    ASSERT_EQ(Text("txtWidth"), "9.5");
+    ASSERT_TRUE(PreviewShown(preview));
+    const auto click = [&](const QString& name) {
+        const auto found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+    };
+    const struct {
+        QString name, width, retX;
+    } shown[] = {{"B Plain", "9", "0.5"}, {"A Window", "9.5", "0.25"}, {"B Plain", "9", "0.5"}};
+    for (const auto& e : shown) {
+        click(e.name);
+        EXPECT_EQ(list->currentItem()->text(), e.name);
+        EXPECT_EQ(Text("txtWidth"), e.width) << e.name.toStdString();
+        EXPECT_EQ(Text("txtRetX"), e.retX) << e.name.toStdString();
+        EXPECT_TRUE(PreviewShown(preview)) << e.name.toStdString();
+    }
+    Type("txtRetX", "0.75");
+    screen->accept();
+    EXPECT_EQ(screen->ActiveDefName, "B Plain on [Windows Default Printer]");
+    const EnvelopeDefinitions saved = Saved();
+    EXPECT_FLOAT_EQ(saved.Entry(2).RetX, 0.75f);
+    EXPECT_FLOAT_EQ(saved.Entry(1).RetX, 0.25f);
+}
+
 TEST_F(DefineScreenTest, DamagedDefinitionsOpenAndOnlyTheEditedOneChanges) {
     EnvelopeDefinition odd = TestDefinition(QString("Odd\x01\x7f"), "[Ask Each Time]");
     odd.EnvHeight = std::numeric_limits<float>::quiet_NaN();
@@ -435,6 +484,38 @@ TEST_F(DefineOnQueuesTest, PaperListsComeFromTheQueue) {
     const EnvelopeDefinition saved = Saved().Entry(2);
     EXPECT_EQ(saved.PaperSize, 20);
     EXPECT_EQ(saved.PaperSizeText, "[020] Envelope #10");
+}
+
+TEST_F(DefineOnQueuesTest, EverySourceListOffersTheDriverDefault) {
+    EnvelopeDefinition envelopes = TestDefinition("COM-10", "Envelopes");
+    envelopes.PaperSize = 20;
+    envelopes.PaperSource = 5;
+    envelopes.Orientation = 2;
+    envelopes.EnvCustom = envelopes.RetCustom = envelopes.MailCustom = true;
+    Save({envelopes});
+    Open("COM-10 on Envelopes");
+    auto* source = Child<QComboBox>("cboSource");
+    const auto entries = [source] {
+        QStringList texts;
+        for (int i = 0; i < source->count(); ++i) texts << source->itemText(i);
+        return texts;
+    };
+    EXPECT_EQ(entries(), (QStringList{"[000] Use Driver Default", "[001] Upper Tray", "[002] Lower Tray",
+                                      "[004] Manual Feed", "[005] Envelope Feeder", "[007] Automatically Select"}));
+    EXPECT_TRUE(source->isEnabled());
+    source->setCurrentIndex(0);
+
+    // "Sheets" has no source option: the list offers the default alone.
+    auto* printers = Child<QComboBox>("cboPrinters");
+    printers->setCurrentIndex(printers->findText("Sheets"));
+    EXPECT_EQ(entries(), QStringList{"[000] Use Driver Default"});
+    EXPECT_EQ(source->currentText(), "[000] Use Driver Default");
+    EXPECT_FALSE(source->isEnabled());
+    screen->accept();
+    const EnvelopeDefinition saved = Saved().Entry(1);
+    EXPECT_EQ(saved.Printer, "Sheets");
+    EXPECT_EQ(saved.PaperSource, 0);
+    EXPECT_EQ(saved.PaperSourceText, "[000] Use Driver Default");
 }
 
 TEST_F(DefineOnQueuesTest, TheTestEnvelopeCarriesARulerFromThePapersEdge) {

@@ -64,3 +64,16 @@ TEST(FontChoices, TextsByFontSet) {
     EXPECT_EQ(FontTypeSuffix(FontType::TrueType), "  (TrueType)");
     EXPECT_EQ(FontTypeSuffix(FontType::Vector), "  (Vector)");
 }
+
+TEST(FontChoices, EachFamilyIsListedOnceWithoutItsFoundry) {
+    const struct {
+        QStringList families, listed;
+    } cases[] = {
+        {{"C059 [UKWN]", "C059 [urw]", "DejaVu Sans"}, {"C059", "DejaVu Sans"}},
+        {{"D050000L [URW ]", "D050000L [urw]"}, {"D050000L"}},
+        {{"Nimbus Sans", "Nimbus Sans [urw]"}, {"Nimbus Sans"}},
+        {{"@Vertical", "Sans [x] Bold"}, {"Sans [x] Bold"}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ListedFontFamilies(c.families), c.listed) << c.families.join('|').toStdString();
+}

@@ -133,6 +133,31 @@ TEST_F(FontsTest, ResetGivesTheDefaultOfTheFontSetAndCancelKeepsTheFont) {
     EXPECT_EQ(font, (FontSpec{QFontInfo(QFont("Arial")).family(), 12, false, true, false, 0}));
 }
 
+TEST_F(FontsTest, EachFamilyIsListedOnceByItsNameAndTheArrowsSitByTheSizeBox) {
+    FontSpec font = DefaultFont(1);
+    font.size = 14;
+    frmFonts dialog(1, font, t.services);
+    dialog.show();
+    auto* fonts = Child<QListWidget>(dialog, "lstFonts");
+    QStringList texts;
+    for (int i = 0; i < fonts->count(); ++i) texts << fonts->item(i)->text();
+    // This machine has C059 and D050000L from two foundries each.
+    for (const char* family : {"C059", "D050000L"}) EXPECT_EQ(texts.count(family), 1) << family;
+    for (const QString& text : texts) EXPECT_FALSE(text.contains('[')) << text.toStdString();
+    const auto found = fonts->findItems("C059", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    fonts->scrollToItem(found.front());
+    QTest::mouseClick(fonts->viewport(), Qt::LeftButton, {}, fonts->visualItemRect(found.front()).center());
+    EXPECT_EQ(Child<QLabel>(dialog, "lblFont")->text(), "C059 14pt  (TrueType)");
+
+    const QRect box = Child<QLineEdit>(dialog, "txtSize")->geometry();
+    const QRect arrows = Child<QWidget>(dialog, "vsbSize")->geometry();
+    EXPECT_GE(arrows.left(), box.right());
+    EXPECT_LE(arrows.left() - box.right(), 12) << "the arrows next to their box";
+    dialog.accept();
+    EXPECT_EQ(font.name, "C059");
+}
+
 TEST_F(FontsTest, PlusAndMinusStepTheColourList) {
     FontSpec font = DefaultFont(1);
     frmFonts dialog(1, font, t.services);

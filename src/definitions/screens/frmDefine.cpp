@@ -435,15 +435,14 @@ void frmDefine::SelectLabel(const QString& label) {
     }
 }
 
-QListWidgetItem* frmDefine::SelectedItem() const {
-    QListWidgetItem* item = lstDefs->currentItem();
-    return item && item->isSelected() ? item : nullptr;
-}
+// The current item is the definition shown: a mouse press makes an item
+// current before it selects it, so its selection would lag behind.
+QListWidgetItem* frmDefine::ShownItem() const { return lstDefs->currentItem(); }
 
 void frmDefine::DefinitionSelected() {
     m_noPreview = true;
     StoreControls();
-    QListWidgetItem* item = SelectedItem();
+    QListWidgetItem* item = ShownItem();
     m_current = 0;
     if (item) {
         m_current = item->data(Qt::UserRole).toInt();
@@ -608,14 +607,12 @@ void frmDefine::RebuildSourceList() {
     SetBackground(cboSource, false);
     const QueueMedia media(QueueDetails(ChosenQueue()));
     if (RealPrinterChosen()) {
-        const auto entries = QueueSourceEntries(media);
-        if (entries.empty()) {
+        Fill(cboSource, QueueSourceEntries(media));
+        if (media.sources.empty()) {
             cboSource->setEnabled(false);
             lblSource->setEnabled(false);
             SetBackground(cboSource, true);
-            return;
         }
-        Fill(cboSource, entries);
     } else {
         Fill(cboSource, FixedSourceEntries());
     }
@@ -756,7 +753,7 @@ bool frmDefine::Ask(const QString& text, const QString& title, int defaultButton
 
 void frmDefine::Add() {
     StoreControls();
-    QListWidgetItem* selected = SelectedItem();
+    QListWidgetItem* selected = ShownItem();
     m_services.CloseHelpWindows();
     frmDefineAdd dialog(this);
     dialog.Title = "Add New Envelope Definition";
@@ -789,7 +786,7 @@ void frmDefine::Add() {
 }
 
 void frmDefine::Rename() {
-    QListWidgetItem* item = SelectedItem();
+    QListWidgetItem* item = ShownItem();
     if (!item) {
         m_services.Beep();
         return;
@@ -817,7 +814,7 @@ void frmDefine::Rename() {
 }
 
 void frmDefine::Delete() {
-    QListWidgetItem* item = SelectedItem();
+    QListWidgetItem* item = ShownItem();
     if (!item) {
         m_services.Beep();
         return;
@@ -854,7 +851,7 @@ void frmDefine::AutoCreate() {
 }
 
 void frmDefine::Override() {
-    QListWidgetItem* item = SelectedItem();
+    QListWidgetItem* item = ShownItem();
     if (!item) return;
     m_current = item->data(Qt::UserRole).toInt();
     EnvelopeDefinition& d = m_defs.Entry(m_current);
@@ -943,7 +940,7 @@ void frmDefine::Finish(bool saved) {
 
 void frmDefine::accept() {
     StoreControls();
-    QListWidgetItem* item = SelectedItem();
+    QListWidgetItem* item = ShownItem();
     // The main window's size list names its entries the same way.
     ActiveDefName = item ? m_defs.Label(item->data(Qt::UserRole).toInt()) : QString();
     Finish(true);

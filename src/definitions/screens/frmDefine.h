@@ -100,7 +100,7 @@ private:
     void SetNumber(QLineEdit* box, double value);
     DefinitionSample Sample();
     EnvelopeDefinition DefinitionOnScreen();
-    QListWidgetItem* SelectedItem() const;
+    QListWidgetItem* ShownItem() const;
     bool Ask(const QString& text, const QString& title, int defaultButton = 1);
 
     const platform::Services& m_services;

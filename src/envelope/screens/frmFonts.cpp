@@ -96,6 +96,7 @@ frmFonts::frmFonts(int fontSet, FontSpec& font, const platform::Services& servic
     txtSize = new QLineEdit(this);
     txtSize->setObjectName("txtSize");
     txtSize->setMaxLength(3);
+    txtSize->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     lblSize->setBuddy(txtSize);
     vsbSize = new QScrollBar(Qt::Vertical, this);
     vsbSize->setObjectName("vsbSize");
@@ -157,6 +158,7 @@ frmFonts::frmFonts(int fontSet, FontSpec& font, const platform::Services& servic
     sizeRow->addWidget(lblSize);
     sizeRow->addWidget(txtSize);
     sizeRow->addWidget(vsbSize);
+    sizeRow->addStretch(); // the arrows stay with their box
     auto* right = new QVBoxLayout;
     right->addLayout(sizeRow);
     right->addWidget(fraStyle);
@@ -203,8 +205,7 @@ frmFonts::frmFonts(int fontSet, FontSpec& font, const platform::Services& servic
 
 void frmFonts::FillFontList() {
     lstFonts->clear();
-    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin)) {
-        if (family.startsWith('@')) continue; // vertical fonts
+    for (const QString& family : ListedFontFamilies(QFontDatabase::families(QFontDatabase::Latin))) {
         auto* item = new FontItem(family);
         const FontType type =
             QFontDatabase::isSmoothlyScalable(family) ? FontType::TrueType : FontType::Raster;
