@@ -65,7 +65,7 @@ bool CategoryTable::SaveCategories(const QString& path) const {
 }
 
 QString NormaliseCategories(const QString& text) {
-    const QString upper = text.toUpper();
+    const QString upper = platform::ToUpperAnsi(text);
     QString result = upper.contains('*') ? QStringLiteral("*") : QString();
     for (char c = 'A'; c <= 'Z'; ++c)
         if (upper.contains(QChar(c))) result += QChar(c);
