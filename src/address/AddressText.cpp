@@ -1,5 +1,7 @@
 #include "address/AddressText.h"
 
+#include "platform/AnsiCodec.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -138,7 +140,7 @@ QString ToProperCase(const QString& text, bool keepOuterSpaces) {
 
 QString ApplyDrakeCase(const QString& text, int drakeCase) {
     switch (drakeCase) {
-    case UpperCase: return text.toUpper();
+    case UpperCase: return platform::ToUpperAnsi(text);
     case ProperCase: return ToProperCase(text, true);
     default: return text;
     }

@@ -20,7 +20,7 @@ EditedField EditField(RecordField field, const QString& typed) {
 }
 
 QString NormaliseCategories(const QString& text) {
-    const QString upper = text.toUpper();
+    const QString upper = platform::ToUpperAnsi(text);
     QString result = upper.contains('*') ? QStringLiteral("*") : QString();
     for (char c = 'A'; c <= 'Z'; ++c)
         if (upper.contains(QChar(c))) result += QChar(c);

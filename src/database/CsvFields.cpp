@@ -7,9 +7,6 @@ namespace csv {
 
 namespace {
 
-constexpr QChar kPlaceholder = QChar(0);
-constexpr QChar kSeparator = QChar(1);
-
 // The field number of a code's text when it reads back unchanged as a
 // number: "3", "-1" or "1.5" are numbers, "03", " 3", "3.0" or "x" are not.
 // A fraction is rounded half to even; false when the text is no code.
@@ -42,17 +39,29 @@ bool FieldNumber(QStringView text, qint64& number) {
 } // namespace
 
 QStringList SplitCsvLine(const QString& record) {
-    const QStringList pieces = (u',' + record).split(u'"');
-    QString joined;
-    joined.reserve(record.size() + 1);
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        QString piece = pieces[i];
-        if (i % 2 == 1) piece.replace(u',', kPlaceholder);
-        joined += piece; // the quotes themselves are removed in the end
+    QStringList fields{QString()};
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < record.size(); ++i) {
+        const QChar c = record[i];
+        if (c == u'"') {
+            // Inside quotes a doubled quote stands for one; any other quote
+            // opens or closes a quoted stretch and is itself dropped.
+            if (quoted && i + 1 < record.size() && record[i + 1] == u'"') {
+                field += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == u',' && !quoted) {
+            fields.append(field);
+            field.clear();
+        } else {
+            field += c;
+        }
     }
-    joined.replace(u',', kSeparator);
-    joined.replace(kPlaceholder, u',');
-    return joined.split(kSeparator);
+    fields.append(field);
+    return fields;
 }
 
 QString FillTemplate(const QString& fieldTemplate, const QStringList& fields) {

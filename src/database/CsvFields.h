@@ -6,9 +6,9 @@
 
 namespace csv {
 
-// Field 0 is always empty; the record's fields are 1 to n. Every double quote
-// disappears (a doubled quote inside a quoted field is lost); a comma inside
-// quotes belongs to the field; spaces are kept.
+// Field 0 is always empty; the record's fields are 1 to n. A doubled quote
+// inside quotes is one quote; every other double quote disappears; a comma
+// inside quotes belongs to the field; spaces are kept.
 QStringList SplitCsvLine(const QString& record);
 
 // Replaces each field code "<n>" (n in plain decimal, as it reads back) by

@@ -17,6 +17,8 @@ namespace csv {
 
 namespace {
 
+constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
+
 // How often the caller hears how far the import got.
 constexpr qsizetype kProgressEvery = 500;
 
@@ -115,11 +117,17 @@ LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const 
         case LfAnswer::Cancel: return LoadResult::Cancelled;
         }
     }
-    if (HasNonAscii(bytes))
-        if (const std::optional<QString> text = DecodeUtf8(bytes)) {
-            file.utf8 = true;
-            file.unstorable = platform::CharactersBeyondAnsi(*text);
-        }
+    // Windows-1252 text is often valid UTF-8 as well ("\xC9\x92" is "É’" or
+    // "ɒ"): without a byte-order mark, UTF-8 is believed only when the
+    // address file can hold every character it gives.
+    if (bytes.startsWith(kUtf8Bom)) {
+        bytes.remove(0, kUtf8Bom.size());
+        file.utf8 = true;
+        file.unstorable = platform::CharactersBeyondAnsi(QString::fromUtf8(bytes));
+    } else if (HasNonAscii(bytes)) {
+        const std::optional<QString> text = DecodeUtf8(bytes);
+        file.utf8 = text && platform::FitsAnsi(*text);
+    }
     // Split at the whole separator: a CR without LF stays in its record.
     qsizetype from = 0;
     for (qsizetype at; (at = bytes.indexOf(separator, from)) >= 0; from = at + separator.size())
@@ -140,9 +148,11 @@ AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5
     const QStringList fields = SplitCsvLine(record);
     const auto width = [](size_t field) { return AddressRecord::Width(RecordField(field)); };
     std::array<QString, 5> value;
-    for (size_t i = 0; i < value.size(); ++i) value[i] = FillTemplate(templates[i], fields).left(width(i));
-    value[1] = LineFeedsToCrLf(value[1]).left(width(1));
-    value[4] = value[4].toUpper().left(width(4));
+    // Cut before the line feeds grow and again after; the export writes each
+    // CR LF of any field as LF.
+    for (size_t i = 0; i < value.size(); ++i)
+        value[i] = LineFeedsToCrLf(FillTemplate(templates[i], fields).left(width(i))).left(width(i));
+    value[4] = platform::ToUpperAnsi(value[4]);
     return AddressRecord::FromFields(value[0], value[1], value[2], value[3], value[4]);
 }
 

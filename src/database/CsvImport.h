@@ -21,14 +21,15 @@ namespace csv {
 constexpr qint64 kMaxImportBytes = 256 * 1024 * 1024;
 
 // The records of an import file, each as its bytes in the file. The file is
-// Windows-1252 unless it is valid UTF-8 with letters beyond ASCII, which is
-// what spreadsheets write today.
+// UTF-8 when it starts with a byte-order mark (which is not part of the first
+// record), or when it is valid UTF-8 with letters beyond ASCII that Windows-1252
+// can all hold, which is what spreadsheets write today; otherwise Windows-1252.
 struct ImportFile {
     QString path;
     QList<QByteArray> records;
     bool utf8 = false;
-    // The characters of a UTF-8 file that the address file cannot hold, each
-    // once; they would be stored as "?".
+    // The characters of a file with a byte-order mark that the address file
+    // cannot hold, each once; they would be stored as "?".
     QString unstorable;
 
     bool IsLoaded() const { return !path.isEmpty(); }
@@ -62,7 +63,8 @@ struct ImportOptions {
 // the header.
 ImportOptions StandardImport();
 
-// The entry a record makes through the templates, each field cut to its width.
+// The entry a record makes through the templates, each lone LF as CR LF and
+// each field cut to its width.
 AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5>& templates);
 
 enum class SkippedWriteChoice { Abort, Retry, Ignore };

@@ -1,5 +1,7 @@
 #include "database/UspsAddress.h"
 
+#include "platform/AnsiCodec.h"
+
 #include <QStringList>
 
 namespace {
@@ -64,7 +66,7 @@ std::optional<UspsAddress> SplitForUsps(const QString& checkAddress) {
 QString CheckedAddress(const UspsAddress& address, const QString& corrected) {
     QString text = address.firm + kCrLf;
     if (!address.middle.isEmpty()) text += address.middle + kCrLf;
-    return (text + corrected).toUpper();
+    return platform::ToUpperAnsi(text + corrected);
 }
 
 QString CorrectedLines(const QString& address2, const QString& address1, const QString& city,

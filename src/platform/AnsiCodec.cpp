@@ -51,6 +51,15 @@ bool FitsAnsi(const QString& text) {
     return true;
 }
 
+QString ToUpperAnsi(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const QChar upper = c.toUpper(); // one character: "ß" has none
+        if (EncodeChar(upper.unicode()) != '?') c = upper;
+    }
+    return out;
+}
+
 QString CharactersBeyondAnsi(const QString& text) {
     QString found;
     QSet<QChar> seen;

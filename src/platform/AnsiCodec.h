@@ -13,6 +13,10 @@ inline QString FromAnsi(const QByteArray& bytes) { return FromAnsi(bytes.constDa
 QByteArray ToAnsi(const QString& text);
 // True when Windows-1252 holds every character of the text.
 bool FitsAnsi(const QString& text);
+// The text in capitals as Windows-1252 holds them: a character whose capital
+// it cannot hold ("ƒ", "µ") stays as it is, and the length never
+// changes ("ß" stays).
+QString ToUpperAnsi(const QString& text);
 // The characters of the text that Windows-1252 cannot hold, each once, in
 // the order they first appear.
 QString CharactersBeyondAnsi(const QString& text);

@@ -1,6 +1,7 @@
 #include "ui/TextBoxMenu.h"
 
 #include "address/AddressText.h"
+#include "platform/AnsiCodec.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,7 +163,7 @@ void modTBMenu::RunTextBoxMenuItem(int index) {
         if (text.isEmpty()) break;
         QString changed;
         if (index == 9)
-            changed = text.toUpper();
+            changed = platform::ToUpperAnsi(text);
         else if (index == 11)
             changed = text.toLower();
         else {

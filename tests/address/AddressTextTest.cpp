@@ -64,6 +64,8 @@ TEST(ApplyDrakeCase, Options) {
     EXPECT_EQ(ApplyDrakeCase(text, 7), text) << "unknown options leave the text alone";
     EXPECT_EQ(ApplyDrakeCase(text, UpperCase), " JOHN MCDONALD \r\nPO BOX 5 ");
     EXPECT_EQ(ApplyDrakeCase(text, ProperCase), " John McDonald \r\nPO Box 5 ");
+    EXPECT_EQ(ApplyDrakeCase(QString("stra\u00dfe \u0192"), UpperCase), QString("STRA\u00dfE \u0192"))
+        << "capitals stay within Windows-1252";
 }
 
 TEST(CountryNameFromCode, Lookups) {

@@ -47,6 +47,8 @@ TEST(Categories, Normalise) {
     const struct {
         const char* in;
         const char* out;
-    } cases[] = {{"ba*b1 c", "*ABC"}, {"zz", "Z"}, {"", ""}, {"**", "*"}, {"q-w,e", "EQW"}};
+    } cases[] = {{"ba*b1 c", "*ABC"}, {"zz", "Z"},      {"", ""},
+                 {"**", "*"},         {"q-w,e", "EQW"}, {"\xc3\x9f", ""}, // "ß" does not become "SS"
+                 {"\xef\xac\x80", ""}};                                   // nor "ﬀ" "FF"
     for (const auto& c : cases) EXPECT_EQ(NormaliseCategories(c.in), c.out) << c.in;
 }

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SplitCsvLine, QuotesVanishAndQuotedCommasStayInTheirField) {
+TEST(SplitCsvLine, QuotesVanishDoubledQuotesAreOneAndQuotedCommasStayInTheirField) {
     struct Case {
         QString record;
         QStringList fields;
@@ -14,7 +14,11 @@ TEST(SplitCsvLine, QuotesVanishAndQuotedCommasStayInTheirField) {
         {"a,b,c", {"", "a", "b", "c"}},
         {" a , b ", {"", " a ", " b "}},
         {"", {"", ""}},
-        {"\"Bob \"\"The Builder\"\"\",x", {"", "Bob The Builder", "x"}}, // doubled quotes are lost
+        {"\"Robert \"\"Bob\"\" Smith\",\"Say \"\"hi\"\"\"", {"", "Robert \"Bob\" Smith", "Say \"hi\""}},
+        {"\"\"\"\",\"\"\"\"\"\",\"\"", {"", "\"", "\"\"", ""}},
+        {"\"a\"\",\"\"b\",c", {"", "a\",\"b", "c"}}, // a doubled quote does not close the field
+        {"a\"\"b,c", {"", "ab", "c"}},               // outside quotes: opened and closed
+        {"\"x\"\"", {"", "x\""}},                    // unterminated after a doubled quote
         {"\"x,y\"z,w", {"", "x,yz", "w"}},
         {"a,\"b,c", {"", "a", "b,c"}}, // unterminated: the rest lies inside quotes
         {"\"Doe\nJane\",2", {"", "Doe\nJane", "2"}},
@@ -72,6 +76,17 @@ TEST(EntryFromRecord, FieldsAreCutLineFeedsBecomeCrLfAndCategoriesCapitals) {
     const QString address = QString(198, u'a') + "\nb";
     const AddressRecord cut = csv::EntryFromRecord("x,\"" + address + "\"", templates);
     EXPECT_EQ(cut.FullAddress(), QString(198, u'a') + "\r\n");
+}
+
+TEST(EntryFromRecord, CategoriesInCapitalsThatTheRecordCanHold) {
+    const std::array<QString, 5> templates = {"<1>", "<2>", "<3>", "<4>", "<5>"};
+    const auto categories = [&](const QString& field) {
+        return csv::EntryFromRecord("\"Smith\",\"1 Main St\",,,\"" + field + "\"", templates).Categories();
+    };
+    EXPECT_EQ(categories(QString("\u0192")), QString("\u0192"));
+    EXPECT_EQ(categories(QString("a\u00b5b")), QString("A\u00b5B"));
+    EXPECT_EQ(categories(QString("\u00dfabcdefghi")), QString("\u00dfABCDEFGHI")); // still ten wide
+    EXPECT_EQ(categories(QString("\u00e9\u00ff")), QString("\u00c9\u0178"));
 }
 
 TEST(DuplicateIndex, FindsTheLowestNumberAndSkipsDeletedSlots) {

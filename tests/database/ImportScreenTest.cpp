@@ -155,7 +155,7 @@ TEST_F(ImportScreenTest, TheFileBoxTakesNoTypingAndDelEmptiesIt) {
 
 TEST_F(ImportScreenTest, UnreadableFilesAreNamedAndForgotten) {
     t.messages.Answer(MsgAnswer::Ok);
-    Choose("\xce\xa9mega,Caf\xc3\xa9\r\n");
+    Choose("\xef\xbb\xbf\xce\xa9mega,Caf\xc3\xa9\r\n"); // UTF-8 by its byte-order mark
     EXPECT_EQ(Last().title, "Characters Not Supported");
     EXPECT_EQ(Last().text, QString("The import file holds characters that the address database cannot store:\r\n\r\n"
                                    "\u03a9\r\n\r\nThey will be imported as \"?\"."));

@@ -97,11 +97,9 @@ TEST_F(ImportTest, TheExportFileComesBackThroughTheStandardImport) {
     const auto result = Import(csv::StandardImport());
     EXPECT_EQ(result.outcome, csv::ImportResult::Finished);
     EXPECT_EQ(result.added, 3);
-    std::vector<AddressRecord> expected = entries;
-    expected[1] = AddressRecord::FromFields("ONeil", "Pat ONeil\r\n2 Oak", "", "", ""); // quotes are lost
-    EXPECT_EQ(ReadBytes(dat()), Bytes(expected));
+    EXPECT_EQ(ReadBytes(dat()), Bytes(entries));
     ASSERT_EQ(store.LoadedRecords().size(), 4u);
-    EXPECT_EQ(store.LoadedRecords()[3], expected[2]);
+    EXPECT_EQ(store.LoadedRecords()[3], entries[2]);
     EXPECT_EQ(reactions.lastHandled, 5); // header, three entries, the empty end
 }
 
@@ -242,7 +240,7 @@ TEST_F(ImportTest, LineFeedRecordsAskFirst) {
     EXPECT_EQ(file.records, (QList<QByteArray>{"a\rb,1", "c"}));
 }
 
-TEST_F(ImportTest, TextIsWindows1252UnlessItIsUtf8) {
+TEST_F(ImportTest, TextIsWindows1252UnlessItIsUtf8ThatFitsOrHasAByteOrderMark) {
     struct Case {
         QByteArray bytes;
         bool utf8;
@@ -251,7 +249,14 @@ TEST_F(ImportTest, TextIsWindows1252UnlessItIsUtf8) {
     const Case cases[] = {
         {"Caf\xe9,\x80", false, QString("Caf\u00e9,\u20ac"), ""},
         {"Caf\xc3\xa9,\xe2\x82\xac", true, QString("Caf\u00e9,\u20ac"), ""},
-        {"\xce\xa9mega \xc3\xa9 \xce\xa9", true, QString("\u03a9mega \u00e9 \u03a9"), QString("\u03a9")},
+        // Valid UTF-8, but for characters no record can hold: Windows-1252.
+        {"\"JOS\xC9\x92S CAFE\",\"1 Main St\"", false, QString("\"JOS\u00c9\u2019S CAFE\",\"1 Main St\""),
+         ""},
+        {"\xce\xa9mega \xc3\xa9", false, QString("\u00ce\u00a9mega \u00c3\u00a9"), ""},
+        {"\xef\xbb\xbf\xce\xa9mega \xc3\xa9 \xce\xa9", true, QString("\u03a9mega \u00e9 \u03a9"),
+         QString("\u03a9")},
+        {"\xef\xbb\xbf" "Caf\xc3\xa9", true, QString("Caf\u00e9"), ""},
+        {"\xef\xbb\xbfplain", true, "plain", ""},
         {"plain", false, "plain", ""},
     };
     for (const Case& c : cases) {

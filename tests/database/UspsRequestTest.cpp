@@ -198,6 +198,17 @@ TEST(UspsCheck, FourLineAddressKeepsItsMiddleLineInCapitals) {
               "ACME BILLING DEPT\r\nATTN BILLING\r\n123 MAIN ST\r\nANYTOWN, ST  12345-6789");
 }
 
+TEST(UspsCheck, CapitalsKeepWhatTheRecordCannotHoldInCapitals) {
+    const auto a =
+        SplitForUsps(QString("Stra\u00dfe \u0192 \u00b5 Caf\u00e9\r\n123 Main Street\r\nAnytown, ST 12345"));
+    ASSERT_TRUE(a);
+    const UspsAnswer r = ParseWebToolsReply(
+        "<Address2>123 MAIN "
+        "ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5><Zip4>6789</Zip4>");
+    EXPECT_EQ(CheckedAddress(*a, r.corrected),
+              QString("STRA\u00dfE \u0192 \u00b5 CAF\u00c9\r\n123 MAIN ST\r\nANYTOWN, ST  12345-6789"));
+}
+
 TEST(UspsCheck, MessagesShowTheDescriptionAndAddressAboveTheLine) {
     const QString address = "Acme\r\nAnytown, ST 12345";
     const platform::Message n = NonStandardAddressMessage("Acme Entry", address);

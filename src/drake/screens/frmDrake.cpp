@@ -7,6 +7,7 @@
 #include "drake/CopyToDatabase.h"
 #include "drake/VisibleClients.h"
 #include "drake/screens/frmDrakeCats.h"
+#include "platform/AnsiCodec.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "ui/CListSearch.h"
@@ -504,8 +505,9 @@ void frmDrake::SetCase(int drakeCase) {
     for (int n = 1; n <= m_clients.Count(); ++n) {
         AddressRecord& r = m_clients[n].record;
         const QString text = r.FullAddress();
-        r.SetField(RecordField::FullAddress, drakeCase == address::UpperCase ? text.toUpper()
-                                                                              : address::ToProperCase(text, false));
+        r.SetField(RecordField::FullAddress, drakeCase == address::UpperCase
+                                                 ? platform::ToUpperAnsi(text)
+                                                 : address::ToProperCase(text, false));
     }
     RebuildList(currentEntry);
 }
