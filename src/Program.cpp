@@ -106,7 +106,7 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
             update::CheckForUpdate(services, interactive, main->settings().LastUpdateCheck);
         if (!result.available) return;
         services.CloseHelpWindows();
-        frmUpdate screen(result.changes, DefaultUpdateSource(services), services, main);
+        frmUpdate screen(result, update::DefaultUpdateSource(services), services, main);
         screen.exec();
     };
     QObject::connect(program.mainWindow.get(), &frmMain::Closed, [&services] { ShutDown(services); });

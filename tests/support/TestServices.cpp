@@ -26,6 +26,7 @@ TestServices::TestServices() {
     services.files = &fileDialogs;
     services.pictures = &pictures;
     services.printers = &printers;
+    services.packages = &packages;
     services.programFolder = programFolder();
     RestartSettings();
 }
