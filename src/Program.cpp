@@ -99,7 +99,7 @@ StartedProgram RunStartup(const platform::Services& services, const QStringList&
                 update::CheckForUpdate(services, interactive, settings->LastUpdateCheck);
             if (!result.available) return;
             services.CloseHelpWindows();
-            frmUpdate screen(result.changes, DefaultUpdateSource(services), services, main);
+            frmUpdate screen(result, update::DefaultUpdateSource(services), services, main);
             screen.exec();
         };
         return seams;

@@ -4,6 +4,7 @@
 #include "platform/Services.h"
 #include "platform/linux/AllocatorTuning.h"
 #include "platform/linux/CupsPrinters.h"
+#include "platform/linux/DpkgPackageFiles.h"
 #include "platform/linux/IniSettingsStore.h"
 #include "platform/linux/InstanceMarker.h"
 #include "platform/linux/KeychainSecretStore.h"
@@ -32,6 +33,7 @@ int main(int argc, char* argv[]) {
         platform::MetafileConverter(platform::MetafileConverter::BesideProgram())};
     platform::CupsPrinters printers;
     platform::QtHttpClient http;
+    platform::DpkgPackageFiles packages;
     platform::KeychainSecretStore secrets;
     platform::Services services;
     services.settings = &settings;
@@ -45,6 +47,7 @@ int main(int argc, char* argv[]) {
     services.pictures = &pictures;
     services.printers = &printers;
     services.http = &http;
+    services.packages = &packages;
     services.secrets = &secrets;
 
     StartedProgram program = RunStartup(services, QApplication::arguments());

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace update {
 
 QString LocalVersionText() {
@@ -42,6 +44,27 @@ QString ChangesText(const QString& value) {
     return text.replace("/n", "\r\n");
 }
 
+QString ChangesForQuestion(const QString& changes) {
+    constexpr qsizetype kMaxCharacters = 1500;
+    constexpr int kMaxLines = 20;
+    // Line breaks at the end leave nothing out.
+    qsizetype size = changes.size();
+    while (size > 0 && (changes[size - 1] == '\r' || changes[size - 1] == '\n')) --size;
+    qsizetype end = std::min(size, kMaxCharacters);
+    int lines = 1;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (changes[i] == '\n' && ++lines > kMaxLines) {
+            end = i;
+            break;
+        }
+    }
+    if (end == size) return changes;
+    QString shown = changes.left(end);
+    while (!shown.isEmpty() && (shown.back() == '\r' || shown.back() == '\n' || shown.back().isHighSurrogate()))
+        shown.chop(1);
+    return shown + "\r\n...";
+}
+
 QString UpdateServer(const platform::SettingsStore& store) {
     const QString server = store.ReadSetting("Update", "Server", product::kWebSite).trimmed();
     return server.endsWith('/') ? server.chopped(1) : server;
@@ -71,7 +94,7 @@ UpdateCheckResult CheckForUpdate(const platform::Services& s, bool interactive, 
     if (!version.isEmpty()) {
         lastCheck = today;
         if (s.settings) s.settings->WriteSetting("Update", "LastUpdateCheck", settings::DateToText(today));
-        if (CompareVersions(version, LocalVersionText()) > 0) return {true, changes};
+        if (CompareVersions(version, LocalVersionText()) > 0) return {true, changes, version};
         if (interactive) {
             platform::Message m;
             m.text = "You are currently running the latest version.";

@@ -28,6 +28,11 @@ QString VersionFileValue(const QString& text, const QString& key);
 // "Changes" with each "/n" as a line break.
 QString ChangesText(const QString& value);
 
+// The part of a changes text that the update question shows: its first
+// lines, up to a size a message box lays out at once; "..." on a line of its
+// own when the rest is left out.
+QString ChangesForQuestion(const QString& changes);
+
 // The update server's base URL: section "Update", key "Server", else the
 // product's web site. Only HTTPS is used.
 QString UpdateServer(const platform::SettingsStore& store);
@@ -35,6 +40,7 @@ QString UpdateServer(const platform::SettingsStore& store);
 struct UpdateCheckResult {
     bool available = false;
     QString changes;
+    QString version; // the newer version the version file names
 };
 
 // Fetches the version file, records the check date when it came (in

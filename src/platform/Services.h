@@ -17,6 +17,7 @@ class DriveMap;
 class PictureReader;
 class Printers;
 class HttpClient;
+class PackageFiles;
 class SecretStore;
 
 struct Services {
@@ -31,6 +32,7 @@ struct Services {
     const PictureReader* pictures = nullptr;
     const Printers* printers = nullptr;
     HttpClient* http = nullptr;
+    const PackageFiles* packages = nullptr;
     SecretStore* secrets = nullptr;
     QString programFolder;  // empty = the folder of the running program file
     QString userDataFolder; // empty = $XDG_DATA_HOME/Tolvane

@@ -9,14 +9,13 @@
 #include "support/TestFiles.h"
 #include "support/TestHttpsServer.h"
 #include "support/TestServices.h"
+#include "support/UpdatePackages.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
-
-#include <openssl/evp.h>
 
 #include <gtest/gtest.h>
 
@@ -52,10 +51,6 @@ TEST(UpdateVersions, VersionFileKeys) {
 }
 
 namespace {
-
-QString Shifted(int major) {
-    return QString("%1.%2.0.%3").arg(version::kMajor + major).arg(version::kMinor).arg(version::kBuild);
-}
 
 struct Online {
     TestServices t;
@@ -143,40 +138,16 @@ TEST(UpdateCheck, OnlyHttps) {
 
 namespace {
 
-using Key = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
-
-Key NewKey() { return Key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"), &EVP_PKEY_free); }
-
-QByteArray PublicKey(const Key& key) {
-    QByteArray raw(32, '\0');
-    size_t size = 32;
-    EVP_PKEY_get_raw_public_key(key.get(), reinterpret_cast<unsigned char*>(raw.data()), &size);
-    return raw;
-}
-
-QByteArray Sign(const Key& key, const QByteArray& data) {
-    QByteArray signature(64, '\0');
-    size_t size = 64;
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key.get());
-    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &size,
-                   reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
-    EVP_MD_CTX_free(context);
-    return signature;
-}
-
-QByteArray Package() {
-    QByteArray bytes;
-    for (int i = 0; i < 150000; ++i) bytes += char(i * 7);
-    return bytes;
-}
+// The announced update, as dpkg-deb builds it.
+QByteArray Package(const QString& version = Shifted(1)) { return DebPackage(version, 150000); }
 
 struct UpdateScreen : Online {
     Key key = NewKey();
     std::unique_ptr<frmUpdate> screen;
     explicit UpdateScreen(const QString& changes = "Faster/nSafer") {
-        UpdateSource source{server.baseUrl(), PublicKey(key), t.dir() + "/updates", {server.certificate()}};
-        screen = std::make_unique<frmUpdate>(update::ChangesText(changes), source, t.services);
+        const update::UpdateSource source{server.baseUrl(), PublicKey(key), t.dir() + "/updates"};
+        const update::UpdateCheckResult offer{true, update::ChangesText(changes), Shifted(1)};
+        screen = std::make_unique<frmUpdate>(offer, source, t.services);
     }
     // Shows the window and waits until it has closed or hidden itself.
     bool Run() {
@@ -236,22 +207,37 @@ TEST(frmUpdate, SignedPackageIsSavedAndOffered) {
 }
 
 TEST(frmUpdate, UnverifiedPackagesAreRefused) {
+    const QString running = update::LocalVersionText();
     const struct {
         const char* what;
         bool signatureServed;
         bool otherKey;
         bool tampered;
         QString reason;
+        QByteArray package; // signed with the right key unless said otherwise
     } cases[] = {
-        {"no signature", false, false, false, "The update has no signature, so it cannot be checked."},
+        {"no signature", false, false, false, "The update has no signature, so it cannot be checked.", Package()},
         {"other key", true, true, false,
-         "The update's signature does not match, so it may not come from Tolvane."},
+         "The update's signature does not match, so it may not come from Tolvane.", Package()},
         {"changed package", true, false, true,
-         "The update's signature does not match, so it may not come from Tolvane."},
+         "The update's signature does not match, so it may not come from Tolvane.", Package()},
+        // A validly signed package must still be the update announced.
+        {"older package", true, false, false,
+         "The update is version " + Shifted(-1) + ", which is not newer than this version (" + running + ").",
+         Package(Shifted(-1))},
+        {"the running version", true, false, false,
+         "The update is version " + running + ", which is not newer than this version (" + running + ").",
+         Package(running)},
+        {"not the announced version", true, false, false,
+         "The update is version " + Shifted(2) + ", but version " + Shifted(1) + " was announced.",
+         Package(Shifted(2))},
+        {"no package at all", true, false, false,
+         "The update's version cannot be read, so it cannot be checked.", QByteArray(150000, 'x')},
     };
     for (const auto& c : cases) {
+        ASSERT_FALSE(c.package.isEmpty()) << c.what;
         UpdateScreen u;
-        const QByteArray package = Package();
+        const QByteArray& package = c.package;
         QByteArray served = package;
         if (c.tampered) served[100] = char(served[100] ^ 1);
         u.server.Answer({200, "application/octet-stream", served});
@@ -322,6 +308,48 @@ TEST(frmUpdate, DroppedConnectionFails) {
     u.server.Answer(dropped);
     const QString failure = u.DownloadFailure();
     EXPECT_TRUE(failure.startsWith("Error: 2 -- ")) << failure.toStdString();
+}
+
+TEST(frmUpdate, APackageLargerThanAnUpdateCanBeIsRefusedAtOnce) {
+    UpdateScreen u;
+    ScriptedReply huge{200, "application/octet-stream", QByteArray(1000, 'x')};
+    huge.announce = update::kMaxPackageBytes + 1;
+    huge.hold = true;
+    huge.sendOnly = 1000;
+    u.server.Answer(huge);
+    EXPECT_EQ(u.DownloadFailure(), "Error: 299 -- The download is larger than an update can be.");
+    EXPECT_EQ(u.server.requests().size(), 1u);
+}
+
+TEST(frmUpdate, LongChangesAreShownInPart) {
+    QString manyLines, oneLine(900000, 'x');
+    for (int i = 1; manyLines.size() < 900000; ++i) manyLines += "Change " + QString::number(i) + "/n";
+    QStringList first;
+    for (int i = 1; i <= 20; ++i) first << "Change " + QString::number(i);
+    const struct {
+        const char* what;
+        QString changes; // as in the version file
+        QString shown;
+    } cases[] = {
+        {"many lines", manyLines, first.join("\r\n") + "\r\n..."},
+        {"one long line", oneLine, QString(1500, 'x') + "\r\n..."},
+        {"twenty lines", first.join("/n") + "/n", first.join("\r\n") + "\r\n"},
+    };
+    for (const auto& c : cases) {
+        Online o;
+        o.server.Answer({200, "text/plain", ("\r\nVersion=" + Shifted(1) + "\r\nChanges=" + c.changes + "\r\n").toUtf8()});
+        QDate last;
+        const update::UpdateCheckResult offer = update::CheckForUpdate(o.t.services, true, last);
+        ASSERT_TRUE(offer.available) << c.what;
+        EXPECT_EQ(offer.version, Shifted(1));
+        frmUpdate screen(offer, update::DefaultUpdateSource(o.t.services), o.t.services);
+        o.t.messages.Answer(MsgAnswer::No);
+        screen.Ask();
+        ASSERT_EQ(o.t.messages.shown().size(), 1u) << c.what;
+        EXPECT_EQ(o.t.messages.shown()[0].text, "An update is available for download.\r\n\r\n" + c.shown +
+                                                    "\r\n\r\nWould you like to download and install it now?")
+            << c.what;
+    }
 }
 
 TEST(frmUpdate, ProgressTexts) {

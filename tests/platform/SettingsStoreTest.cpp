@@ -1,9 +1,15 @@
 #include "platform/linux/IniSettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include <sys/stat.h>
 
 TEST(IniSettingsStore, KeepsTextValuesAcrossInstances) {
     QTemporaryDir dir;
@@ -68,4 +74,63 @@ TEST(IniSettingsStore, HandWrittenValuesNeedTheReadmesForm) {
         const QString key = QString(c.line).section('=', 0, 0);
         EXPECT_EQ(store.ReadSetting("Default", key), c.value) << c.line;
     }
+}
+
+namespace {
+
+QFile::Permissions OwnerOnly(bool folder) {
+    return QFile::ReadOwner | QFile::WriteOwner | (folder ? QFile::ExeOwner : QFile::Permissions());
+}
+
+// Permission bits without Qt's user/owner duplicates.
+QFile::Permissions Mode(const QString& path) {
+    return QFileInfo(path).permissions() &
+           ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+} // namespace
+
+TEST(IniSettingsStore, OnlyItsUserCanReadIt) {
+    // Under the usual umask a new file would be readable by everyone.
+    const mode_t umaskBefore = ::umask(022);
+    QTemporaryDir dir;
+    const struct {
+        const char* what;
+        bool existed; // a file and folder from an earlier version, readable by all
+        bool defaultPath;
+    } cases[] = {
+        {"new file and folder", false, false},
+        {"earlier file", true, false},
+        {"the user's own store", true, true},
+    };
+    for (const auto& c : cases) {
+        const QString config = dir.filePath(QString::number(&c - cases));
+        const QString folder = config + "/Tolvane", path = folder + "/Tolvane.ini";
+        if (c.existed) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("[USPS]\nWebToolsUserID=OLD\n");
+            old.close();
+            ASSERT_EQ(Mode(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+        {
+            auto store = c.defaultPath ? std::make_unique<platform::IniSettingsStore>()
+                                       : std::make_unique<platform::IniSettingsStore>(path);
+            EXPECT_EQ(store->path(), path) << c.what;
+            store->WriteSetting("USPS", "WebToolsUserID", "123TOLVA4567");
+        }
+        if (configHome.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", configHome);
+        EXPECT_EQ(platform::IniSettingsStore(path).ReadSetting("USPS", "WebToolsUserID"), "123TOLVA4567");
+        EXPECT_EQ(Mode(path), OwnerOnly(false)) << c.what;
+        if (!c.existed || c.defaultPath) {
+            EXPECT_EQ(Mode(folder), OwnerOnly(true)) << c.what;
+        }
+    }
+    ::umask(umaskBefore);
 }

@@ -84,13 +84,33 @@ void TestHttpsServer::Serve(QSslSocket* socket) {
         m_replies.pop_front();
         if (reply.silent) return;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) +
-                         " Scripted\r\nContent-Type: " + reply.contentType +
-                         "\r\nContent-Length: " + QByteArray::number(reply.body.size()) +
-                         "\r\nConnection: close\r\n\r\n" +
-                         (reply.sendOnly < 0 ? reply.body : reply.body.left(reply.sendOnly));
+                         " Scripted\r\nContent-Type: " + reply.contentType + "\r\n";
+        if (!reply.endless)
+            out += "Content-Length: " +
+                   QByteArray::number(reply.announce >= 0 ? reply.announce : reply.body.size()) + "\r\n";
+        out += "Connection: close\r\n\r\n";
+        if (reply.endless) {
+            socket->write(out);
+            Stream(socket, reply.body);
+            return;
+        }
+        out += reply.sendOnly < 0 ? reply.body : reply.body.left(reply.sendOnly);
         socket->write(out);
         if (reply.sendOnly >= 0 && reply.hold) return;
         socket->disconnectFromHost();
     });
     // The handshake starts once the socket is handed out.
+}
+
+void TestHttpsServer::Stream(QSslSocket* socket, const QByteArray& body) {
+    // Another copy whenever the connection has taken the last one: the
+    // server's own buffer stays small, the client sets the pace.
+    const auto more = [this, socket, body] {
+        if (socket->state() != QAbstractSocket::ConnectedState) return;
+        if (socket->bytesToWrite() + socket->encryptedBytesToWrite() >= body.size()) return;
+        socket->write(body);
+        m_streamed += body.size();
+    };
+    QObject::connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
+    more();
 }

@@ -22,6 +22,10 @@ struct ScriptedReply {
     // then drops the connection, or holds it open when `hold` is set.
     qsizetype sendOnly = -1;
     bool hold = false;
+    qint64 announce = -1; // the length announced instead of the body's
+    // Announces no length and sends the body again and again, as fast as the
+    // client takes it, until the client leaves.
+    bool endless = false;
 };
 
 struct RecordedRequest {
@@ -45,9 +49,12 @@ public:
     void Answer(ScriptedReply reply) { m_replies.push_back(std::move(reply)); }
     const std::vector<RecordedRequest>& requests() const { return m_requests; }
     size_t repliesLeft() const { return m_replies.size(); }
+    // Bytes of endless bodies handed to the connection so far.
+    qint64 streamed() const { return m_streamed; }
 
 private:
     void Serve(QSslSocket* socket);
+    void Stream(QSslSocket* socket, const QByteArray& body);
 
     QTemporaryDir m_dir;
     QSslServer m_server;
@@ -55,4 +62,5 @@ private:
     QString m_error;
     std::deque<ScriptedReply> m_replies;
     std::vector<RecordedRequest> m_requests;
+    qint64 m_streamed = 0;
 };

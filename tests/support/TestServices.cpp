@@ -29,6 +29,7 @@ TestServices::TestServices() {
     services.files = &fileDialogs;
     services.pictures = &pictures;
     services.printers = &printers;
+    services.packages = &packages;
     services.programFolder = programFolder();
     services.userDataFolder = userDataFolder();
     RestartSettings();

@@ -1,7 +1,8 @@
 #pragma once
 // Test doubles for every platform service, with the settings store and the
-// program folder in a fresh temporary folder, gathered in `services` for the
-// code under test; `files` names the data files of the database folder.
+// program folder in a fresh temporary folder (and the real package reader),
+// gathered in `services` for the code under test; `files` names the data
+// files of the database folder.
 #include "FakePrinters.h"
 #include "ScriptedMessageBoxes.h"
 #include "TestPictures.h"
@@ -10,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/SettingsStore.h"
 #include "platform/UserServices.h"
+#include "platform/linux/DpkgPackageFiles.h"
 #include "platform/linux/IniSettingsStore.h"
 
 #include <QStringList>
@@ -110,6 +112,7 @@ public:
     FakeFileDialogs fileDialogs;
     platform::MetafilePictureReader pictures = TestPictureReader();
     FakePrinters printers;
+    platform::DpkgPackageFiles packages;
     platform::Services services;
     DataFiles files;
 

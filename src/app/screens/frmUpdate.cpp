@@ -1,22 +1,15 @@
 #include "app/screens/frmUpdate.h"
 
-#include "app/UpdateCheck.h"
-#include "app/UpdateKey.h"
-#include "platform/HttpClient.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
-#include "platform/SettingsStore.h"
-#include "platform/SignatureCheck.h"
 #include "platform/UserServices.h"
 
 #include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -29,6 +22,26 @@ QLocale Grouped() {
     return locale;
 }
 
+// Why a downloaded package was not kept; `announced` is the version offered.
+QString Reason(const update::UpdateOutcome& o, const QString& announced) {
+    using update::UpdateProblem;
+    switch (o.problem) {
+    case UpdateProblem::NoSignature:
+        return "The update has no signature, so it cannot be checked.";
+    case UpdateProblem::BadSignature:
+        return "The update's signature does not match, so it may not come from Tolvane.";
+    case UpdateProblem::NoVersion:
+        return "The update's version cannot be read, so it cannot be checked.";
+    case UpdateProblem::NotNewer:
+        return "The update is version " + o.packageVersion + ", which is not newer than this version (" +
+               update::LocalVersionText() + ").";
+    case UpdateProblem::NotAnnounced:
+        return "The update is version " + o.packageVersion + ", but version " + announced + " was announced.";
+    default:
+        return {};
+    }
+}
+
 } // namespace
 
 QString DownloadProgressText(qint64 received, qint64 total) {
@@ -38,18 +51,10 @@ QString DownloadProgressText(qint64 received, qint64 total) {
            "% of " + locale.toString(total) + " bytes";
 }
 
-UpdateSource DefaultUpdateSource(const platform::Services& s) {
-    UpdateSource source;
-    if (s.settings) source.server = update::UpdateServer(*s.settings);
-    source.publicKey = QByteArray::fromBase64(update::kUpdatePublicKey);
-    source.saveFolder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return source;
-}
-
-frmUpdate::frmUpdate(const QString& changes, UpdateSource source, const platform::Services& services,
-                     QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Changes(changes),
-      m_services(services), m_source(std::move(source)), m_grab(m_source.extraRoots) {
+frmUpdate::frmUpdate(const update::UpdateCheckResult& offer, update::UpdateSource source,
+                     const platform::Services& services, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), Changes(offer.changes),
+      m_services(services), m_version(offer.version), m_download(services, std::move(source), offer.version) {
     setObjectName("frmUpdate");
     setWindowTitle("Tolvane Update");
     setModal(true);
@@ -72,9 +77,8 @@ frmUpdate::frmUpdate(const QString& changes, UpdateSource source, const platform
     layout->addWidget(m_bar);
     layout->addLayout(row);
 
-    connect(&m_grab, &platform::NetGrab::DownloadProgress, this, &frmUpdate::Progress);
-    connect(&m_grab, &platform::NetGrab::DownloadFailed, this, &frmUpdate::Failed);
-    connect(&m_grab, &platform::NetGrab::DownloadComplete, this, &frmUpdate::Complete);
+    connect(&m_download, &update::UpdateDownload::progress, this, &frmUpdate::Progress);
+    connect(&m_download, &update::UpdateDownload::finished, this, &frmUpdate::Finished);
 }
 
 void frmUpdate::showEvent(QShowEvent* event) {
@@ -85,8 +89,9 @@ void frmUpdate::showEvent(QShowEvent* event) {
 void frmUpdate::Ask() {
     if (m_asked) return;
     m_asked = true;
+    const QString shown = update::ChangesForQuestion(Changes);
     const QString text = "An update is available for download.\r\n\r\n" +
-                         (Changes.isEmpty() ? QString() : Changes + "\r\n\r\n") +
+                         (shown.isEmpty() ? QString() : shown + "\r\n\r\n") +
                          "Would you like to download and install it now?";
     const auto answer = m_services.messages->Show(platform::MakeMessage(
         "Tolvane - Update Available", text, platform::MsgIcon::Information, platform::MsgButtons::YesNo));
@@ -94,11 +99,11 @@ void frmUpdate::Ask() {
         QTimer::singleShot(1, this, [this] { QDialog::reject(); });
         return;
     }
-    m_grab.DownloadStart(QUrl(m_source.server + update::kUpdatePackage), platform::NetGrab::kFresh);
+    m_download.Start();
 }
 
 void frmUpdate::reject() {
-    m_grab.DownloadCancel();
+    m_download.Cancel();
     QDialog::reject();
 }
 
@@ -112,59 +117,38 @@ void frmUpdate::Progress(qint64 received, qint64 total) {
     }
 }
 
-void frmUpdate::Failed(int number, const QString& description) {
-    m_services.messages->Show(platform::MakeMessage(
-        "Download Failed", "Error: " + QString::number(number) + " -- " + description.trimmed(),
-        platform::MsgIcon::Error));
+void frmUpdate::Refused(const QString& title, const QString& text) {
+    m_services.messages->Show(platform::MakeMessage(title, text, platform::MsgIcon::Error));
     QDialog::reject();
 }
 
-QString frmUpdate::SignatureProblem() {
-    if (!m_services.http) return "The update's signature could not be fetched.";
-    platform::HttpRequest request;
-    request.url = QUrl(m_source.server + update::kUpdatePackage + ".sig");
-    request.headers = {{"Cache-Control", "no-cache"}};
-    const platform::HttpReply reply = m_services.http->Send(request);
-    if (reply.failure != platform::HttpReply::Failure::None || reply.status != 200 || reply.body.isEmpty())
-        return "The update has no signature, so it cannot be checked.";
-    if (!platform::VerifyEd25519(m_grab.Bytes(), reply.body, m_source.publicKey))
-        return "The update's signature does not match, so it may not come from Tolvane.";
-    return {};
-}
-
-void frmUpdate::Complete(qint64 bytes) {
-    const double seconds = double(std::max<qint64>(m_grab.Duration(), 1)) / 1000.0;
-    const double rate = double(bytes) * 8.0 / 1000.0 / seconds;
-    const QString problem = SignatureProblem();
-    if (!problem.isEmpty()) {
-        m_grab.ClearBytes();
-        m_services.messages->Show(platform::MakeMessage(
-            "Update Not Verified", problem + "\r\n\r\nThe download was deleted and will not be installed.",
-            platform::MsgIcon::Error));
-        QDialog::reject();
-        return;
+void frmUpdate::Finished(const update::UpdateOutcome& o) {
+    using update::UpdateProblem;
+    switch (o.problem) {
+    case UpdateProblem::None:
+        break;
+    case UpdateProblem::Download:
+        return Refused("Download Failed", "Error: " + QString::number(o.errorNumber) + " -- " + o.errorText.trimmed());
+    case UpdateProblem::TooLarge:
+        return Refused("Download Failed", "Error: " + QString::number(o.errorNumber) +
+                                              " -- The download is larger than an update can be.");
+    case UpdateProblem::NotSaved:
+        return Refused("Download Failed",
+                       "The update could not be saved as:\r\n\r\n" + QDir::toNativeSeparators(o.path));
+    default:
+        return Refused("Update Not Verified",
+                       Reason(o, m_version) + "\r\n\r\nThe download was deleted and will not be installed.");
     }
-    QDir().mkpath(m_source.saveFolder);
-    const QString path = QDir(m_source.saveFolder).filePath("Tolvane Update.deb");
-    if (!m_grab.SaveAs(path)) {
-        m_grab.ClearBytes();
-        m_services.messages->Show(platform::MakeMessage(
-            "Download Failed", "The update could not be saved as:\r\n\r\n" + QDir::toNativeSeparators(path),
-            platform::MsgIcon::Error));
-        QDialog::reject();
-        return;
-    }
-    m_saved = path;
     hide();
     const QLocale locale = Grouped();
     const auto answer = m_services.messages->Show(platform::MakeMessage(
         "Download Completed",
-        "Downloaded " + locale.toString(bytes) + " bytes (" + locale.toString(rate, 'f', 1) +
+        "Downloaded " + locale.toString(o.bytes) + " bytes (" + locale.toString(o.KilobitsPerSecond(), 'f', 1) +
             " kbps)\r\n\r\nPress OK to install the update...",
         platform::MsgIcon::None, platform::MsgButtons::OkCancel));
     // The system's package installer opens the package; nothing downloaded
     // becomes part of a command line.
     if (answer == platform::MsgAnswer::Ok && m_services.shell)
-        m_services.shell->OpenUrl(QUrl::fromLocalFile(m_saved).toString());
+        m_services.shell->OpenUrl(QUrl::fromLocalFile(o.path).toString());
     QDialog::accept();
 }

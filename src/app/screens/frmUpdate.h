@@ -1,12 +1,11 @@
 #pragma once
-// Offers a newer version, downloads its package with progress, checks the
-// package's signature and hands it to the system's package installer.
-#include "platform/linux/NetGrab.h"
+// Offers a newer version and shows its download: the question with the
+// changes, the progress, and the outcome of the update download (kept and
+// offered to the system's package installer, or why not).
+#include "app/UpdateCheck.h"
+#include "app/UpdateDownload.h"
 
-#include <QByteArray>
 #include <QDialog>
-#include <QList>
-#include <QSslCertificate>
 #include <QString>
 
 class QLabel;
@@ -15,26 +14,16 @@ namespace platform {
 struct Services;
 }
 
-// Where the update comes from and what it must be signed with.
-struct UpdateSource {
-    QString server;                    // base URL, HTTPS
-    QByteArray publicKey;              // raw Ed25519 key, 32 bytes
-    QString saveFolder;                // where the verified package is kept
-    QList<QSslCertificate> extraRoots; // trusted beside the system's (tests)
-};
-
-// The program's own source: the configured server and the built-in key.
-UpdateSource DefaultUpdateSource(const platform::Services& services);
-
 class frmUpdate : public QDialog {
     Q_OBJECT
 public:
-    frmUpdate(const QString& changes, UpdateSource source, const platform::Services& services,
-              QWidget* parent = nullptr);
+    // `offer` is what the update check found.
+    frmUpdate(const update::UpdateCheckResult& offer, update::UpdateSource source,
+              const platform::Services& services, QWidget* parent = nullptr);
 
     const QString Changes;
     // The package as saved once verified; empty until then.
-    QString SavedPackage() const { return m_saved; }
+    QString SavedPackage() const { return m_download.SavedPackage(); }
 
     // The question; shown once when the window is first shown.
     void Ask();
@@ -47,17 +36,14 @@ protected:
 
 private:
     void Progress(qint64 received, qint64 total);
-    void Failed(int number, const QString& description);
-    void Complete(qint64 bytes);
-    // Empty when the package's signature matches, else why it does not.
-    QString SignatureProblem();
+    void Finished(const update::UpdateOutcome& outcome);
+    void Refused(const QString& title, const QString& text);
 
     const platform::Services& m_services;
-    UpdateSource m_source;
-    platform::NetGrab m_grab;
+    const QString m_version;
+    update::UpdateDownload m_download;
     QLabel* m_lblProgress;
     QProgressBar* m_bar;
-    QString m_saved;
     bool m_asked = false;
 };
 

@@ -8,10 +8,12 @@ class QSettings;
 
 namespace platform {
 
-// INI file kept by QSettings; one INI section per settings section.
+// INI file kept by QSettings; one INI section per settings section. The file
+// is readable by its user only (mode 0600, a new folder for it 0700).
 class IniSettingsStore : public SettingsStore {
 public:
-    // The user's store: $XDG_CONFIG_HOME/Tolvane/Tolvane.ini.
+    // The user's store: $XDG_CONFIG_HOME/Tolvane/Tolvane.ini, in a folder of
+    // its own, which is kept 0700 too.
     IniSettingsStore();
     explicit IniSettingsStore(const QString& iniPath);
     ~IniSettingsStore() override;
@@ -27,6 +29,8 @@ public:
     void RemoveSection(const QString& section) override;
 
 private:
+    IniSettingsStore(const QString& iniPath, bool ownFolder);
+
     std::unique_ptr<QSettings> m_settings;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// HTTP through Qt Network, waited for in a local event loop so that the
-// program's windows keep being painted. TLS errors are never ignored.
+// HTTP through Qt Network. TLS errors are never ignored. Send waits in a
+// local event loop so that the program's windows keep being painted.
 #include "platform/HttpClient.h"
 
 #include <QList>
@@ -14,14 +14,14 @@ namespace platform {
 
 class QtHttpClient : public HttpClient {
 public:
-    // Replies are read up to this size; larger ones are refused.
-    static constexpr qint64 kMaxReplyBytes = 1024 * 1024;
+    static constexpr qint64 kMaxReplyBytes = kDefaultMaxReplyBytes;
 
     // `extraRoots` are trusted beside the system's authorities (tests trust
     // their own throw-away certificate so).
     explicit QtHttpClient(QList<QSslCertificate> extraRoots = {});
     ~QtHttpClient() override;
     HttpReply Send(const HttpRequest& request) override;
+    std::unique_ptr<HttpTransfer> Start(const HttpRequest& request) override;
 
 private:
     std::unique_ptr<QNetworkAccessManager> m_network;
