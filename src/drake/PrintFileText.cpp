@@ -61,7 +61,8 @@ QByteArray PrintFileTextReader::Read(const QString& localPath, const QByteArray&
         m_skipped.Add(QStringLiteral("Drake's library cannot be called on this computer."));
         return {};
     }
-    if (auto decrypted = m_access.decrypter->Decrypt(m_libraryFolder, localPath)) return *decrypted;
+    const auto decrypted = m_access.decrypter->Decrypt(m_libraryFolder, localPath);
+    if (decrypted && !decrypted->isEmpty()) return *decrypted;
     const QString problem = m_access.decrypter->LastProblem();
     m_skipped.Add(problem.isEmpty() ? "Drake's library in " + m_drakeLibraryFolder + " returned no text."
                                     : problem);

@@ -297,10 +297,13 @@ protected:
         {
             // Its question comes once the window shows; the picture is of the window.
             t.messages.Answer(platform::MsgAnswer::No);
-            UpdateSource source{"https://updates.tolvane.example", {}, t.dir(), {}};
-            frmUpdate screen("Version 2024.2.0\r\n\r\n- Envelope sizes for every printer of the office.\r\n"
-                             "- USPS Addresses 3.0.",
-                             source, t.services);
+            update::UpdateSource source{"https://updates.tolvane.example", {}, t.dir()};
+            const update::UpdateCheckResult offer{
+                true,
+                "Version 2024.2.0\r\n\r\n- Envelope sizes for every printer of the office.\r\n"
+                "- USPS Addresses 3.0.",
+                "2024.2.0.1"};
+            frmUpdate screen(offer, source, t.services);
             visit(screen, "frmUpdate");
         }
     }
