@@ -132,7 +132,9 @@ TEST(UpdateCheck, OnlyHttps) {
         QDate last(2000, 1, 1);
         EXPECT_FALSE(update::CheckForUpdate(t.services, false, last).available) << c.server;
         ASSERT_EQ(http.sent.size(), c.sent ? 1u : 0u) << c.server;
-        if (c.sent) EXPECT_EQ(http.sent[0].url, QUrl("https://updates.example.com/TolvaneVersion.ini"));
+        if (c.sent) {
+            EXPECT_EQ(http.sent[0].url, QUrl("https://updates.example.com/TolvaneVersion.ini"));
+        }
     }
 }
 

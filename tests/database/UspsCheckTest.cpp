@@ -340,11 +340,14 @@ TEST_F(UspsCheckTest, NothingGoesOutOverPlainHttp) {
         t.messages.Answer(c.sent ? MsgAnswer::Cancel : MsgAnswer::No);
         EXPECT_EQ(checker->Check(kAddress, {}), kAddress) << c.what;
         EXPECT_EQ(recording.sent.size(), c.sent ? 1u : 0u) << c.what;
-        if (c.sent && !recording.sent.empty())
+        if (c.sent && !recording.sent.empty()) {
             EXPECT_EQ(recording.sent[0].url.host(), QUrl(c.url).host()) << c.what;
+        }
         ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
         EXPECT_EQ(t.messages.shown()[0].title, c.sent ? TryAgainMessage().title : kUspsSetupTitle) << c.what;
-        if (!c.sent) EXPECT_TRUE(t.messages.shown()[0].text.contains("must begin with https://")) << c.what;
+        if (!c.sent) {
+            EXPECT_TRUE(t.messages.shown()[0].text.contains("must begin with https://")) << c.what;
+        }
     }
     t.services.http = &http;
 }

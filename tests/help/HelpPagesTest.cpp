@@ -146,7 +146,9 @@ TEST_F(Office, F1OnEveryScreenShowsItsPage) {
         screen.hide();
     });
     for (const help::ScreenTopic& screen : help::kScreenTopics)
-        if (QString(screen.screen) != "frmUSPS") EXPECT_TRUE(pressed.count(screen.screen)) << screen.screen;
+        if (QString(screen.screen) != "frmUSPS") {
+            EXPECT_TRUE(pressed.count(screen.screen)) << screen.screen;
+        }
 }
 
 // A message box or file dialog shows the page of the screen it came from.
