@@ -4,7 +4,7 @@
 
 using imb::TrackingCode;
 
-// The examples the Intelligent Mail barcode's own specification publishes,
+// The examples the Postal Service publishes with the barcode's definition,
 // typed from it: independent of the library that encodes them.
 TEST(ImbCode, PublishedExamples) {
     const QString tracking = "01234567094987654321";
