@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,5 +67,14 @@ void DrawDefinitionSample(QPainter& painter, const DefinitionSample& s, double p
                "| | | | | | | | | | | | | | | | |"},
               {s.horzAdj + s.mailAt.x, s.vertAdj + s.mailAt.y}, 14, ppi, fontDpi);
     if (withRuler) DrawRuler(painter, s, ppi, fontDpi);
+    if (!s.unprintable.isNull()) {
+        // A pen of one screen pixel at any resolution: a cosmetic pen draws
+        // solid in a PDF.
+        painter.setPen(QPen(Qt::darkGray, std::max(1.0, ppi / 96), Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        const QMarginsF& m = s.unprintable;
+        painter.drawRect(QRectF(QPointF(m.left() * ppi, m.top() * ppi),
+                                QPointF((s.paper.width() - m.right()) * ppi, (s.paper.height() - m.bottom()) * ppi)));
+    }
     painter.restore();
 }

@@ -1,5 +1,7 @@
 #include "definitions/QueueMedia.h"
 
+#include "platform/Twips.h"
+
 QString MediaListEntry(int number, const QString& name, int maxLength) {
     QString cleaned = name.left(maxLength);
     cleaned.remove(QChar(0));
@@ -34,4 +36,11 @@ QString QueueMedia::SizeEntry(int number) const {
 QString QueueMedia::SourceEntry(int number) const {
     const platform::PaperSource* source = Source(number);
     return MediaListEntry(number, source ? source->name : QString(), kSourceNameLength);
+}
+
+QMarginsF PrintableMargins(const platform::PaperSize& paper, bool landscape) {
+    const QMargins& m = paper.margins;
+    const auto in = [](int edge) { return twips::ToInches(edge); };
+    if (landscape) return {in(m.bottom()), in(m.left()), in(m.top()), in(m.right())};
+    return {in(m.left()), in(m.top()), in(m.right()), in(m.bottom())};
 }

@@ -3,6 +3,7 @@
 // number, shown to the user as "[020] Envelope #10".
 #include "definitions/PaperNumbers.h"
 
+#include <QMarginsF>
 #include <QString>
 
 #include <vector>
@@ -31,3 +32,8 @@ struct QueueMedia {
     QString SizeEntry(int number) const;
     QString SourceEntry(int number) const;
 };
+
+// The edges of a paper the printer cannot print on, in inches, as the page
+// lies: a landscape page is the portrait paper turned a quarter to the left,
+// so its left edge is the paper's bottom edge.
+QMarginsF PrintableMargins(const platform::PaperSize& paper, bool landscape);

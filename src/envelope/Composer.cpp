@@ -184,8 +184,21 @@ void Composer::Swap() {
     }
     std::swap(m_lists[0], m_lists[1]);
     std::swap(m_text[0], m_text[1]);
-    CompareBarcode();
+    if (m_locked[1]) {
+        CompareBarcode();
+    } else {
+        m_barcode = ZipFromAddress(m_text[1]);
+        m_mismatch = false;
+    }
     Changed();
+}
+
+QString Composer::BarcodeLeftOff() const {
+    if (m_locked[1] || (m_barcodePos != 1 && m_barcodePos != 2)) return {};
+    const QString zip = ZipFromAddress(m_text[1]);
+    // The layout draws a barcode only when it begins with the address's ZIP code.
+    if (zip.isEmpty() || (!m_barcode.isEmpty() && m_barcode.startsWith(zip))) return {};
+    return zip;
 }
 
 void Composer::ClearTexts() {

@@ -49,6 +49,10 @@ public:
     const QString& Barcode() const { return m_barcode; }
     const QString& Tagline() const { return m_tagline; }
     bool BarcodeMismatch() const { return m_mismatch; }
+    // The mailing address's ZIP code when the envelope would print without
+    // its barcode: the barcode box holds another code, or nothing. Empty when
+    // the barcode prints, or none is wanted.
+    QString BarcodeLeftOff() const;
     int SizeEntry() const { return m_sizeEntry; }
     // The selected size as the size list shows it ("COM-10 on HP"), empty for none.
     const QString& SizeLabel() const { return m_sizeLabel; }
@@ -106,7 +110,8 @@ public:
     void ShowEntry(int side, const AddressRecord& entry);
     // The entries picked for a side: one is shown, several are tagged.
     void PickAddresses(int side, std::vector<AddressRecord> chosen);
-    // Swaps the sides; a tagged list moves with its side.
+    // Swaps the sides; a tagged list moves with its side, and the barcode
+    // follows the new mailing address.
     void Swap();
     // Empties both sides, the tagline and the barcode.
     void ClearTexts();

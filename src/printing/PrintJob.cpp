@@ -6,6 +6,7 @@
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrinterNames.h"
 #include "printing/PrinterReport.h"
+#include "printing/PrintableArea.h"
 
 #include <QSaveFile>
 
@@ -116,6 +117,13 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
         options.orientation = Orientation(definition.Orientation);
     else
         report.AddOrientation(definition.Orientation, int(Orientation::Portrait));
+    // The test envelope shows the printable area itself.
+    if (paper && !request.drawPage) {
+        const bool logoDrawn = request.logo && !request.logo->isNull();
+        report.AddOutsidePrintableArea(
+            TooCloseToEdges(definition, request.style.logo, logoDrawn,
+                            PrintableMargins(*paper, options.orientation == Orientation::Landscape)));
+    }
 
     if (!report.IsEmpty() && !request.suppressWarnings && !prompts.PrintAnyway(inUse, report.Text())) {
         result.outcome = PrintOutcome::Cancelled;

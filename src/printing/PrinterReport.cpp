@@ -48,6 +48,13 @@ void PrinterReport::AddOrientation(int wanted, int current) {
     Add(block);
 }
 
+void PrinterReport::AddOutsidePrintableArea(const QStringList& sentences) {
+    if (sentences.isEmpty()) return;
+    QString block = kBullet + "Outside the Printable Area:";
+    for (const QString& sentence : sentences) block += kCrLf + kIndent + sentence;
+    Add(block);
+}
+
 QString PrintAnywayTitle(const QString& printer) { return "Print Envelope to " + printer; }
 
 QString PrintAnywayQuestion(const QString& printer, const QString& report) {

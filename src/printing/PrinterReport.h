@@ -2,6 +2,7 @@
 // What a printer cannot do for an envelope definition, one block per
 // problem, in the words the user is asked about before printing.
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -14,6 +15,8 @@ public:
     void AddPaperSource(const QString& wanted, const std::optional<QString>& current);
     // Orientations are 1 portrait, 2 landscape, 0 not set.
     void AddOrientation(int wanted, int current);
+    // Sentences naming what starts outside the printable area.
+    void AddOutsidePrintableArea(const QStringList& sentences);
 
     bool IsEmpty() const { return m_text.isEmpty(); }
     const QString& Text() const { return m_text; }

@@ -1,5 +1,7 @@
 #include "ui/NumberBox.h"
 
+#include "ui/TextRoom.h"
+
 #include "platform/NumberText.h"
 
 #include <QFocusEvent>
@@ -14,7 +16,11 @@ NumberBox::NumberBox(QLineEdit* box, bool allowNegative)
     : QObject(box), m_box(box), m_allowNegative(allowNegative) {
     box->installEventFilter(this);
     connect(box, &QLineEdit::textChanged, this, &NumberBox::UpdateColour);
+    FitWidth();
 }
+
+// Seven characters ("-10.125") show whole, whatever the layout offers.
+void NumberBox::FitWidth() { m_box->setMinimumWidth(LineEditWidthFor(m_box, QStringLiteral("-00.000"))); }
 
 QString NumberBox::TextOf(double value) {
     if (value == 0) return QStringLiteral("0");
@@ -54,6 +60,8 @@ bool NumberBox::eventFilter(QObject* watched, QEvent* event) {
             QTimer::singleShot(0, m_box, [this] { m_box->selectAll(); });
     } else if (event->type() == QEvent::FocusOut) {
         Normalise();
+    } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        FitWidth();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -31,6 +31,7 @@ protected:
 private:
     NumberBox(QLineEdit* box, bool allowNegative);
     void UpdateColour();
+    void FitWidth();
 
     QLineEdit* m_box;
     bool m_allowNegative;

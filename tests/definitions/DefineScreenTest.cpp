@@ -3,6 +3,7 @@
 #include "definitions/screens/frmDefine.h"
 #include "platform/linux/CupsPrinters.h"
 #include "support/CupsJobs.h"
+#include "support/LayoutChecks.h"
 #include "support/ModalScreen.h"
 #include "support/PdfText.h"
 #include "support/Probe.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QProcess>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -79,6 +82,23 @@ protected:
         box->setText(text);
         Child<QComboBox>("cboPrinters")->setFocus();
     }
+    // A ticked Auto disables its boxes and shows them on the button face.
+    void ExpectAutoBoxesDisabled(const std::string& when) {
+        const std::pair<const char*, std::vector<const char*>> groups[] = {
+            {"chkEnv", {"txtHeight", "txtWidth", "txtHorzAdj", "txtVertAdj"}},
+            {"chkRet", {"txtRetX", "txtRetY"}},
+            {"chkMail", {"txtMailX", "txtMailY"}}};
+        for (const auto& [check, boxes] : groups) {
+            const bool on = Child<QCheckBox>(check)->isChecked();
+            const QColor base = QApplication::palette().color(on ? QPalette::Button : QPalette::Base);
+            for (const char* name : boxes) {
+                auto* box = Child<QLineEdit>(name);
+                EXPECT_EQ(box->isEnabled(), !on) << when << ": " << name;
+                EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base), base) << when << ": " << name;
+                EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Base), base) << when << ": " << name;
+            }
+        }
+    }
     EnvelopeDefinitions Saved() {
         EnvelopeDefinitions list;
         list.LoadDefinitions(t.files.LocalDefinitionsFile());
@@ -103,6 +123,7 @@ TEST_F(DefineScreenTest, AnEmptyFolderOffersTheTwoStandardEnvelopes) {
     auto* list = Child<QListWidget>("lstDefs");
     ASSERT_EQ(list->count(), 2);
     EXPECT_EQ(list->currentItem()->text(), "COM-10");
+    ExpectAutoBoxesDisabled("just created");
     struct Shown {
         QString name, size, source;
         bool landscape;
@@ -134,6 +155,31 @@ TEST_F(DefineScreenTest, AnEmptyFolderOffersTheTwoStandardEnvelopes) {
     EXPECT_EQ(saved.Entry(1).PaperSizeText, "[020] Envelope #10, 4 1/8 X 9 1/2 in.");
     EXPECT_FLOAT_EQ(saved.Entry(1).MailY, 2.062f);
     EXPECT_TRUE(saved.Entry(2).EnvCustom);
+}
+
+// The numbers, the printer choices and every caption show whole at the
+// screen's smallest size (the suite runs again at QT_SCALE_FACTOR=2).
+TEST_F(DefineScreenTest, NothingIsClippedAtTheSmallestSize) {
+    EnvelopeDefinition d = TestDefinition("Window", "[Windows Default Printer]");
+    d.EnvHeight = 4.125f;
+    d.HorzAdj = 0.062f;
+    d.VertAdj = -0.05f;
+    d.EnvCustom = d.RetCustom = d.MailCustom = true;
+    Save({d, TestDefinition("Asked", "[Ask Each Time]")});
+    Open("Window on [Windows Default Printer]");
+    screen->resize(screen->minimumSize());
+    QApplication::processEvents();
+    EXPECT_EQ(Text("txtHeight"), "4.125");
+    EXPECT_EQ(Text("txtHorzAdj"), "0.062");
+    EXPECT_EQ(Text("txtVertAdj"), "-0.05");
+    ExpectNothingClipped(screen.get(), "smallest, Window");
+    // Seven characters, the most a number box takes.
+    Child<QLineEdit>("txtHorzAdj")->setText("-10.125");
+    ExpectNothingClipped(screen.get(), "smallest, seven characters");
+    Select("Asked");
+    QApplication::processEvents();
+    ExpectNothingClipped(screen.get(), "smallest, Asked");
+    EXPECT_EQ(Child<QComboBox>("cboPrinters")->currentText(), "[Ask Each Time]");
 }
 
 TEST_F(DefineScreenTest, ASecondEditorIsTurnedAway) {
@@ -553,6 +599,51 @@ TEST_F(DefineOnQueuesTest, TheTestEnvelopeCarriesARulerFromThePapersEdge) {
         }
     cupsFreeJobs(count, jobs);
     EXPECT_EQ(title, "Tolvane Test Envelope");
+}
+
+// The test envelope on "Sheets" shows, as a thin dashed line, where the
+// printable area of its #10 paper ends: half an inch from the short edges.
+TEST_F(DefineOnQueuesTest, TheTestEnvelopeShowsThePrintableArea) {
+    EnvelopeDefinition d = TestDefinition("COM-10", "Sheets");
+    d.PaperSize = 20;
+    d.Orientation = 2;
+    d.EnvCustom = d.RetCustom = d.MailCustom = true;
+    Save({d});
+    const QString output = qEnvironmentVariable("TOLVANE_TEST_CUPS_OUT") + "/sheets.pdf";
+    QFile::remove(output);
+    Open();
+    Child<QPushButton>("cmdTest")->click();
+    EXPECT_TRUE(t.messages.shown().empty());
+    QDeadlineTimer deadline(20000);
+    while (ReadPdf(output).empty() && !deadline.hasExpired()) QThread::msleep(50);
+    ASSERT_EQ(ReadPdf(output).size(), 1u);
+    QTemporaryDir dir;
+    QProcess render;
+    render.start("pdftoppm", {"-r", "100", "-gray", "-singlefile", output, dir.filePath("page")});
+    ASSERT_TRUE(render.waitForFinished(30000));
+    const QImage page(dir.filePath("page.pgm"));
+    ASSERT_EQ(page.width(), 950) << "the landscape #10 page at 100 dpi";
+    ASSERT_NEAR(page.height(), 413, 1);
+    // Dark and light runs down a column below the return address: a dashed
+    // line has many, no line none.
+    const auto changes = [&page](int x) {
+        int most = 0;
+        for (int column = x - 1; column <= x + 1; ++column) {
+            int count = 0;
+            bool dark = false;
+            for (int y = 120; y < 370; ++y) {
+                const bool now = qGray(page.pixel(column, y)) < 200;
+                count += now != dark;
+                dark = now;
+            }
+            most = std::max(most, count);
+        }
+        return most;
+    };
+    EXPECT_GT(changes(50), 20) << "the dashed line half an inch from the left edge";
+    EXPECT_GT(changes(899), 20) << "and from the right edge";
+    EXPECT_EQ(changes(44), 0);
+    EXPECT_EQ(changes(56), 0);
 }
 
 } // namespace

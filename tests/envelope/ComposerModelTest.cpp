@@ -58,7 +58,8 @@ TEST(Composer, SwapMovesTaggedListsWithTheirSide) {
         EXPECT_EQ(c.AddressText(1), before.ReturnText);
         EXPECT_EQ(c.TaggedList(0).size(), before.MailList.size());
         EXPECT_EQ(c.TaggedList(1).size(), before.ReturnList.size());
-        EXPECT_EQ(c.BarcodeMismatch(), !k.retTagged) << "an untagged mailing side compares its ZIP";
+        EXPECT_FALSE(c.BarcodeMismatch());
+        EXPECT_EQ(c.Barcode(), k.retTagged ? "" : "11111") << "the barcode follows the new mailing address";
     }
 }
 

@@ -1,6 +1,8 @@
 #include "MainWindowFixture.h"
+#include "support/LayoutChecks.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -12,34 +14,14 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Every visible caption of the window has the room it needs, inside the window.
-void ExpectNothingClipped(QWidget* window, const std::string& when) {
-    const QRect inside = window->rect();
-    for (QWidget* c : window->findChildren<QWidget*>()) {
-        if (!c->isVisible() || c->window() != window) continue;
-        const bool captioned = qobject_cast<QPushButton*>(c) || qobject_cast<QLabel*>(c) ||
-                               qobject_cast<QCheckBox*>(c) || qobject_cast<QLineEdit*>(c);
-        if (!captioned) continue;
-        const std::string name = when + ": " + c->objectName().toStdString() + " '" +
-                                 c->property("text").toString().toStdString() + "'";
-        QSize need = qobject_cast<QPushButton*>(c) ? c->sizeHint() : c->minimumSizeHint();
-        if (c->maximumWidth() == c->minimumWidth()) // a narrow button of fixed width: its glyph must fit
-            need.setWidth(c->fontMetrics().horizontalAdvance(c->property("text").toString()));
-        EXPECT_GE(c->width(), need.width()) << name;
-        EXPECT_GE(c->height(), need.height()) << name;
-        const QRect at(c->mapTo(window, QPoint(0, 0)), c->size());
-        EXPECT_TRUE(inside.contains(at)) << name << " lies outside the window";
-    }
-}
-
-} // namespace
-
 TEST_F(MainWindowTest, CaptionsFitAtTheFirstStartAndTheSmallestSize) {
+    SaveDefinitions({TestDefinition("COM-10", "HP"), TestDefinition("Env feeder", "Tolvane-Laser")});
     for (bool defined : {true, false}) {
         if (!defined) QFile::remove(t.files.definitionsFile());
         auto w = Open();
+        auto* size = Child<QComboBox>(w.get(), "cboSize");
+        if (defined) size->setCurrentIndex(size->findText("Env feeder on Tolvane-Laser"));
+        Child<QLineEdit>(w.get(), "txtTagline")->setText("Thank you for your trust!");
         QApplication::processEvents();
         const std::string kind = defined ? "sizes defined" : "no sizes";
         ExpectNothingClipped(w.get(), kind + ", first start");
@@ -75,5 +57,20 @@ TEST_F(MainWindowTest, AHugeRememberedSizeOpensTheWindowOnTheScreen) {
         EXPECT_LE(w->height(), screen.height()) << stored;
         EXPECT_GE(w->width(), w->minimumWidth()) << stored;
         EXPECT_GE(w->height(), w->minimumHeight()) << stored;
+    }
+}
+
+// The two address frames stand side by side at one height and one top, at
+// any scale (the suite runs again at QT_SCALE_FACTOR=2).
+TEST_F(MainWindowTest, TheAddressFramesLineUp) {
+    auto w = Open();
+    QApplication::processEvents();
+    for (const QSize& size : {w->size(), w->minimumSize()}) {
+        w->resize(size);
+        QApplication::processEvents();
+        auto* from = Child<QGroupBox>(w.get(), "fraAddr1");
+        auto* to = Child<QGroupBox>(w.get(), "fraAddr2");
+        EXPECT_EQ(from->mapTo(w.get(), QPoint(0, 0)).y(), to->mapTo(w.get(), QPoint(0, 0)).y());
+        EXPECT_EQ(from->height(), to->height());
     }
 }

@@ -177,4 +177,18 @@ TEST_F(CupsPrintJobTest, OnlyThisProgramsUnfinishedJobIsCancelled) {
     EXPECT_EQ(WaitForJob(otherId).state, IPP_JSTATE_CANCELED);
 }
 
+// "Sheets" takes #10 envelopes that it cannot print on within half an inch
+// of their short edges, as its PPD's ImageableArea says.
+TEST_F(CupsPrintJobTest, AReturnAddressOutsideTheQueuesPrintableAreaIsReported) {
+    request.definition.Printer = "Sheets";
+    request.definition.PaperSource = 0;
+    prompts.printAnyway = false;
+    EXPECT_EQ(PrintJob(printers, prefs, request, prompts).outcome, PrintOutcome::Cancelled);
+    ASSERT_EQ(prompts.said.size(), 1u);
+    EXPECT_EQ(prompts.said[0], "report Sheets\n"
+                               "\t\u2022  Outside the Printable Area:\r\n"
+                               "\t     The return address starts 0.25 in from the left edge; this printer cannot "
+                               "print closer than 0.50 in.");
+}
+
 } // namespace

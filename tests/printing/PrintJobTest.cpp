@@ -11,6 +11,7 @@
 #include "support/TestDefinitions.h"
 
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gmock/gmock.h>
@@ -147,6 +148,61 @@ TEST_F(PrintJobTest, ReportBlocksForQueuesWithoutListsAndDefinitionsWithoutOrien
                                "\t\u2022  Unsupported Orientation:\r\n"
                                "\t     Portrait\r\n"
                                "\t     Printer driver does not support orientation setting");
+}
+
+// A #10 paper a real office laser cannot print on within half an inch of
+// its short edges (ImageableArea "18 36 279 648"), a quarter inch at the long.
+TEST_F(PrintJobTest, BlocksOutsideThePrintableAreaAreReported) {
+    printers.details["Envelopes"].sizes[0].margins = QMargins(360, 720, 360, 720);
+    struct Case {
+        const char* name;
+        int orientation;
+        double retX, retY, horzAdj;
+        bool logoAtSetPosition;
+        QString block; // empty: no question
+    };
+    const QString head = "report Envelopes\n\t\u2022  Outside the Printable Area:\r\n\t     ";
+    const Case cases[] = {
+        {"landscape: the short edge is on the left", 2, 0.25, 0.25, 0, false,
+         head + "The return address starts 0.25 in from the left edge; this printer cannot print closer than 0.50 in."},
+        {"portrait: the short edge is at the top", 1, 0.25, 0.25, 0, false,
+         head + "The return address starts 0.25 in from the top edge; this printer cannot print closer than 0.50 in."},
+        {"moved in far enough", 2, 0.5, 0.25, 0, false, {}},
+        {"the adjustment moves it out", 2, 0.5, 0.25, -0.125, false,
+         head + "The return address starts 0.38 in from the left edge; this printer cannot print closer than 0.50 in."},
+        {"a logo at its set position", 2, 0.75, 0.5, 0, true,
+         head + "The logo starts 0.10 in from the left edge; this printer cannot print closer than 0.50 in.\r\n"
+                "\t     The logo starts 0.20 in from the top edge; this printer cannot print closer than 0.25 in."},
+    };
+    const QImage picture(20, 10, QImage::Format_RGB32);
+    for (const Case& c : cases) {
+        prompts.said.clear();
+        request.definition.Orientation = c.orientation;
+        request.definition.RetX = float(c.retX);
+        request.definition.RetY = float(c.retY);
+        request.definition.HorzAdj = float(c.horzAdj);
+        request.style.logo = {};
+        request.logo = nullptr;
+        if (c.logoAtSetPosition) {
+            request.style.logo.on = true;
+            request.style.logo.position = 3;
+            request.style.logo.setLeft = 0.1;
+            request.style.logo.setTop = 0.2;
+            request.logo = &picture;
+        }
+        Print();
+        if (c.block.isEmpty()) {
+            EXPECT_TRUE(prompts.said.empty()) << c.name;
+        } else {
+            ASSERT_EQ(prompts.said.size(), 1u) << c.name;
+            EXPECT_EQ(prompts.said[0], c.block) << c.name;
+        }
+    }
+    // A logo that is switched on but has no picture puts nothing there.
+    prompts.said.clear();
+    request.logo = nullptr;
+    Print();
+    EXPECT_TRUE(prompts.said.empty());
 }
 
 TEST_F(PrintJobTest, SourceZeroNeverMakesASourceBlock) {

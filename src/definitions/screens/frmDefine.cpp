@@ -13,6 +13,7 @@
 #include "ui/ComboStepKeys.h"
 #include "ui/DialogButtons.h"
 #include "ui/NumberBox.h"
+#include "ui/TextRoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -100,10 +101,7 @@ QComboBox* List(QWidget* parent, const char* name, const QString& tip) {
 
 void Fill(QComboBox* box, const std::vector<MediaEntry>& entries) {
     for (const MediaEntry& e : entries) box->addItem(e.text, e.number);
-    // The drop-down part is as wide as its longest entry.
-    int widest = 0;
-    for (const MediaEntry& e : entries) widest = std::max(widest, box->fontMetrics().horizontalAdvance(e.text));
-    box->view()->setMinimumWidth(widest + 40);
+    FitComboToEntries(box);
 }
 
 void SetBackground(QWidget* w, bool face) {
@@ -214,6 +212,7 @@ void frmDefine::BuildControls() {
     printerGrid->addWidget(optPortrait, 3, 1);
     printerGrid->addWidget(optLandscape, 3, 2);
     printerGrid->addWidget(picOrientation, 3, 3);
+    printerGrid->setColumnStretch(1, 1);
 
     auto group = [this](const QString& title, QCheckBox*& autoBox, const char* autoName,
                         std::vector<std::pair<QString, QLineEdit*>> boxes, bool allowNegative) {
@@ -386,6 +385,7 @@ void frmDefine::FillPrinters() {
     cboPrinters->addItem(kDefaultPrinterChoice);
     cboPrinters->addItem(kAskPrinterChoice);
     cboPrinters->addItems(names);
+    FitComboToEntries(cboPrinters);
     cboPrinters->setCurrentIndex(-1);
 }
 
@@ -648,6 +648,16 @@ QSizeF frmDefine::PaperInches() {
     return QSizeF(twips) / twips::kPerInch;
 }
 
+QMarginsF frmDefine::PaperMargins() {
+    if (!RealPrinterChosen()) return {};
+    const platform::PrintQueueDetails& details = QueueDetails(ChosenQueue());
+    const QueueMedia media(details);
+    const int number = SelectedNumber(cboSize);
+    const platform::PaperSize* paper = media.Size(number >= 0 ? number : media.defaultSize);
+    if (!paper) return {};
+    return PrintableMargins(*paper, optLandscape->isChecked() && details.choosesOrientation);
+}
+
 double frmDefine::Number(QLineEdit* box) const { return m_numbers.at(box)->Value(); }
 
 void frmDefine::SetNumber(QLineEdit* box, double value) { m_numbers.at(box)->SetValue(RoundThousandths(value)); }
@@ -732,6 +742,7 @@ DefinitionSample frmDefine::Sample() {
     s.vertAdj = Number(txtVertAdj);
     s.returnAt = {Number(txtRetX), Number(txtRetY)};
     s.mailAt = {Number(txtMailX), Number(txtMailY)};
+    s.unprintable = PaperMargins();
     return s;
 }
 

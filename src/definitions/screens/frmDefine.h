@@ -94,6 +94,9 @@ private:
     const platform::PrintQueueDetails& QueueDetails(const QString& queue);
     // The paper as fed, in inches; 0 x 0 without a printer or paper.
     QSizeF PaperInches();
+    // The unprintable edges of the chosen paper, as the page lies; none for
+    // the fixed printer choices.
+    QMarginsF PaperMargins();
     int SelectedNumber(const QComboBox* box) const;
     bool SelectNumber(QComboBox* box, int number);
     double Number(QLineEdit* box) const;

@@ -24,6 +24,7 @@
 #include "ui/ComboStepKeys.h"
 #include "ui/KeyboardFocusSelect.h"
 #include "ui/TextBoxMenu.h"
+#include "ui/TextRoom.h"
 #include "ui/WidgetTwips.h"
 
 #include "definitions/screens/frmDefine.h"
@@ -196,7 +197,6 @@ void frmMain::BuildControls() {
         right->addStretch();
         grid->addLayout(right, 1, 1);
         grid->setColumnStretch(0, 1);
-        frame->setFixedHeight(frame->sizeHint().height());
         frames->addWidget(frame, 1);
         if (side == 0) {
             cmdSwap =
@@ -214,6 +214,13 @@ void frmMain::BuildControls() {
         txtAddr[side]->installEventFilter(this);
         txtAddr[side]->viewport()->installEventFilter(this);
     }
+    // Both frames keep one fixed height, the taller one's (the logo row makes
+    // "From:" taller): a shorter "To:" would sit lower, centred in the row.
+    QWidget* fraFrom = txtAddr[0]->parentWidget();
+    QWidget* fraTo = txtAddr[1]->parentWidget();
+    const int frameHeight = std::max(fraFrom->sizeHint().height(), fraTo->sizeHint().height());
+    fraFrom->setFixedHeight(frameHeight);
+    fraTo->setFixedHeight(frameHeight);
 
     picPreview = new EnvelopePreview(central);
     connect(picPreview, &EnvelopePreview::StampDoubleClicked, this, &frmMain::Erase);
@@ -261,6 +268,8 @@ void frmMain::BuildControls() {
     txtTagline = new QLineEdit(central);
     txtTagline->setObjectName("txtTagline");
     txtTagline->setMaxLength(50);
+    // A usual tagline shows whole.
+    txtTagline->setMinimumWidth(LineEditWidthFor(txtTagline, "Thank You For Your Business"));
     txtTagline->setToolTip("Printed below return address");
     lblTagline->setBuddy(txtTagline);
     connect(txtTagline, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -718,10 +727,7 @@ void frmMain::FillSizeList(const QString& preferredLabel) {
     cmdPrint->setEnabled(any);
     mnuPrint->setEnabled(any);
     mnuPrintPdf->setEnabled(any);
-    int widest = 0;
-    for (const auto& item : m_sizeItems)
-        widest = std::max(widest, cboSize->fontMetrics().horizontalAdvance(item.label));
-    cboSize->view()->setMinimumWidth(widest + 30);
+    FitComboToEntries(cboSize);
     SizeSelected();
 }
 
@@ -1054,8 +1060,30 @@ PrintRequest frmMain::CurrentPrintRequest() {
                            m_settings.AskPrinter);
 }
 
+bool frmMain::ConfirmBarcode() {
+    const QString zip = m_composer.BarcodeLeftOff();
+    if (zip.isEmpty()) return true;
+    const QString typed = m_composer.Barcode().trimmed();
+    // An empty box is one the user never reached: it takes the address's
+    // barcode, as it does when the focus enters it.
+    if (typed.isEmpty()) {
+        m_composer.FillBarcodeFromAddress();
+        return true;
+    }
+    const platform::MsgAnswer answer = m_services.messages->Show(
+        {.text = "The barcode " + typed + " does not match the ZIP Code of the mailing address (" + zip +
+                 "), so this envelope would print without a barcode.\r\n\r\n"
+                 "Print it with the barcode of the mailing address (" +
+                 zip + ")?",
+         .title = "Barcode Does Not Match",
+         .buttons = platform::MsgButtons::YesNoCancel,
+         .icon = platform::MsgIcon::Exclamation});
+    if (answer == platform::MsgAnswer::Yes) m_composer.FillBarcodeFromAddress();
+    return answer != platform::MsgAnswer::Cancel;
+}
+
 void frmMain::Print() {
-    if (!cmdPrint->isEnabled()) return;
+    if (!cmdPrint->isEnabled() || !ConfirmBarcode()) return;
     ShowNotice("Printing...");
     const PrintResult result = PrintEnvelopes(m_services, PrinterPrefs(m_files), CurrentPrintRequest(), this);
     m_settings.AskPrinter = result.askPrinter;
@@ -1063,7 +1091,7 @@ void frmMain::Print() {
 }
 
 void frmMain::PrintToPdf() {
-    if (!cmdPrint->isEnabled()) return;
+    if (!cmdPrint->isEnabled() || !ConfirmBarcode()) return;
     PrintEnvelopesToPdf(m_services, CurrentPrintRequest());
 }
 

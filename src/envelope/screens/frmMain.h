@@ -137,6 +137,8 @@ private:
     void ShowComposer();
     void ShowLockState(int side);
     void ShowMismatch();
+    // Asks before an envelope would print without its barcode; false for Cancel.
+    bool ConfirmBarcode();
     void ShowBarcodePos();
     // Before the mailing side takes several addresses: whether a typed
     // tagline overrides the entries' own.
