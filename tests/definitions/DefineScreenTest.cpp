@@ -488,6 +488,23 @@ protected:
         DefineScreenTest::SetUp();
         t.services.printers = &cups;
     }
+    // A landscape #10 definition on the queue prints its test envelope; the
+    // file the queue wrote, once it is there.
+    QString PrintTestEnvelope(const QString& queue, const char* file) {
+        EnvelopeDefinition d = TestDefinition("COM-10", queue);
+        d.PaperSize = 20;
+        d.Orientation = 2;
+        d.EnvCustom = d.RetCustom = d.MailCustom = true;
+        Save({d});
+        const QString output = qEnvironmentVariable("TOLVANE_TEST_CUPS_OUT") + "/" + file;
+        QFile::remove(output);
+        Open();
+        Child<QPushButton>("cmdTest")->click();
+        EXPECT_TRUE(t.messages.shown().empty());
+        QDeadlineTimer deadline(20000);
+        while (ReadPdf(output).empty() && !deadline.hasExpired()) QThread::msleep(50);
+        return output;
+    }
     platform::CupsPrinters cups;
 };
 
@@ -565,18 +582,7 @@ TEST_F(DefineOnQueuesTest, EverySourceListOffersTheDriverDefault) {
 }
 
 TEST_F(DefineOnQueuesTest, TheTestEnvelopeCarriesARulerFromThePapersEdge) {
-    EnvelopeDefinition d = TestDefinition("COM-10", "Envelopes");
-    d.PaperSize = 20;
-    d.Orientation = 2;
-    d.EnvCustom = d.RetCustom = d.MailCustom = true;
-    Save({d});
-    const QString output = qEnvironmentVariable("TOLVANE_TEST_CUPS_OUT") + "/envelopes.pdf";
-    QFile::remove(output);
-    Open();
-    Child<QPushButton>("cmdTest")->click();
-    EXPECT_TRUE(t.messages.shown().empty());
-    QDeadlineTimer deadline(20000);
-    while (ReadPdf(output).empty() && !deadline.hasExpired()) QThread::msleep(50);
+    const QString output = PrintTestEnvelope("Envelopes", "envelopes.pdf");
     const auto pages = ReadPdf(output);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NEAR(pages[0].width / 72, 9.5, 0.01);
@@ -604,18 +610,7 @@ TEST_F(DefineOnQueuesTest, TheTestEnvelopeCarriesARulerFromThePapersEdge) {
 // The test envelope on "Sheets" shows, as a thin dashed line, where the
 // printable area of its #10 paper ends: half an inch from the short edges.
 TEST_F(DefineOnQueuesTest, TheTestEnvelopeShowsThePrintableArea) {
-    EnvelopeDefinition d = TestDefinition("COM-10", "Sheets");
-    d.PaperSize = 20;
-    d.Orientation = 2;
-    d.EnvCustom = d.RetCustom = d.MailCustom = true;
-    Save({d});
-    const QString output = qEnvironmentVariable("TOLVANE_TEST_CUPS_OUT") + "/sheets.pdf";
-    QFile::remove(output);
-    Open();
-    Child<QPushButton>("cmdTest")->click();
-    EXPECT_TRUE(t.messages.shown().empty());
-    QDeadlineTimer deadline(20000);
-    while (ReadPdf(output).empty() && !deadline.hasExpired()) QThread::msleep(50);
+    const QString output = PrintTestEnvelope("Sheets", "sheets.pdf");
     ASSERT_EQ(ReadPdf(output).size(), 1u);
     QTemporaryDir dir;
     QProcess render;
