@@ -66,7 +66,8 @@ EnvelopeStyle Style() {
 
 static void BM_PrintJobToSpool(benchmark::State& state) {
     const EnvelopeDefinition definition = Com10();
-    const std::vector<EnvelopeContent> envelopes = EnvelopePages(Mailing(int(state.range(0))));
+    const EnvelopeJob job = Mailing(int(state.range(0)));
+    const EnvelopePages envelopes(job);
     const EnvelopeStyle style = Style();
     const EnvelopeDocument document{definition, StandardPageSetup(definition), envelopes, 1, style, nullptr};
     ResetPeakRss();
