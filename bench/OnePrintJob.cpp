@@ -1,8 +1,9 @@
 // One print job of N #10 envelopes (return address, mailing address with
-// POSTNET) through "Print to PDF File", alone in its process, so that the
-// process's peak memory is this job's and nothing else's.
+// POSTNET) alone in its process, so that the process's peak memory is this
+// job's and nothing else's: through "Print to PDF File", or handed to the
+// spool as a queue takes it (a sink that keeps only its length).
 //
-//   tolvane_one_print_job ENVELOPES [--default-allocator]
+//   tolvane_one_print_job ENVELOPES [pdf|spool] [--default-allocator]
 //
 // Prints one line: the envelopes, the CPU seconds of the job itself, the
 // process's peak resident memory, and how far it rose during the job. The
@@ -10,6 +11,7 @@
 // Without --default-allocator the allocator is set up as main() does.
 #include "PeakMemory.h"
 #include "platform/linux/AllocatorTuning.h"
+#include "printing/EnvelopeDocument.h"
 #include "printing/PrintJob.h"
 
 #include <QFileInfo>
@@ -55,6 +57,32 @@ PrintRequest Mailing(int count) {
     return request;
 }
 
+// Takes the document and keeps only its length.
+class SpoolSink : public QIODevice {
+public:
+    SpoolSink() { open(WriteOnly | Unbuffered); }
+    qint64 written = 0;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        written += size;
+        return size;
+    }
+};
+
+// The job as PrintJob hands it to a queue; false when it was not written.
+bool Spool(const PrintRequest& request, qint64& bytes) {
+    const EnvelopePages envelopes(request.job);
+    const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes, 1,
+                                    request.style, nullptr};
+    SpoolSink sink;
+    const bool written = WriteEnvelopeDocument(sink, document);
+    bytes = sink.written;
+    return written;
+}
+
 double CpuSeconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -79,9 +107,17 @@ double StatusMegabytes(const char* key) {
 
 int main(int argc, char** argv) {
     const int envelopes = argc > 1 ? atoi(argv[1]) : 0;
-    const bool defaultAllocator = argc > 2 && strcmp(argv[2], "--default-allocator") == 0;
-    if (envelopes <= 0) {
-        fprintf(stderr, "usage: %s ENVELOPES [--default-allocator]\n", argv[0]);
+    bool spool = false, defaultAllocator = false, known = envelopes > 0;
+    for (int i = 2; i < argc; ++i) {
+        if (strcmp(argv[i], "spool") == 0)
+            spool = true;
+        else if (strcmp(argv[i], "--default-allocator") == 0)
+            defaultAllocator = true;
+        else if (strcmp(argv[i], "pdf") != 0)
+            known = false;
+    }
+    if (!known) {
+        fprintf(stderr, "usage: %s ENVELOPES [pdf|spool] [--default-allocator]\n", argv[0]);
         return 2;
     }
     if (!defaultAllocator) platform::KeepLargeBuffersBetweenPages();
@@ -96,14 +132,16 @@ int main(int argc, char** argv) {
     const double rssBefore = StatusMegabytes("VmRSS");
     const double cpuBefore = CpuSeconds();
     QString error;
-    if (!PrintToPdfFile(pdf, request, &error)) {
-        fprintf(stderr, "the PDF file was not written: %s\n", qPrintable(error));
+    qint64 bytes = 0;
+    if (spool ? !Spool(request, bytes) : !PrintToPdfFile(pdf, request, &error)) {
+        fprintf(stderr, "the document was not written: %s\n", qPrintable(error));
         return 1;
     }
+    if (!spool) bytes = QFileInfo(pdf).size();
     const double cpu = CpuSeconds() - cpuBefore;
     const double jobPeak = StatusMegabytes("VmHWM");
     const double peak = std::max(peakBefore, jobPeak);
     printf("envelopes %d  job_cpu_s %.3f  peak_MiB %.1f  job_growth_MiB %.1f  pdf_MiB %.1f\n", envelopes, cpu, peak,
-           jobPeak - rssBefore, double(QFileInfo(pdf).size()) / (1024 * 1024));
+           jobPeak - rssBefore, double(bytes) / (1024 * 1024));
     return 0;
 }
