@@ -1,12 +1,14 @@
 // The address database screen on a 100,000-entry Envelope.dat: opening it to
 // a filled list, refilling the list after a filter change, and exporting
-// every entry to a CSV file.
+// every entry to a CSV file. A list that shows fewer entries than the filter
+// passes (a display limit) fails the benchmark instead of timing less work.
 #include "LargeDatabase.h"
 #include "PeakMemory.h"
 #include "app/DataFiles.h"
 #include "app/MainSettings.h"
 #include "database/Categories.h"
 #include "database/CsvExport.h"
+#include "database/RecordFilter.h"
 #include "database/screens/frmDatabase.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
@@ -17,6 +19,13 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+
+// The list's rows less the blank-lines entry at the top, against the entries
+// it should show: what is wrong, or nothing.
+QString MissingRows(const frmDatabase& screen, int entries) {
+    const int shown = screen.listModel().rowCount() - 1;
+    return shown == entries ? QString() : QString("the list shows %1 of %2 entries").arg(shown).arg(entries);
+}
 
 // The display-limit message is answered at once.
 class AnswerOk : public platform::MessageBoxes {
@@ -45,6 +54,7 @@ struct ScreenWorld {
 
 // From creating the screen to its first activation done: the file loaded and
 // the list filled.
+// With no category typed every live entry shows.
 static void BM_OpenDatabaseScreen(benchmark::State& state) {
     ScreenWorld world;
     int rows = 0;
@@ -56,8 +66,13 @@ static void BM_OpenDatabaseScreen(benchmark::State& state) {
         QCoreApplication::processEvents();
         rows = screen.listModel().rowCount();
         state.PauseTiming();
+        const QString missing = MissingRows(screen, bench::kLiveRecords);
         screen.hide();
         state.ResumeTiming();
+        if (!missing.isEmpty()) {
+            state.SkipWithError(missing.toUtf8().constData());
+            break;
+        }
     }
     state.counters["list_rows"] = rows;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
@@ -74,8 +89,22 @@ static void BM_RefillAfterFilterChange(benchmark::State& state) {
     QCoreApplication::processEvents();
     auto* filter = screen.findChild<QLineEdit*>("txtFilter");
     const char* texts[] = {"A", "BC", "AD"};
+    // What each filter passes, counted by the filter routine itself.
+    int passing[3];
+    for (int t = 0; t < 3; ++t)
+        passing[t] = int(FilterRecords(world.store.LoadedRecords(), {true, texts[t], false, {}}).size());
     int i = 0;
-    for (auto _ : state) filter->setText(texts[i++ % 3]);
+    for (auto _ : state) {
+        const int t = i++ % 3;
+        filter->setText(texts[t]);
+        state.PauseTiming();
+        const QString missing = MissingRows(screen, passing[t]);
+        state.ResumeTiming();
+        if (!missing.isEmpty()) {
+            state.SkipWithError(missing.toUtf8().constData());
+            break;
+        }
+    }
     state.counters["list_rows"] = screen.listModel().rowCount();
 }
 BENCHMARK(BM_RefillAfterFilterChange)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 namespace bench {
 
 constexpr int kRecords = 100000;
+// Every fiftieth record is a deleted one.
+constexpr int kLiveRecords = kRecords - kRecords / 50;
 
 inline QString DatabaseFolder() {
     static QTemporaryDir dir;

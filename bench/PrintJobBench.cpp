@@ -1,16 +1,24 @@
 // One print job of 1,000 and of 10,000 #10 envelopes (return address,
-// mailing address with POSTNET) drawn and handed to the spool: into a sink
+// mailing address with POSTNET; in a process of its own also 50,000) drawn
+// and handed to the spool: into a sink
 // that takes the document as a queue would, and, when CUPS_SERVER names the
-// private cupsd of scripts/test, to its "Envelopes" queue.
-#include "PeakMemory.h"
+// private cupsd of scripts/test, to its "Envelopes" queue until the server
+// has completed it. A job's peak memory is measured in a process of its own
+// (tolvane_one_print_job), once with the allocator set up as main() does and
+// once without, so a job that comes to depend on that setting shows.
 #include "app/DataFiles.h"
 #include "platform/linux/CupsPrinters.h"
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrintJob.h"
 
+#include <QDeadlineTimer>
 #include <QIODevice>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
+#include <cups/cups.h>
 
 namespace {
 
@@ -66,10 +74,10 @@ EnvelopeStyle Style() {
 
 static void BM_PrintJobToSpool(benchmark::State& state) {
     const EnvelopeDefinition definition = Com10();
-    const std::vector<EnvelopeContent> envelopes = EnvelopePages(Mailing(int(state.range(0))));
+    const EnvelopeJob job = Mailing(int(state.range(0)));
+    const EnvelopePages envelopes(job);
     const EnvelopeStyle style = Style();
     const EnvelopeDocument document{definition, StandardPageSetup(definition), envelopes, 1, style, nullptr};
-    ResetPeakRss();
     qint64 bytes = 0;
     for (auto _ : state) {
         SpoolSink sink;
@@ -78,9 +86,72 @@ static void BM_PrintJobToSpool(benchmark::State& state) {
     }
     state.counters["pages"] = double(envelopes.size());
     state.counters["MiB_doc"] = double(bytes) / (1024 * 1024);
-    state.counters["MiB_peak"] = PeakRssSinceResetMegabytes();
 }
 BENCHMARK(BM_PrintJobToSpool)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The job alone in a fresh process; the time is the job's CPU time, the
+// memory the process's peak. Arguments: envelopes, 1 with the allocator
+// setting of main(), 0 without.
+static void BM_PrintJobToSpoolInItsOwnProcess(benchmark::State& state) {
+    QStringList arguments{QString::number(state.range(0)), "spool"};
+    if (state.range(1) == 0) arguments << "--default-allocator";
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess job;
+        job.start(TOLVANE_ONE_PRINT_JOB, arguments);
+        const bool finished = job.waitForFinished(600000) && job.exitCode() == 0;
+        const QString report = QString::fromUtf8(job.readAllStandardOutput());
+        const auto cpu = QRegularExpression("job_cpu_s ([0-9.]+)").match(report);
+        const auto memory = QRegularExpression("peak_MiB ([0-9.]+)").match(report);
+        if (!finished || !cpu.hasMatch() || !memory.hasMatch()) {
+            const QString error = "the job did not finish: " + report + job.readAllStandardError();
+            state.SkipWithError(error.toUtf8().constData());
+            break;
+        }
+        state.SetIterationTime(cpu.captured(1).toDouble());
+        peak = std::max(peak, memory.captured(1).toDouble());
+    }
+    state.counters["MiB_peak"] = peak;
+}
+BENCHMARK(BM_PrintJobToSpoolInItsOwnProcess)
+    ->ArgNames({"envelopes", "allocator_setting"})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({50000, 1})
+    ->Args({10000, 0})
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// The job's state on the server (IPP job-state), 0 when it cannot be read.
+int JobState(int id) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const QByteArray uri = QString("ipp://%1/jobs/%2").arg(qEnvironmentVariable("CUPS_SERVER")).arg(id).toUtf8();
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
+    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+    ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+    const int value = state ? ippGetInteger(state, 0) : 0;
+    ippDelete(response);
+    return value;
+}
+
+// Until the server has finished with the job: its final state, or 0 when it
+// was still going at the deadline.
+int WaitUntilFinished(int id) {
+    QDeadlineTimer deadline(600000);
+    for (;;) {
+        const int state = JobState(id);
+        if (state >= IPP_JSTATE_CANCELED) return state;
+        if (deadline.hasExpired()) return 0;
+        QThread::msleep(5);
+    }
+}
+
+} // namespace
 
 static void BM_PrintJobToCupsQueue(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
@@ -101,10 +172,19 @@ static void BM_PrintJobToCupsQueue(benchmark::State& state) {
     request.definition = Com10();
     request.job = Mailing(int(state.range(0)));
     request.style = Style();
-    ResetPeakRss();
-    for (auto _ : state)
-        if (PrintJob(printers, prefs, request, prompts).outcome != PrintOutcome::Printed)
+    for (auto _ : state) {
+        const PrintResult printed = PrintJob(printers, prefs, request, prompts);
+        if (printed.outcome != PrintOutcome::Printed) {
             state.SkipWithError("the queue did not take the job");
-    state.counters["MiB_peak"] = PeakRssSinceResetMegabytes();
+            break;
+        }
+        const int finalState = WaitUntilFinished(printed.jobId);
+        if (finalState != IPP_JSTATE_COMPLETED) {
+            state.SkipWithError(finalState == 0 ? "the server had not completed the job after 10 minutes"
+                                                : "the server did not complete the job");
+            break;
+        }
+    }
 }
-BENCHMARK(BM_PrintJobToCupsQueue)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Wall time: most of the work after submission is the server's.
+BENCHMARK(BM_PrintJobToCupsQueue)->Arg(1000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // Prints envelopes on a printer or a PDF: one job holds every envelope, each
 // on its own page, laid out by the same routine as the preview.
 #include "envelope/EnvelopeLayout.h"
+#include "envelope/PainterSurface.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -11,10 +12,11 @@
 
 class QPagedPaintDevice;
 
-// Draws one envelope on the page the painter is on.
+// Draws one envelope on the page the painter is on; the pages of one job
+// may share a text cache.
 void RenderEnvelopePage(QPainter& painter, const QPagedPaintDevice& device,
                         const EnvelopeDefinition& definition, const EnvelopeContent& content,
-                        const EnvelopeStyle& style, const QImage* logo);
+                        const EnvelopeStyle& style, const QImage* logo, PageTextCache* cache = nullptr);
 
 // The paper in portrait and the way it is turned.
 struct PageSetup {
@@ -50,6 +52,7 @@ private:
     QPagedPaintDevice& m_device;
     const EnvelopeDefinition& m_definition;
     QPainter m_painter;
+    PageTextCache m_text;
     int m_pages = 0;
     bool m_failed = false;
 };

@@ -4,25 +4,7 @@
 
 namespace {
 
-struct SideEntry {
-    QString address;
-    QString barcode;
-    QString tagline;
-};
-
-// Box texts are taken as typed, never through a record's fixed fields.
-std::vector<SideEntry> SideEntries(const std::vector<AddressRecord>& tagged, const QString& address,
-                                   const QString& barcode, const QString& tagline) {
-    std::vector<SideEntry> entries;
-    if (tagged.empty()) {
-        entries.push_back({address, barcode, tagline});
-        return entries;
-    }
-    entries.reserve(tagged.size());
-    for (const AddressRecord& record : tagged)
-        entries.push_back({record.FullAddress(), record.PostnetBarcode(), record.EnvelopeTagline()});
-    return entries;
-}
+size_t EntryCount(const std::vector<AddressRecord>& tagged) { return tagged.empty() ? 1 : tagged.size(); }
 
 // The PDF writer does not look at what its device answers, so a refused
 // write is noted here and the rest of the document is not sent.
@@ -46,22 +28,29 @@ private:
 
 } // namespace
 
-std::vector<EnvelopeContent> EnvelopePages(const EnvelopeJob& job) {
-    const auto returns = SideEntries(job.ReturnList, job.ReturnText, {}, {});
-    const auto mailings = SideEntries(job.MailList, job.MailText, job.BarcodeText, job.Tagline);
-    const QString typedTagline = job.Tagline.trimmed();
-    std::vector<EnvelopeContent> pages;
-    pages.reserve(returns.size() * mailings.size());
-    for (const SideEntry& from : returns)
-        for (const SideEntry& to : mailings) {
-            EnvelopeContent page;
-            page.returnText = from.address.trimmed();
-            page.mailText = to.address.trimmed();
-            page.barcodeText = to.barcode.trimmed();
-            page.tagline = typedTagline.isEmpty() ? to.tagline.trimmed() : typedTagline;
-            pages.push_back(std::move(page));
-        }
-    return pages;
+EnvelopePages::EnvelopePages(const EnvelopeJob& job)
+    : m_job(job), m_typedTagline(job.Tagline.trimmed()), m_returns(EntryCount(job.ReturnList)),
+      m_mailings(EntryCount(job.MailList)) {}
+
+EnvelopeContent EnvelopePages::operator[](size_t index) const {
+    const size_t from = index / m_mailings, to = index % m_mailings;
+    EnvelopeContent page;
+    // Box texts are taken as typed, never through a record's fixed fields.
+    page.returnText =
+        (m_job.ReturnList.empty() ? m_job.ReturnText : m_job.ReturnList[from].FullAddress()).trimmed();
+    QString ownTagline;
+    if (m_job.MailList.empty()) {
+        page.mailText = m_job.MailText.trimmed();
+        page.barcodeText = m_job.BarcodeText.trimmed();
+        ownTagline = m_job.Tagline;
+    } else {
+        const AddressRecord& record = m_job.MailList[to];
+        page.mailText = record.FullAddress().trimmed();
+        page.barcodeText = record.PostnetBarcode().trimmed();
+        ownTagline = record.EnvelopeTagline();
+    }
+    page.tagline = m_typedTagline.isEmpty() ? ownTagline.trimmed() : m_typedTagline;
+    return page;
 }
 
 bool WriteEnvelopeDocument(QIODevice& out, const EnvelopeDocument& document) {
@@ -69,11 +58,13 @@ bool WriteEnvelopeDocument(QIODevice& out, const EnvelopeDocument& document) {
     QPdfWriter writer(&checked);
     writer.setCreator("Tolvane");
     EnvelopePrintJob job(writer, document.definition, document.page);
-    for (const EnvelopeContent& envelope : document.envelopes)
+    for (size_t index = 0; index < document.envelopes.size(); ++index) {
+        const EnvelopeContent envelope = document.drawPage ? EnvelopeContent{} : document.envelopes[index];
         for (int copy = 0; copy < document.copies; ++copy) {
             const bool drawn = document.drawPage ? job.AddPage(document.drawPage)
                                                  : job.AddEnvelope(envelope, document.style, document.logo);
             if (!drawn || checked.failed()) return false;
         }
+    }
     return job.Finish() && !checked.failed();
 }

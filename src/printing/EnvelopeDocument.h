@@ -6,17 +6,27 @@
 
 #include <QIODevice>
 
-#include <vector>
-
 // The envelopes in print order: each return entry with each mailing entry.
 // A locked side gives its tagged entries, an unlocked one its box; a typed
 // tagline goes on every envelope, otherwise each entry brings its own.
-std::vector<EnvelopeContent> EnvelopePages(const EnvelopeJob& job);
+// An envelope's texts are made when it is asked for, not kept for the job.
+class EnvelopePages {
+public:
+    // The job must outlive the pages.
+    explicit EnvelopePages(const EnvelopeJob& job);
+    size_t size() const { return m_returns * m_mailings; }
+    EnvelopeContent operator[](size_t index) const;
+
+private:
+    const EnvelopeJob& m_job;
+    QString m_typedTagline;
+    size_t m_returns, m_mailings;
+};
 
 struct EnvelopeDocument {
     const EnvelopeDefinition& definition;
     PageSetup page;
-    const std::vector<EnvelopeContent>& envelopes;
+    const EnvelopePages& envelopes;
     int copies = 1; // pages drawn for each envelope
     const EnvelopeStyle& style;
     const QImage* logo = nullptr;

@@ -138,7 +138,7 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
     }
     result.copiesAsked = options.copies;
 
-    const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    const EnvelopePages envelopes(request.job);
     const platform::PaperSize* fed = paper ? paper : media.Size(media.defaultSize);
     const EnvelopeDocument document{definition, QueuePage(fed, definition, options.orientation),
                                     envelopes,  drawn,
@@ -166,7 +166,7 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 }
 
 bool PrintToPdfFile(const QString& path, const PrintRequest& request, QString* error) {
-    const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    const EnvelopePages envelopes(request.job);
     const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes,
                                     std::clamp(request.job.Copies, 1, 99), request.style, request.logo,
                                     request.drawPage};

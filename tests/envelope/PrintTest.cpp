@@ -158,3 +158,54 @@ TEST(PrintEnvelope, ArialPrintsInItsMetricTwinAndIsEmbedded) {
     EXPECT_TRUE(faces.contains("LiberationSans-Italic")) << "the tagline's italic face";
     for (const QString& face : faces) EXPECT_TRUE(face.startsWith("LiberationSans")) << face.toStdString();
 }
+
+// The pages of a job share their fonts and the lines laid out on the page
+// before (the return address, the tagline, a mailing line that repeats):
+// every page must put each word where a document of that envelope alone does.
+TEST(EnvelopePrintJob, LinesRepeatedFromPageToPageLandWhereAFreshPagePutsThem) {
+    QTemporaryDir dir;
+    EnvelopeDefinition d = TestDefinition();
+    d.PaperSize = 20; // Envelope #10
+    d.Orientation = 2;
+    EnvelopeStyle style;
+    style.fonts[0].name = style.fonts[1].name = style.fonts[2].name = "Liberation Sans";
+    style.fonts[2].italic = true;
+    std::vector<EnvelopeContent> envelopes;
+    for (const char* name : {"Alpha Avery", "Bravo Brown", "Charlie Cole", "Bravo Brown"}) {
+        EnvelopeContent content;
+        content.returnText = "Acme Tax Service\r\n1 Main St\r\nAnytown, ST 12345";
+        content.mailText = QString(name) + "\r\nSpringfield, IL 62704-1234";
+        content.barcodeText = "62704-1234";
+        content.tagline = "Thanks, Tom";
+        envelopes.push_back(content);
+    }
+    const QString jobPdf = dir.path() + "/job.pdf";
+    {
+        QPdfWriter writer(jobPdf);
+        EnvelopePrintJob job(writer, d, StandardPageSetup(d));
+        for (const EnvelopeContent& content : envelopes) ASSERT_TRUE(job.AddEnvelope(content, style, nullptr));
+        ASSERT_TRUE(job.Finish());
+    }
+    const auto pages = ReadPdf(jobPdf);
+    ASSERT_EQ(pages.size(), envelopes.size());
+    for (size_t i = 0; i < envelopes.size(); ++i) {
+        const QString alonePdf = dir.path() + QString("/alone%1.pdf").arg(i);
+        {
+            QPdfWriter writer(alonePdf);
+            ASSERT_TRUE(PrintEnvelope(writer, d, envelopes[i], style, nullptr, 1));
+        }
+        const auto alone = ReadPdf(alonePdf);
+        ASSERT_EQ(alone.size(), 1u);
+        ASSERT_EQ(pages[i].words.size(), alone[0].words.size()) << "page " << i;
+        for (size_t w = 0; w < alone[0].words.size(); ++w) {
+            const Word& want = alone[0].words[w];
+            const Word& got = pages[i].words[w];
+            EXPECT_EQ(got.text, want.text) << "page " << i;
+            constexpr double kPoints = 0.001 * 72; // 0.001 inch
+            EXPECT_NEAR(got.xMin, want.xMin, kPoints) << "page " << i << " " << want.text.toStdString();
+            EXPECT_NEAR(got.xMax, want.xMax, kPoints) << "page " << i << " " << want.text.toStdString();
+            EXPECT_NEAR(got.yMin, want.yMin, kPoints) << "page " << i << " " << want.text.toStdString();
+            EXPECT_NEAR(got.yMax, want.yMax, kPoints) << "page " << i << " " << want.text.toStdString();
+        }
+    }
+}

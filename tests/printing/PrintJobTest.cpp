@@ -307,14 +307,18 @@ TEST(EnvelopePages, ReturnTimesMailingInOrderWithTaglines) {
                     AddressRecord::FromFields("D", "Mail 2", "22222", "Own 2", {}),
                     AddressRecord::FromFields("E", "Mail 3", "33333", "", {})};
     std::vector<QString> order;
-    for (const EnvelopeContent& page : EnvelopePages(job))
-        order.push_back(page.returnText + "|" + page.mailText + "|" + page.barcodeText + "|" + page.tagline);
+    const EnvelopePages pages(job);
+    for (size_t i = 0; i < pages.size(); ++i)
+        order.push_back(pages[i].returnText + "|" + pages[i].mailText + "|" + pages[i].barcodeText + "|" +
+                        pages[i].tagline);
     EXPECT_EQ(order, (std::vector<QString>{"Return 1|Mail 1|11111|Own 1", "Return 1|Mail 2|22222|Own 2",
                                            "Return 1|Mail 3|33333|", "Return 2|Mail 1|11111|Own 1",
                                            "Return 2|Mail 2|22222|Own 2", "Return 2|Mail 3|33333|"}));
 
     job.Tagline = " Happy Holidays ";
-    for (const EnvelopeContent& page : EnvelopePages(job)) EXPECT_EQ(page.tagline, "Happy Holidays");
+    const EnvelopePages typed(job);
+    ASSERT_EQ(typed.size(), 6u);
+    for (size_t i = 0; i < typed.size(); ++i) EXPECT_EQ(typed[i].tagline, "Happy Holidays");
 }
 
 TEST(EnvelopePages, UnlockedSidesTakeTheBoxesAsTyped) {
@@ -323,7 +327,7 @@ TEST(EnvelopePages, UnlockedSidesTakeTheBoxesAsTyped) {
     job.MailText = "Zo\u00eb \u2603 Smith\r\nParis";
     job.BarcodeText = "62704";
     job.Tagline = "Thanks";
-    const auto pages = EnvelopePages(job);
+    const EnvelopePages pages(job);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0].returnText, "Acme");
     EXPECT_EQ(pages[0].mailText, "Zo\u00eb \u2603 Smith\r\nParis") << "no letter is lost to a record's code page";

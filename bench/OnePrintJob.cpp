@@ -1,0 +1,147 @@
+// One print job of N #10 envelopes (return address, mailing address with
+// POSTNET) alone in its process, so that the process's peak memory is this
+// job's and nothing else's: through "Print to PDF File", or handed to the
+// spool as a queue takes it (a sink that keeps only its length).
+//
+//   tolvane_one_print_job ENVELOPES [pdf|spool] [--default-allocator]
+//
+// Prints one line: the envelopes, the CPU seconds of the job itself, the
+// process's peak resident memory, and how far it rose during the job. The
+// selection of addresses is made before the job, as the composer holds it.
+// Without --default-allocator the allocator is set up as main() does.
+#include "PeakMemory.h"
+#include "platform/linux/AllocatorTuning.h"
+#include "printing/EnvelopeDocument.h"
+#include "printing/PrintJob.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+EnvelopeDefinition Com10() {
+    EnvelopeDefinition d;
+    d.Name = "COM-10";
+    d.Printer = "Envelopes";
+    d.PaperSize = 20;
+    d.PaperSource = 5;
+    d.Orientation = 2;
+    d.EnvWidth = 9.5f;
+    d.EnvHeight = 4.125f;
+    d.RetX = d.RetY = 0.25f;
+    d.MailX = 4;
+    d.MailY = 2;
+    return d;
+}
+
+PrintRequest Mailing(int count) {
+    PrintRequest request;
+    request.definition = Com10();
+    request.style.fonts[0].name = request.style.fonts[1].name = request.style.fonts[2].name = "Liberation Sans";
+    request.job.ReturnText = "Acme Tax Service\r\n1 Main St\r\nAnytown, ST 12345";
+    request.job.MailList.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const QString zip =
+            QString("%1-%2").arg(60000 + i % 9999, 5, 10, QChar('0')).arg(i % 10000, 4, 10, QChar('0'));
+        request.job.MailList.push_back(AddressRecord::FromFields(
+            {}, QString("Client %1\r\n%2 Oak Ave\r\nSpringfield, IL %3").arg(i).arg(100 + i).arg(zip), zip, {},
+            {}));
+    }
+    return request;
+}
+
+// Takes the document and keeps only its length.
+class SpoolSink : public QIODevice {
+public:
+    SpoolSink() { open(WriteOnly | Unbuffered); }
+    qint64 written = 0;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 size) override {
+        written += size;
+        return size;
+    }
+};
+
+// The job as PrintJob hands it to a queue; false when it was not written.
+bool Spool(const PrintRequest& request, qint64& bytes) {
+    const EnvelopePages envelopes(request.job);
+    const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes, 1,
+                                    request.style, nullptr};
+    SpoolSink sink;
+    const bool written = WriteEnvelopeDocument(sink, document);
+    bytes = sink.written;
+    return written;
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// VmRSS or VmHWM of this process, in MiB.
+double StatusMegabytes(const char* key) {
+    double kilobytes = 0;
+    if (FILE* f = fopen("/proc/self/status", "r")) {
+        char line[256];
+        const size_t keyLength = strlen(key);
+        while (fgets(line, sizeof line, f))
+            if (strncmp(line, key, keyLength) == 0 && sscanf(line + keyLength, ": %lf kB", &kilobytes) == 1) break;
+        fclose(f);
+    }
+    return kilobytes / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int envelopes = argc > 1 ? atoi(argv[1]) : 0;
+    bool spool = false, defaultAllocator = false, known = envelopes > 0;
+    for (int i = 2; i < argc; ++i) {
+        if (strcmp(argv[i], "spool") == 0)
+            spool = true;
+        else if (strcmp(argv[i], "--default-allocator") == 0)
+            defaultAllocator = true;
+        else if (strcmp(argv[i], "pdf") != 0)
+            known = false;
+    }
+    if (!known) {
+        fprintf(stderr, "usage: %s ENVELOPES [pdf|spool] [--default-allocator]\n", argv[0]);
+        return 2;
+    }
+    if (!defaultAllocator) platform::KeepLargeBuffersBetweenPages();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString pdf = dir.path() + "/envelopes.pdf";
+
+    const PrintRequest request = Mailing(envelopes);
+    const double peakBefore = StatusMegabytes("VmHWM");
+    ResetPeakRss();
+    const double rssBefore = StatusMegabytes("VmRSS");
+    const double cpuBefore = CpuSeconds();
+    QString error;
+    qint64 bytes = 0;
+    if (spool ? !Spool(request, bytes) : !PrintToPdfFile(pdf, request, &error)) {
+        fprintf(stderr, "the document was not written: %s\n", qPrintable(error));
+        return 1;
+    }
+    if (!spool) bytes = QFileInfo(pdf).size();
+    const double cpu = CpuSeconds() - cpuBefore;
+    const double jobPeak = StatusMegabytes("VmHWM");
+    const double peak = std::max(peakBefore, jobPeak);
+    printf("envelopes %d  job_cpu_s %.3f  peak_MiB %.1f  job_growth_MiB %.1f  pdf_MiB %.1f\n", envelopes, cpu, peak,
+           jobPeak - rssBefore, double(bytes) / (1024 * 1024));
+    return 0;
+}
