@@ -6,6 +6,7 @@
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrinterNames.h"
 #include "printing/PrinterReport.h"
+#include "printing/SerialCounter.h"
 
 #include <QSaveFile>
 
@@ -43,7 +44,29 @@ PrintRequest ComposedRequest(const Composer& composer, const EnvelopeDefinition&
     request.forceCopies = composer.ForceCopies();
     request.suppressWarnings = composer.SuppressWarnings();
     request.askPrinter = askPrinter;
+    request.imb = composer.Imb();
     return request;
+}
+
+QString NumberEnvelopes(const PrintRequest& request, std::vector<EnvelopeContent>& envelopes, int& copies) {
+    if (request.style.barcodeKind != BarcodeKind::IntelligentMail || request.drawPage) return {};
+    const ImbSettings& imb = request.imb;
+    if (const imb::TrackingIssue issue = CheckImbSettings(imb); !issue.text.isEmpty())
+        return "The Intelligent Mail barcode cannot be printed. " + issue.text +
+               " Set it in Options, Intelligent Mail Barcode Settings.";
+    if (!imb.counter) {
+        for (EnvelopeContent& envelope : envelopes) envelope.tracking = imb.code;
+        return {};
+    }
+    std::vector<EnvelopeContent> each;
+    each.reserve(envelopes.size() * size_t(copies));
+    for (const EnvelopeContent& envelope : envelopes) each.insert(each.end(), size_t(copies), envelope);
+    const SerialRange range = TakeSerials(request.serialCounter, qint64(each.size()), LargestSerial(imb.code.mailerId));
+    if (!range.error.isEmpty()) return range.error;
+    for (size_t i = 0; i < each.size(); ++i) each[i].tracking = TrackingCodeWithSerial(imb, range.first + qint64(i));
+    envelopes = std::move(each);
+    copies = 1;
+    return {};
 }
 
 PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& prefs, const PrintRequest& request,
@@ -124,13 +147,19 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 
     const int copies = std::clamp(request.job.Copies, 1, 99);
     int drawn = copies;
-    if (!request.forceCopies && copies > 1 && details.takesCopies) {
+    // Envelopes numbered by the counter differ: the program makes each copy.
+    const bool numbered = request.style.barcodeKind == BarcodeKind::IntelligentMail && request.imb.counter;
+    if (!request.forceCopies && !numbered && copies > 1 && details.takesCopies) {
         options.copies = copies;
         drawn = 1;
     }
     result.copiesAsked = options.copies;
 
-    const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    if (const QString problem = NumberEnvelopes(request, envelopes, drawn); !problem.isEmpty()) {
+        prompts.JobFailed(inUse, problem);
+        return result;
+    }
     const platform::PaperSize* fed = paper ? paper : media.Size(media.defaultSize);
     const EnvelopeDocument document{definition, QueuePage(fed, definition, options.orientation),
                                     envelopes,  drawn,
@@ -158,10 +187,14 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 }
 
 bool PrintToPdfFile(const QString& path, const PrintRequest& request, QString* error) {
-    const std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
+    int copies = std::clamp(request.job.Copies, 1, 99);
+    if (const QString problem = NumberEnvelopes(request, envelopes, copies); !problem.isEmpty()) {
+        if (error) *error = problem;
+        return false;
+    }
     const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes,
-                                    std::clamp(request.job.Copies, 1, 99), request.style, request.logo,
-                                    request.drawPage};
+                                    copies, request.style, request.logo, request.drawPage};
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && WriteEnvelopeDocument(file, document) && file.commit();
     if (!written && error) *error = file.errorString();
