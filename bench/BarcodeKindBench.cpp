@@ -19,7 +19,13 @@ public:
 
 protected:
     qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override { return size; }
+    qint64 writeData(const char*, qint64 size) override {
+        written += size;
+        return size;
+    }
+
+public:
+    qint64 written = 0;
 };
 
 PrintRequest Request(BarcodeKind kind, int count, const QString& counter) {
@@ -57,6 +63,7 @@ static void BM_PrintJobByBarcodeKind(benchmark::State& state) {
     QTemporaryDir dir;
     const PrintRequest request = Request(BarcodeKindOf(int(state.range(0))), int(state.range(1)),
                                          dir.filePath(kSerialCounterName));
+    qint64 bytes = 0;
     for (auto _ : state) {
         std::vector<EnvelopeContent> envelopes = EnvelopePages(request.job);
         int copies = 1;
@@ -65,7 +72,9 @@ static void BM_PrintJobByBarcodeKind(benchmark::State& state) {
                                         request.style, nullptr};
         Sink sink;
         if (!WriteEnvelopeDocument(sink, document)) state.SkipWithError("the document was not written");
+        bytes = sink.written;
     }
+    state.counters["MiB_doc"] = double(bytes) / (1024 * 1024);
     state.SetLabel(state.range(0) == 0 ? "POSTNET" : "Intelligent Mail");
 }
 BENCHMARK(BM_PrintJobByBarcodeKind)->Args({0, 10000})->Args({1, 10000})->Unit(benchmark::kMillisecond);
