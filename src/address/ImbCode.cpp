@@ -16,20 +16,27 @@ bool AllDigits(const QString& text) {
 
 } // namespace
 
-QString TrackingProblem(const TrackingCode& code) {
+int SerialLength(const QString& mailerId) {
+    return mailerId.size() == 6 ? 9 : mailerId.size() == 9 ? 6 : 0;
+}
+
+TrackingIssue FindTrackingIssue(const TrackingCode& code) {
+    using F = TrackingField;
     if (code.barcodeId.size() != 2 || !AllDigits(code.barcodeId))
-        return "The Barcode ID must be two digits.";
-    if (code.barcodeId[1] > '4') return "The second digit of the Barcode ID must be 0 to 4.";
+        return {F::BarcodeId, "The Barcode ID must be two digits."};
+    if (code.barcodeId[1] > '4') return {F::BarcodeId, "The second digit of the Barcode ID must be 0 to 4."};
     if (code.serviceType.size() != 3 || !AllDigits(code.serviceType))
-        return "The Service Type ID must be three digits.";
-    if ((code.mailerId.size() != 6 && code.mailerId.size() != 9) || !AllDigits(code.mailerId))
-        return "The Mailer ID must be six or nine digits.";
-    const qsizetype serial = 15 - code.mailerId.size();
+        return {F::ServiceType, "The Service Type ID must be three digits."};
+    if (SerialLength(code.mailerId) == 0 || !AllDigits(code.mailerId))
+        return {F::MailerId, "The Mailer ID must be six or nine digits."};
+    const qsizetype serial = SerialLength(code.mailerId);
     if (code.serial.size() != serial || !AllDigits(code.serial))
-        return QString("With a %1-digit Mailer ID the serial number must be %2 digits.")
-            .arg(code.mailerId.size() == 6 ? "six" : "nine", serial == 9 ? "nine" : "six");
+        return {F::Serial, QString("With a %1-digit Mailer ID the serial number must be %2 digits.")
+                               .arg(code.mailerId.size() == 6 ? "six" : "nine", serial == 9 ? "nine" : "six")};
     return {};
 }
+
+QString TrackingProblem(const TrackingCode& code) { return FindTrackingIssue(code).text; }
 
 std::optional<QString> RoutingDigits(const QString& barcodeText) {
     QString digits;

@@ -21,10 +21,22 @@ struct TrackingCode {
 
     // The 20 digits in order.
     QString Digits() const { return barcodeId + serviceType + mailerId + serial; }
+    bool operator==(const TrackingCode&) const = default;
 };
 
+enum class TrackingField { None, BarcodeId, ServiceType, MailerId, Serial };
+struct TrackingIssue {
+    TrackingField field = TrackingField::None;
+    QString text; // for the user; empty when the code can be printed
+};
+// The first field that keeps the code from being printed, and why.
+TrackingIssue FindTrackingIssue(const TrackingCode& code);
 // Why the code cannot be printed, for the user; empty when it can.
 QString TrackingProblem(const TrackingCode& code);
+
+// The serial number's length after a Mailer ID: nine after six digits, six
+// after nine; 0 while the Mailer ID is neither.
+int SerialLength(const QString& mailerId);
 
 // The routing code of a barcode text such as "12345-6789": its digits when
 // it holds none, 5, 9 or 11 of them and nothing but digits, blanks and

@@ -25,6 +25,19 @@ QString ZipFromAddress(const QString& address) {
     }
 }
 
+QString BarcodeOfChecked(const VerifiedAddress& checked) {
+    const QString zip = ZipFromAddress(checked.address);
+    const QString& point = checked.deliveryPoint;
+    const bool twoDigits = point.size() == 2 && IsDigit(point[0]) && IsDigit(point[1]);
+    return zip.size() == 10 && twoDigits ? zip + point : zip;
+}
+
+bool BarcodeMatchesZip(const QString& barcode, const QString& zip) {
+    if (barcode == zip) return true;
+    return zip.size() == 10 && barcode.size() == 12 && barcode.startsWith(zip) && IsDigit(barcode[10]) &&
+           IsDigit(barcode[11]);
+}
+
 QString PostnetPattern(const QString& text) {
     const QString t = text.trimmed();
     int sum = 0;

@@ -8,6 +8,21 @@
 // with a hyphen after the fifth; empty when the word holds another count.
 QString ZipFromAddress(const QString& address);
 
+// A checked address and the delivery point USPS gave for it: two digits, or
+// empty when the service gave none.
+struct VerifiedAddress {
+    QString address;
+    QString deliveryPoint = {};
+};
+
+// The barcode of a checked address: its ZIP code, with the delivery point
+// after a ZIP+4 ("12345-678901").
+QString BarcodeOfChecked(const VerifiedAddress& checked);
+
+// True when the barcode is the address's ZIP code, or its ZIP+4 with the two
+// delivery-point digits after it.
+bool BarcodeMatchesZip(const QString& barcode, const QString& zip);
+
 // The bars of the text, frame bars and check digit included: '1' full, '0'
 // half. Empty when the text holds no digit.
 QString PostnetPattern(const QString& text);

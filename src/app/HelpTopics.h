@@ -17,6 +17,7 @@ inline constexpr int kAddressDatabase = 35; // the database screen and its categ
 inline constexpr int kCsvImport = 36;
 inline constexpr int kCsvExport = 37;
 inline constexpr int kUsps = 38;         // Zip+4 and USPS Verification Settings
+inline constexpr int kImb = 39;          // Intelligent Mail Barcode Settings
 inline constexpr int kDrakeReturns = 40; // the calculated returns database
 inline constexpr int kDrakeClients = 41; // the Drake client screen
 inline constexpr int kQuickGrab = 42;
@@ -30,7 +31,7 @@ inline constexpr int kAbout = 310;
 
 inline constexpr std::array kAllTopics{kUserGuide,       kQuickStart,    kFonts,      kLogo,
                                        kPrinting,        kPrinterSetup,  kFavourites, kDefineEnvelopes,
-                                       kAddressDatabase, kCsvImport,     kCsvExport,  kUsps,
+                                       kAddressDatabase, kCsvImport,     kCsvExport,  kUsps,        kImb,
                                        kDrakeReturns,    kDrakeClients,  kQuickGrab,  kDrakeExportList,
                                        kFolderError,     kFileLocations, kBackup,     kUpdate,
                                        kHowDoI,          kAbout};
@@ -61,6 +62,7 @@ inline constexpr ScreenTopic kScreenTopics[] = {
     {"frmExport", kCsvExport},
     {"frmUSPS", kUsps},
     {"frmUSPSSetup", kUsps},
+    {"frmImbSetup", kImb},
     {"frmDrake", kDrakeClients},
     {"frmDrakeCats", kDrakeClients},
     {"frmPickGrab", kQuickGrab},

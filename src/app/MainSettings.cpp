@@ -41,6 +41,7 @@ struct Key {
     Range range = {};
     DefaultRule rule = nullptr; // a default made of other values
     Write write = Write::Always;
+    bool (*accepts)(const QString&) = nullptr; // a text it refuses keeps the default
 };
 
 QString DatabaseFolderDefault(const MainSettings&, const SettingsContext& c) {
@@ -59,7 +60,17 @@ QString ListSourceDefault(const MainSettings& s, const SettingsContext&) {
     return s.DrakeShowPF ? QStringLiteral("0") : QStringLiteral("1");
 }
 
+// The tracking code's fields: digits only, none longer than a Mailer ID and
+// its serial number together.
+bool FewDigits(const QString& text) {
+    if (text.size() > 9) return false;
+    for (QChar c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 constexpr const char* D = "Default";
+constexpr const char* I = "IMb";
 using M = MainSettings;
 
 // Order matters where a default is made of an earlier value.
@@ -72,6 +83,7 @@ const Key kKeys[] = {
     {D, "ForceCopies", Format::Bool, &M::ForceCopies, "False"},
     {D, "NoPtrWarnings", Format::Bool, &M::NoPtrWarnings, "False"},
     {D, "BarCodePos", Format::Int, &M::BarCodePos, "2", OneOf(1, 3)},
+    {D, "BarCodeKind", Format::Int, &M::BarCodeKind, "0", OneOf(0, 2)},
     {D, "EnvSize", Format::Text, &M::EnvSize, ""},
     {D, "AutoClear", Format::Bool, &M::AutoClear, "False"},
     {D, "RetAddr", Format::Lines, &M::RetAddr, ""},
@@ -111,6 +123,12 @@ const Key kKeys[] = {
     {D, "AskPrinter", Format::Text, &M::AskPrinter, ""},
     {"Update", "AutoUpdate", Format::Int, &M::AutoUpdateSetting, "0", OneOf(0, 3)},
     {"Update", "LastUpdateCheck", Format::Date, &M::LastUpdateCheck, "01/01/2000", {}, nullptr, Write::Never},
+    {I, "BarcodeID", Format::Text, &M::ImbBarcodeId, "", {}, nullptr, Write::Always, FewDigits},
+    {I, "ServiceTypeID", Format::Text, &M::ImbServiceType, "", {}, nullptr, Write::Always, FewDigits},
+    {I, "MailerID", Format::Text, &M::ImbMailerId, "", {}, nullptr, Write::Always, FewDigits},
+    {I, "Serial", Format::Text, &M::ImbSerial, "", {}, nullptr, Write::Always, FewDigits},
+    {I, "SerialCounter", Format::Bool, &M::ImbSerialCounter, "False"},
+    {I, "HumanReadable", Format::Bool, &M::ImbHumanReadable, "False"},
 };
 
 // The value as its range allows it; nothing when it keeps the default.
@@ -128,6 +146,7 @@ bool Assign(MainSettings& s, const Key& key, const QString& text) {
         [&](auto member) -> bool {
             using T = std::remove_cvref_t<decltype(s.*member)>;
             if constexpr (std::is_same_v<T, QString>) {
+                if (key.accepts && !key.accepts(text)) return false;
                 s.*member = key.format == Format::Lines ? UnpackLines(text) : text;
             } else if constexpr (std::is_same_v<T, bool>) {
                 s.*member = TextToBool(text);

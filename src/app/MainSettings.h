@@ -21,6 +21,7 @@ struct MainSettings {
     bool ForceCopies = false;
     bool NoPtrWarnings = false;
     int BarCodePos = 2;
+    int BarCodeKind = 0; // 0 POSTNET, 1 Intelligent Mail, 2 none
     QString EnvSize;
     bool AutoClear = false;
     QString RetAddr;
@@ -60,6 +61,14 @@ struct MainSettings {
     QString AskPrinter;
     int AutoUpdateSetting = 0; // section "Update"
     QDate LastUpdateCheck = QDate(2000, 1, 1);
+    // The Intelligent Mail tracking code (section "IMb"); the serial number
+    // is the fixed one, or the counter's in the database folder.
+    QString ImbBarcodeId;
+    QString ImbServiceType;
+    QString ImbMailerId;
+    QString ImbSerial;
+    bool ImbSerialCounter = false;
+    bool ImbHumanReadable = false;
     FontSet Fonts = DefaultFonts();
 
     bool operator==(const MainSettings&) const = default;

@@ -99,7 +99,8 @@ UspsAnswer ParseAddressesReply(const QByteArray& body) {
     const QString a2 = part("streetAddress"), a1 = part("secondaryAddress"), city = part("city"),
                   state = part("state"), zip5 = part("ZIPCode"), zip4 = part("ZIPPlus4");
     if ((a2 + a1 + city + state + zip5 + zip4).isEmpty()) return {{}, kNoAddressData};
-    return {CorrectedLines(a2, a1, city, state, zip5, zip4), {}};
+    const QString point = o->value("additionalInfo").toObject().value("deliveryPoint").toString();
+    return {CorrectedLines(a2, a1, city, state, zip5, zip4), {}, point};
 }
 
 AddressesService::AddressesService(platform::HttpClient& http, int timeoutMs, QString baseUrl, QString key,

@@ -23,6 +23,7 @@ struct UspsAddress {
 struct UspsAnswer {
     QString corrected;
     QString error;
+    QString deliveryPoint = {}; // the two delivery-point digits, when the service gave them
 };
 
 // The address split for a request; nothing for an address that is not at

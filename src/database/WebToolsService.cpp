@@ -57,7 +57,7 @@ UspsAnswer ParseWebToolsReply(const QString& reply) {
                   city = ElementContent(reply, "City"), state = ElementContent(reply, "State"),
                   zip5 = ElementContent(reply, "Zip5"), zip4 = ElementContent(reply, "Zip4");
     if ((a2 + a1 + city + state + zip5 + zip4).isEmpty()) return {{}, kNoAddressData};
-    return {CorrectedLines(a2, a1, city, state, zip5, zip4), {}};
+    return {CorrectedLines(a2, a1, city, state, zip5, zip4), {}, ElementContent(reply, "DeliveryPoint")};
 }
 
 bool IsWebToolsUserId(const QString& userId) {

@@ -14,6 +14,7 @@ EnvelopeJob Composer::Job() const {
     job.Copies = m_copies.Value();
     job.SizeEntry = m_sizeEntry;
     job.BarcodePos = m_barcodePos;
+    job.Kind = m_kind;
     job.LogoOn = m_logo.on;
     job.ForceCaps = m_forceCaps;
     job.ReturnList = m_lists[0];
@@ -30,6 +31,7 @@ EnvelopeContent Composer::Content() const {
     content.returnMultiple = m_locked[0];
     content.mailMultiple = m_locked[1];
     content.barcodeMismatch = m_mismatch;
+    content.tracking = TrackingCodeWithSerial(m_imb, 0);
     return content;
 }
 
@@ -38,6 +40,8 @@ EnvelopeStyle Composer::Style() const {
     style.fonts = m_fonts;
     style.forceCaps = m_forceCaps;
     style.barcodePos = m_barcodePos;
+    style.barcodeKind = m_kind;
+    style.imbHumanReadable = m_imb.humanReadable;
     style.logo = m_logo;
     style.logo.on = m_logo.on && !m_logo.file.isEmpty();
     return style;
@@ -90,6 +94,10 @@ void Composer::SetBarcodePos(int position) {
     Update(m_barcodePos, position >= 1 && position <= 3 ? position : 2);
 }
 
+void Composer::SetKind(BarcodeKind kind) { Update(m_kind, kind); }
+
+void Composer::SetImb(const ImbSettings& imb) { Update(m_imb, imb); }
+
 void Composer::SetLogoOn(bool on) { Update(m_logo.on, on); }
 
 void Composer::SetLogo(LogoSettings logo) {
@@ -132,7 +140,9 @@ bool Composer::StepCopies(int delta) {
     return ChangeCopies(m_copies.Step(delta), before);
 }
 
-void Composer::CompareBarcode() { m_mismatch = !m_locked[1] && ZipFromAddress(m_text[1]) != m_barcode; }
+void Composer::CompareBarcode() {
+    m_mismatch = !m_locked[1] && !BarcodeMatchesZip(m_barcode, ZipFromAddress(m_text[1]));
+}
 
 void Composer::Lock(int side, std::vector<AddressRecord> list) {
     m_locked[size_t(side)] = true;
@@ -194,7 +204,7 @@ void Composer::Swap() {
 }
 
 QString Composer::BarcodeLeftOff() const {
-    if (m_locked[1] || (m_barcodePos != 1 && m_barcodePos != 2)) return {};
+    if (m_locked[1] || m_kind == BarcodeKind::None || (m_barcodePos != 1 && m_barcodePos != 2)) return {};
     const QString zip = ZipFromAddress(m_text[1]);
     // The layout draws a barcode only when it begins with the address's ZIP code.
     if (zip.isEmpty() || (!m_barcode.isEmpty() && m_barcode.startsWith(zip))) return {};
@@ -226,14 +236,18 @@ void Composer::FillBarcodeFromAddress() {
 void Composer::VerifyAddresses(int side, const AddressVerifier& verify) {
     ChangeGroup group(*this);
     if (!m_locked[size_t(side)]) {
-        SetAddressText(side, verify(m_text[size_t(side)], {}));
-        if (side == 1) FillBarcodeFromAddress();
+        const VerifiedAddress checked = verify(m_text[size_t(side)], {});
+        SetAddressText(side, checked.address);
+        if (side == 1) {
+            Update(m_barcode, BarcodeOfChecked(checked));
+            Update(m_mismatch, false);
+        }
         return;
     }
     for (AddressRecord& r : m_lists[size_t(side)]) {
-        const QString checked = verify(r.FullAddress(), r.DisplayName());
-        r.SetField(RecordField::FullAddress, checked);
-        if (side == 1) r.SetField(RecordField::PostnetBarcode, ZipFromAddress(checked));
+        const VerifiedAddress checked = verify(r.FullAddress(), r.DisplayName());
+        r.SetField(RecordField::FullAddress, checked.address);
+        if (side == 1) r.SetField(RecordField::PostnetBarcode, BarcodeOfChecked(checked));
     }
     Changed();
 }
@@ -245,6 +259,8 @@ void Composer::Restore(const MainSettings& s) {
     TypeBarcode(s.PostNet);
     SetTagline(s.EnvTagline);
     SetBarcodePos(s.BarCodePos);
+    SetKind(BarcodeKindOf(s.BarCodeKind));
+    SetImb(ImbSettingsOf(s));
     SetForceCaps(s.ForceCaps);
     SetForceCopies(s.ForceCopies);
     SetSuppressWarnings(s.NoPtrWarnings);
@@ -258,6 +274,8 @@ void Composer::Remember(MainSettings& s) const {
     s.PostNet = m_barcode;
     s.EnvTagline = m_tagline;
     s.BarCodePos = m_barcodePos;
+    s.BarCodeKind = int(m_kind);
+    StoreImbSettings(m_imb, s);
     s.ForceCaps = m_forceCaps;
     s.ForceCopies = m_forceCopies;
     s.NoPtrWarnings = m_suppressWarnings;

@@ -5,9 +5,11 @@
 // fonts and the print options. The main window shows this state and follows
 // changed(); the preview, the print job and favourites read it.
 #include "address/AddressRecord.h"
+#include "address/PostnetCode.h"
 #include "app/FontSpec.h"
 #include "envelope/ComposerText.h"
 #include "envelope/EnvelopeLayout.h"
+#include "envelope/ImbSettings.h"
 
 #include <QObject>
 #include <QString>
@@ -25,6 +27,7 @@ struct EnvelopeJob {
     int Copies = 1;
     int SizeEntry = 0;
     int BarcodePos = 2;
+    BarcodeKind Kind = BarcodeKind::Postnet;
     bool LogoOn = false;
     bool ForceCaps = false;
     std::vector<AddressRecord> ReturnList; // tagged addresses while the side is locked
@@ -32,8 +35,9 @@ struct EnvelopeJob {
     bool BarcodeMismatch = false;
 };
 
-// Checks one address: (address, display name) -> the checked address.
-using AddressVerifier = std::function<QString(const QString& address, const QString& displayName)>;
+// Checks one address: (address, display name) -> the checked address and its
+// delivery point.
+using AddressVerifier = std::function<VerifiedAddress(const QString& address, const QString& displayName)>;
 
 struct MainSettings;
 
@@ -57,6 +61,8 @@ public:
     // The selected size as the size list shows it ("COM-10 on HP"), empty for none.
     const QString& SizeLabel() const { return m_sizeLabel; }
     int BarcodePos() const { return m_barcodePos; }
+    BarcodeKind Kind() const { return m_kind; }
+    const ImbSettings& Imb() const { return m_imb; }
     bool LogoOn() const { return m_logo.on; }
     const LogoSettings& Logo() const { return m_logo; }
     const FontSet& Fonts() const { return m_fonts; }
@@ -68,7 +74,8 @@ public:
     bool SuppressWarnings() const { return m_suppressWarnings; }
 
     EnvelopeJob Job() const;
-    // What the preview draws.
+    // What the preview draws; an Intelligent Mail barcode shows the fixed
+    // serial number, or zeros where the counter gives each envelope its own.
     EnvelopeContent Content() const;
     // What the preview and the printer draw with.
     EnvelopeStyle Style() const;
@@ -84,6 +91,8 @@ public:
     void SetSize(int entry, const QString& label);
     // 1 above, 2 below, 3 none; anything else is below.
     void SetBarcodePos(int position);
+    void SetKind(BarcodeKind kind);
+    void SetImb(const ImbSettings& imb);
     void SetLogoOn(bool on);
     // Kept normalised (NormaliseLogoSettings).
     void SetLogo(LogoSettings logo);
@@ -120,7 +129,8 @@ public:
     // The barcode from the mailing address's ZIP code.
     void FillBarcodeFromAddress();
     // Checks the side's address, or each tagged entry's; the mailing side's
-    // barcodes follow the checked ZIP codes.
+    // barcodes follow the checked ZIP codes, with the delivery point when
+    // USPS gave one.
     void VerifyAddresses(int side, const AddressVerifier& verify);
 
     // The envelope as the settings remember it between runs: restored at
@@ -167,6 +177,8 @@ private:
     int m_sizeEntry = 0;
     QString m_sizeLabel;
     int m_barcodePos = 2;
+    BarcodeKind m_kind = BarcodeKind::Postnet;
+    ImbSettings m_imb;
     LogoSettings m_logo;
     FontSet m_fonts = DefaultFonts();
     bool m_forceCaps = false;

@@ -3,6 +3,7 @@
 // Every seam is filled when the main window is made (by the program, or by a
 // test with stand-ins).
 #include "address/AddressRecord.h"
+#include "address/PostnetCode.h"
 #include "app/FontSpec.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ struct ComposerSeams {
     // Quick Grab: the address of the client open in Drake, or empty.
     std::function<QString()> quickGrab;
     // USPS verification of one address; gives the checked address.
-    std::function<QString(const QString& address, const QString& displayName)> verifyAddress;
+    std::function<VerifiedAddress(const QString& address, const QString& displayName)> verifyAddress;
     // The USPS verification settings screen.
     std::function<void()> uspsSettings;
     std::function<void()> fileLocations;

@@ -5,6 +5,7 @@
 #include "app/MainSettings.h"
 #include "definitions/Envelopes.h"
 #include "envelope/DrawingSurface.h"
+#include "envelope/ImbBars.h"
 #include "envelope/basPostNet.h"
 
 #include <QStringList>
@@ -17,6 +18,9 @@ namespace {
 constexpr double kGap = 0.125;         // between stacked blocks
 constexpr double kBarcodeAbove = 0.25; // barcode top above the mailing position
 constexpr double kPanelMargin = 0.25;  // white panel beyond the mailing block
+constexpr double kImbHeight = 0.15;    // full bars of the Intelligent Mail barcode
+constexpr double kImbTextGap = 0.02;   // between its bars and its line of digits
+constexpr double kImbTextPoints = 8;
 
 // A stored position in inches that the drawing can convert to device units:
 // not a number counts as 0, and none lies beyond the largest envelope.
@@ -32,7 +36,47 @@ void DrawLines(DrawingSurface& surface, const QString& text, bool trimLines) {
         surface.DrawTextLine(trimLines ? address::TrimRight(line) : line);
 }
 
+// The Intelligent Mail barcode and, when asked for, its digits: under the
+// bars, or over them when the barcode stands above the address.
+double DrawIntelligentMail(DrawingSurface& surface, double scale, const EnvelopeContent& content,
+                           const EnvelopeStyle& style, bool measureOnly) {
+    const auto routing = imb::RoutingDigits(content.barcodeText);
+    const QString states = routing ? imb::BarStates(content.tracking.Digits(), *routing) : QString();
+    if (states.isEmpty()) return 0;
+    const QPointF start = surface.current;
+    const double width = DrawImb(states, surface, scale, measureOnly);
+    if (!style.imbHumanReadable || measureOnly) return width;
+    const QPointF after = surface.current;
+    FontSpec font = style.fonts[1];
+    font.size = kImbTextPoints;
+    font.bold = font.italic = font.underline = false;
+    font.color = 0;
+    surface.SetFont(font, scale);
+    const QString line = imb::HumanReadable(content.tracking, *routing);
+    const double k = surface.UnitsPerInch() * scale;
+    const double y = style.barcodePos == 1 ? start.y() - kImbTextGap * k - surface.TextHeight(line)
+                                           : start.y() + (kImbHeight + kImbTextGap) * k;
+    surface.current = QPointF(start.x(), y);
+    surface.DrawTextLine(line);
+    surface.current = after;
+    return width;
+}
+
 } // namespace
+
+BarcodeKind BarcodeKindOf(int number) {
+    return number == 1 ? BarcodeKind::IntelligentMail : number == 2 ? BarcodeKind::None : BarcodeKind::Postnet;
+}
+
+double DrawBarcode(DrawingSurface& surface, double scale, const EnvelopeContent& content,
+                   const EnvelopeStyle& style, bool measureOnly) {
+    switch (style.barcodeKind) {
+    case BarcodeKind::Postnet: return DrawPostnet(content.barcodeText, surface, scale, measureOnly);
+    case BarcodeKind::IntelligentMail: return DrawIntelligentMail(surface, scale, content, style, measureOnly);
+    case BarcodeKind::None: break;
+    }
+    return 0;
+}
 
 LogoSettings LogoSettingsOf(const MainSettings& s) {
     LogoSettings logo;
@@ -169,14 +213,15 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
     const QString zip = ZipFromAddress(content.mailText);
     if (drawLogo) {
         double mailH = surface.TextHeight(mailText), mailW = surface.TextWidth(mailText), shift = 0;
-        const bool barcodeShown = style.barcodePos == 1 || style.barcodePos == 2;
+        const bool barcodeShown =
+            (style.barcodePos == 1 || style.barcodePos == 2) && style.barcodeKind != BarcodeKind::None;
         const bool roomForBarcode =
             preview ? (barcodeShown && !content.barcodeMismatch)
-                    : (barcodeShown && !content.barcodeText.isEmpty() && content.barcodeText == zip);
+                    : (barcodeShown && !content.barcodeText.isEmpty() && BarcodeMatchesZip(content.barcodeText, zip));
         if (roomForBarcode) {
             shift = style.barcodePos == 1 ? -kBarcodeAbove * k : 0;
             surface.current = QPointF(mailX, mailY);
-            mailW = std::max(mailW, DrawPostnet(content.barcodeText, surface, scale, true));
+            mailW = std::max(mailW, DrawBarcode(surface, scale, content, style, true));
             mailH += kBarcodeAbove * k;
         }
         const double margin = kPanelMargin * k;
@@ -194,10 +239,10 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
     if (!content.barcodeText.isEmpty() && content.barcodeText.startsWith(zip)) {
         if (style.barcodePos == 1) {
             surface.current = QPointF(mailX, mailY - kBarcodeAbove * k);
-            DrawPostnet(content.barcodeText, surface, scale, false);
+            DrawBarcode(surface, scale, content, style, false);
         } else if (style.barcodePos == 2) {
             surface.current = QPointF(mailX, mailBottom + gap);
-            DrawPostnet(content.barcodeText, surface, scale, false);
+            DrawBarcode(surface, scale, content, style, false);
         }
     }
 }

@@ -2,6 +2,7 @@
 // Places and draws one envelope - logo, return address, tagline, mailing
 // address and barcode - on a drawing surface. The printer page and the
 // preview use the same routine; they differ only in the inputs below.
+#include "address/ImbCode.h"
 #include "app/FontSpec.h"
 
 #include <QImage>
@@ -52,16 +53,31 @@ struct EnvelopeContent {
     bool returnMultiple = false; // preview: several tagged addresses on that side
     bool mailMultiple = false;
     bool barcodeMismatch = false; // preview: the barcode box is marked as mismatching
+    imb::TrackingCode tracking;   // this envelope's, for an Intelligent Mail barcode
 };
+
+// Which barcode goes with the mailing address (the settings' numbers).
+enum class BarcodeKind { Postnet = 0, IntelligentMail = 1, None = 2 };
+// A number that is no kind is POSTNET.
+BarcodeKind BarcodeKindOf(int number);
 
 struct EnvelopeStyle {
     FontSet fonts = DefaultFonts();
     bool forceCaps = false;
     int barcodePos = 2; // 1 above, 2 below, 3 none
+    BarcodeKind barcodeKind = BarcodeKind::Postnet;
+    bool imbHumanReadable = false; // the digits under an Intelligent Mail barcode
     LogoSettings logo;
 };
 
 enum class EnvelopeTarget { Printer, Preview };
+
+// Draws (or only measures) the chosen kind of barcode for the envelope's
+// barcode text, its top-left corner at the surface's current position; gives
+// its width in the surface's units. An Intelligent Mail barcode whose
+// tracking or routing code cannot be encoded is not drawn.
+double DrawBarcode(DrawingSurface& surface, double scale, const EnvelopeContent& content,
+                   const EnvelopeStyle& style, bool measureOnly);
 
 // Draws the envelope. `scale` is 1 on the printer and the preview scale on
 // the preview; `logo` is the prepared logo picture, or null for none.

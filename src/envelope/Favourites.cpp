@@ -46,6 +46,8 @@ Favourites LoadFavourites(const platform::SettingsStore& s) {
         f.mailAddr = settings::UnpackLines(s.ReadSetting(section, "MailAddr"));
         f.postNet = s.ReadSetting(section, "PostNet");
         f.barCodePos = s.ReadSetting(section, "BarCodePos");
+        // Favourites saved before the kind was chosen keep POSTNET.
+        f.barCodeKind = BarcodeKindOf(ReadInt(s, section, "BarCodeKind", 0, 2));
         f.envTagline = s.ReadSetting(section, "EnvTagLine");
         f.envSize = s.ReadSetting(section, "EnvSize");
         f.copies = s.ReadSetting(section, "Copies");
@@ -88,6 +90,7 @@ void SaveFavourites(platform::SettingsStore& s, const Favourites& all) {
         s.WriteSetting(section, "MailAddr", PackLines(f.mailAddr));
         s.WriteSetting(section, "PostNet", f.postNet);
         s.WriteSetting(section, "BarCodePos", f.barCodePos);
+        s.WriteSetting(section, "BarCodeKind", IntToText(int(f.barCodeKind)));
         s.WriteSetting(section, "EnvTagLine", f.envTagline);
         s.WriteSetting(section, "EnvSize", f.envSize);
         s.WriteSetting(section, "Copies", f.copies);
@@ -121,6 +124,7 @@ Favourite CaptureFavourite(const Composer& c) {
     f.mailAddr = c.AddressText(1);
     f.postNet = c.Barcode();
     f.barCodePos = QString::number(c.BarcodePos());
+    f.barCodeKind = c.Kind();
     f.envTagline = c.Tagline();
     f.envSize = c.SizeLabel();
     f.copies = QString::number(c.Copies().Value());
@@ -143,6 +147,7 @@ std::optional<QString> RecallFavourite(const Favourite& f, Composer& c) {
     // Hand-edited positions and copies outside their range are left alone.
     const int barcode = f.barCodePos.trimmed().toInt();
     if (f.Restores(FavouriteItem::BarcodePosition) && barcode >= 1 && barcode <= 3) c.SetBarcodePos(barcode);
+    if (f.Restores(FavouriteItem::BarcodePosition)) c.SetKind(f.barCodeKind);
     if (f.Restores(FavouriteItem::Tagline)) c.SetTagline(f.envTagline);
     if (f.Restores(FavouriteItem::Logo)) c.SetLogo(f.logo);
     const int copies = int(std::floor(platform::LeadingNumber(f.copies).value_or(0)));

@@ -37,6 +37,7 @@ struct Favourite {
     QString mailAddr;
     QString postNet;
     QString barCodePos; // "1".."3" or empty
+    BarcodeKind barCodeKind = BarcodeKind::Postnet; // restored with the position
     QString envTagline;
     QString envSize; // definition label
     QString copies;

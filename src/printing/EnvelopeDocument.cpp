@@ -50,7 +50,20 @@ EnvelopeContent EnvelopePages::operator[](size_t index) const {
         ownTagline = record.EnvelopeTagline();
     }
     page.tagline = m_typedTagline.isEmpty() ? ownTagline.trimmed() : m_typedTagline;
+    if (m_imb) page.tracking = Tracking(index, 0);
     return page;
+}
+
+void EnvelopePages::SetTracking(const ImbSettings& imb, std::optional<qint64> firstSerial, int copies) {
+    m_imb = imb;
+    m_firstSerial = firstSerial;
+    m_copies = std::max(1, copies);
+}
+
+imb::TrackingCode EnvelopePages::Tracking(size_t index, int copy) const {
+    if (!m_imb) return {};
+    if (!m_firstSerial) return m_imb->code;
+    return TrackingCodeWithSerial(*m_imb, *m_firstSerial + qint64(index) * m_copies + copy);
 }
 
 bool WriteEnvelopeDocument(QIODevice& out, const EnvelopeDocument& document) {
@@ -59,8 +72,10 @@ bool WriteEnvelopeDocument(QIODevice& out, const EnvelopeDocument& document) {
     writer.setCreator("Tolvane");
     EnvelopePrintJob job(writer, document.definition, document.page);
     for (size_t index = 0; index < document.envelopes.size(); ++index) {
-        const EnvelopeContent envelope = document.drawPage ? EnvelopeContent{} : document.envelopes[index];
+        EnvelopeContent envelope = document.drawPage ? EnvelopeContent{} : document.envelopes[index];
         for (int copy = 0; copy < document.copies; ++copy) {
+            if (copy > 0 && !document.drawPage && document.envelopes.NumbersEachCopy())
+                envelope.tracking = document.envelopes.Tracking(index, copy);
             const bool drawn = document.drawPage ? job.AddPage(document.drawPage)
                                                  : job.AddEnvelope(envelope, document.style, document.logo);
             if (!drawn || checked.failed()) return false;

@@ -7,6 +7,7 @@
 #include "printing/PrinterNames.h"
 #include "printing/PrinterReport.h"
 #include "printing/PrintableArea.h"
+#include "printing/SerialCounter.h"
 
 #include <QSaveFile>
 
@@ -44,7 +45,25 @@ PrintRequest ComposedRequest(const Composer& composer, const EnvelopeDefinition&
     request.forceCopies = composer.ForceCopies();
     request.suppressWarnings = composer.SuppressWarnings();
     request.askPrinter = askPrinter;
+    request.imb = composer.Imb();
     return request;
+}
+
+QString NumberEnvelopes(const PrintRequest& request, EnvelopePages& envelopes, int copies) {
+    if (request.style.barcodeKind != BarcodeKind::IntelligentMail || request.drawPage) return {};
+    const ImbSettings& imb = request.imb;
+    if (const imb::TrackingIssue issue = CheckImbSettings(imb); !issue.text.isEmpty())
+        return "The Intelligent Mail barcode cannot be printed. " + issue.text +
+               " Set it in Options, Intelligent Mail Barcode Settings.";
+    if (!imb.counter) {
+        envelopes.SetTracking(imb, std::nullopt, copies);
+        return {};
+    }
+    const qint64 pages = qint64(envelopes.size()) * std::max(1, copies);
+    const SerialRange range = TakeSerials(request.serialCounter, pages, LargestSerial(imb.code.mailerId));
+    if (!range.error.isEmpty()) return range.error;
+    envelopes.SetTracking(imb, range.first, copies);
+    return {};
 }
 
 PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& prefs, const PrintRequest& request,
@@ -132,13 +151,19 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 
     const int copies = std::clamp(request.job.Copies, 1, 99);
     int drawn = copies;
-    if (!request.forceCopies && copies > 1 && details.takesCopies) {
+    // Envelopes numbered by the counter differ: the program makes each copy.
+    const bool numbered = request.style.barcodeKind == BarcodeKind::IntelligentMail && request.imb.counter;
+    if (!request.forceCopies && !numbered && copies > 1 && details.takesCopies) {
         options.copies = copies;
         drawn = 1;
     }
     result.copiesAsked = options.copies;
 
-    const EnvelopePages envelopes(request.job);
+    EnvelopePages envelopes(request.job);
+    if (const QString problem = NumberEnvelopes(request, envelopes, drawn); !problem.isEmpty()) {
+        prompts.JobFailed(inUse, problem);
+        return result;
+    }
     const platform::PaperSize* fed = paper ? paper : media.Size(media.defaultSize);
     const EnvelopeDocument document{definition, QueuePage(fed, definition, options.orientation),
                                     envelopes,  drawn,
@@ -166,10 +191,14 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 }
 
 bool PrintToPdfFile(const QString& path, const PrintRequest& request, QString* error) {
-    const EnvelopePages envelopes(request.job);
+    EnvelopePages envelopes(request.job);
+    const int copies = std::clamp(request.job.Copies, 1, 99);
+    if (const QString problem = NumberEnvelopes(request, envelopes, copies); !problem.isEmpty()) {
+        if (error) *error = problem;
+        return false;
+    }
     const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes,
-                                    std::clamp(request.job.Copies, 1, 99), request.style, request.logo,
-                                    request.drawPage};
+                                    copies, request.style, request.logo, request.drawPage};
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && WriteEnvelopeDocument(file, document) && file.commit();
     if (!written && error) *error = file.errorString();

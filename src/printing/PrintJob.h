@@ -7,6 +7,7 @@
 #include "definitions/Envelopes.h"
 #include "envelope/EnvelopeLayout.h"
 #include "envelope/PrintEnvelope.h"
+#include "printing/EnvelopeDocument.h"
 
 #include <QImage>
 
@@ -27,6 +28,8 @@ struct PrintRequest {
     bool forceCopies = false;      // "Force Program to Make Each Copy"
     bool suppressWarnings = false; // "Suppress Printer Warnings"
     QString askPrinter;            // the printer picked last for "[Ask Each Time]"
+    ImbSettings imb;               // the tracking code of an Intelligent Mail barcode
+    QString serialCounter;         // the shared serial-number counter file
     // Set for a page that is no addressed envelope (the editor's test
     // envelope): draws every page instead.
     EnvelopePrintJob::PageDrawing drawPage;
@@ -36,7 +39,8 @@ struct PrintRequest {
 };
 
 // The composed envelope on the selected definition, with the composer's
-// print options; `logo` is the prepared logo, or null.
+// print options; `logo` is the prepared logo, or null. The serial counter is
+// the caller's to name.
 PrintRequest ComposedRequest(const Composer& composer, const EnvelopeDefinition& definition,
                              const QImage* logo, const QString& askPrinter);
 
@@ -72,6 +76,13 @@ PrintResult PrintJob(const platform::Printers& printers, const PrinterPrefs& pre
 // The same envelopes, as many pages as copies, into a PDF file on the
 // definition's standard paper. False when the file could not be written.
 bool PrintToPdfFile(const QString& path, const PrintRequest& request, QString* error = nullptr);
+
+// Gives each envelope its tracking code when the barcode is an Intelligent
+// Mail barcode; with the counter each of the `copies` pages drawn of an
+// envelope has its own number, and the job's numbers are taken in one step.
+// Gives the problem when the barcode cannot be printed (nothing is printed
+// then), else empty.
+QString NumberEnvelopes(const PrintRequest& request, EnvelopePages& envelopes, int copies);
 
 // The description given when no printer can be listed.
 inline constexpr int kNoPrinterError = 484;

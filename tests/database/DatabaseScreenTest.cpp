@@ -434,11 +434,11 @@ TEST_F(DatabaseScreenTest, DisplayNameSuggestionsComeFromTheFirstAddressLine) {
 
 TEST_F(DatabaseScreenTest, ZipPlusFourPutsTheCheckedAddressAndItsZipOnTheEntry) {
     WriteFile({Entry("Adams", "Bo Adams\r\n1 Main St\r\nAnytown, ST 12345", "*", "12345")});
-    QString asked, askedName;
+    QString asked, askedName, point;
     context.verifyAddress = [&](const QString& address, const QString& name) {
         asked = address;
         askedName = name;
-        return QString("BO ADAMS\r\n1 MAIN ST\r\nANYTOWN ST 12345-6789");
+        return VerifiedAddress{"BO ADAMS\r\n1 MAIN ST\r\nANYTOWN ST 12345-6789", point};
     };
     auto s = Open();
     Click(*s, 1);
@@ -450,6 +450,15 @@ TEST_F(DatabaseScreenTest, ZipPlusFourPutsTheCheckedAddressAndItsZipOnTheEntry) 
     Child<QPushButton>(s.get(), "cmdFinishedEdit")->click();
     EXPECT_EQ(FileRecord(1).FullAddress(), "BO ADAMS\r\n1 MAIN ST\r\nANYTOWN ST 12345-6789");
     EXPECT_EQ(FileRecord(1).PostnetBarcode(), "12345-6789");
+
+    // With a delivery point the entry keeps the full routing code.
+    point = "01";
+    Click(*s, 1);
+    Child<QPushButton>(s.get(), "cmdUSPS")->click();
+    EXPECT_EQ(Box(s.get(), 2)->text(), "12345-678901");
+    EXPECT_FALSE(Box(s.get(), 2)->font().bold()) << "it matches the address";
+    Child<QPushButton>(s.get(), "cmdFinishedEdit")->click();
+    EXPECT_EQ(FileRecord(1).PostnetBarcode(), "12345-678901");
 }
 
 TEST_F(DatabaseScreenTest, ZipPlusFourWithoutVerificationLeavesTheAddress) {

@@ -86,6 +86,28 @@ struct ReplyCase {
     QString result;
 };
 
+// The delivery point both services give goes with the checked address.
+TEST_F(UspsCheckTest, TheDeliveryPointComesWithTheCheckedAddress) {
+    UseWebTools();
+    server.Answer(Xml("<AddressValidateResponse><Address ID=\"0\"><Address2>123 MAIN ST</Address2>"
+                      "<City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5><Zip4>6789</Zip4>"
+                      "<DeliveryPoint>23</DeliveryPoint></Address></AddressValidateResponse>"));
+    const VerifiedAddress xml = checker->Check(kAddress, {});
+    EXPECT_EQ(xml.address, kChecked);
+    EXPECT_EQ(xml.deliveryPoint, "23");
+    EXPECT_EQ(BarcodeOfChecked(xml), "12345-678923");
+
+    UseAddresses3();
+    server.Answer(Token("T1"));
+    server.Answer(Json(R"({"firm":"","address":{"streetAddress":"123 MAIN ST","city":"ANYTOWN","state":"ST",)"
+                       R"("ZIPCode":"12345","ZIPPlus4":"6789"},"additionalInfo":{"deliveryPoint":"01"}})"));
+    const VerifiedAddress json = checker->Check(kAddress, {});
+    EXPECT_EQ(json.address, kChecked);
+    EXPECT_EQ(json.deliveryPoint, "01");
+    server.Answer(kJsonCorrected);
+    EXPECT_EQ(checker->Check(kAddress, {}).deliveryPoint, "") << "none given, none kept";
+}
+
 TEST_F(UspsCheckTest, EachReplyGivesItsAddressOrMessage) {
     const QString head = kAddress + "\r\n==============================\r\n\r\n";
     const QString unable = "Unable to verify address", again = "USPS Web Tool not responding";
@@ -143,7 +165,7 @@ TEST_F(UspsCheckTest, EachReplyGivesItsAddressOrMessage) {
         for (const auto& r : c.replies) server.Answer(r);
         t.messages.clear();
         if (!c.title.isEmpty()) t.messages.Answer(c.title == again ? MsgAnswer::Cancel : MsgAnswer::Ok);
-        EXPECT_EQ(checker->Check(kAddress, {}), c.result);
+        EXPECT_EQ(checker->Check(kAddress, {}).address, c.result);
         if (c.title.isEmpty()) {
             EXPECT_TRUE(t.messages.shown().empty());
         } else {
@@ -160,7 +182,7 @@ TEST_F(UspsCheckTest, WebToolsRequestCarriesTheEscapedXml) {
     UseWebTools();
     server.Answer(kXmlCorrected);
     EXPECT_EQ(checker->Check("Smith & Sons & Co\r\nATTN BILLING\r\n123 Main Street\r\nAnytown,  ST   12345",
-                             "Entry"),
+                             "Entry").address,
               "SMITH & SONS & CO\r\nATTN BILLING\r\n123 MAIN ST\r\nANYTOWN, ST  12345-6789");
     ASSERT_EQ(server.requests().size(), 1u);
     const RecordedRequest& r = server.requests()[0];
@@ -178,8 +200,8 @@ TEST_F(UspsCheckTest, AddressesRequestsATokenOnceAndSendsItAsBearer) {
     server.Answer(Token("T1"));
     server.Answer(kJsonCorrected);
     server.Answer(kJsonCorrected);
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
     ASSERT_EQ(server.requests().size(), 3u) << "the token is kept between checks";
     const RecordedRequest& token = server.requests()[0];
     EXPECT_EQ(token.method, "POST");
@@ -206,8 +228,8 @@ TEST_F(UspsCheckTest, ARefusedTokenIsFetchedAgainOnce) {
     server.Answer(refused); // T1 has expired at the service
     server.Answer(Token("T2"));
     server.Answer(kJsonCorrected);
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
     ASSERT_EQ(server.requests().size(), 5u);
     EXPECT_EQ(server.requests()[3].target, "/oauth2/v3/token");
     EXPECT_EQ(server.requests()[4].Header("Authorization"), "Bearer T2");
@@ -217,7 +239,7 @@ TEST_F(UspsCheckTest, ARefusedTokenIsFetchedAgainOnce) {
     server.Answer(Token("T3"));
     server.Answer(refused);
     t.messages.Answer(MsgAnswer::Ok);
-    EXPECT_EQ(checker->Check(kAddress, {}), kAddress);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress);
     EXPECT_EQ(server.requests().size(), 7u);
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_TRUE(t.messages.shown()[0].text.endsWith("Unauthorized"));
@@ -293,7 +315,7 @@ TEST_F(UspsCheckTest, NoAnswerInTimeAsksAndRetrySendsAgain) {
             if (auto* label = modal->findChild<QLabel*>("lblStatus"))
                 statusWindow = modal->objectName() + ": " + label->text();
     };
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
     EXPECT_EQ(statusWindow, "frmUSPS: Performing USPS Address Lookup") << "shown while the request waits";
     EXPECT_EQ(server.requests().size(), 2u);
     ASSERT_EQ(t.messages.shown().size(), 1u);
@@ -306,7 +328,7 @@ TEST_F(UspsCheckTest, AnUntrustedCertificateIsNoAnswer) {
     UseWebTools();
     server.Answer(kXmlCorrected);
     t.messages.Answer(MsgAnswer::Cancel);
-    EXPECT_EQ(checker->Check(kAddress, {}), kAddress);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress);
     EXPECT_TRUE(server.requests().empty()) << "nothing is sent over a connection that was not verified";
     t.services.http = &http;
     server.Answer(kXmlCorrected); // the reply left unused above
@@ -338,7 +360,7 @@ TEST_F(UspsCheckTest, NothingGoesOutOverPlainHttp) {
         recording.sent.clear();
         t.messages.clear();
         t.messages.Answer(c.sent ? MsgAnswer::Cancel : MsgAnswer::No);
-        EXPECT_EQ(checker->Check(kAddress, {}), kAddress) << c.what;
+        EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress) << c.what;
         EXPECT_EQ(recording.sent.size(), c.sent ? 1u : 0u) << c.what;
         if (c.sent && !recording.sent.empty()) {
             EXPECT_EQ(recording.sent[0].url.host(), QUrl(c.url).host()) << c.what;
@@ -355,7 +377,7 @@ TEST_F(UspsCheckTest, NothingGoesOutOverPlainHttp) {
 TEST_F(UspsCheckTest, AShortAddressIsNotSent) {
     UseWebTools();
     t.messages.Answer(MsgAnswer::Ok);
-    EXPECT_EQ(checker->Check("Acme\r\nAnytown, ST 12345", "Acme Entry"), "Acme\r\nAnytown, ST 12345");
+    EXPECT_EQ(checker->Check("Acme\r\nAnytown, ST 12345", "Acme Entry").address, "Acme\r\nAnytown, ST 12345");
     EXPECT_TRUE(server.requests().empty());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0], NonStandardAddressMessage("Acme Entry", "Acme\r\nAnytown, ST 12345"));
@@ -363,7 +385,7 @@ TEST_F(UspsCheckTest, AShortAddressIsNotSent) {
 
 TEST_F(UspsCheckTest, WithoutCredentialsItExplainsInsteadOfSending) {
     t.messages.Answer(MsgAnswer::No);
-    EXPECT_EQ(checker->Check(kAddress, {}), kAddress);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress);
     EXPECT_TRUE(server.requests().empty());
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "USPS Verification Not Set Up");
@@ -404,7 +426,7 @@ TEST_F(UspsSettingsScreenTest, SecretGoesToTheSecretStoreNotTheSettingsFile) {
     EXPECT_EQ(t.settings->ReadSetting("USPS", "ConsumerKey"), "consumer-key");
     server.Answer(Token("T1"));
     server.Answer(kJsonCorrected);
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
 }
 
 TEST_F(UspsSettingsScreenTest, WithoutASecretStoreTheSecretIsKeptForThisRunOnlyWhenAsked) {
@@ -414,7 +436,7 @@ TEST_F(UspsSettingsScreenTest, WithoutASecretStoreTheSecretIsKeptForThisRunOnlyW
     ASSERT_EQ(t.messages.shown().size(), 1u);
     EXPECT_EQ(t.messages.shown()[0].title, "Secret Store Not Available");
     t.messages.Answer(MsgAnswer::No); // the check explains what is missing
-    EXPECT_EQ(checker->Check(kAddress, {}), kAddress);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress);
     EXPECT_TRUE(t.messages.shown()[1].text.contains("secret store, which is not running"));
 
     t.messages.clear();
@@ -422,7 +444,7 @@ TEST_F(UspsSettingsScreenTest, WithoutASecretStoreTheSecretIsKeptForThisRunOnlyW
     EnterCredentials();
     server.Answer(Token("T1"));
     server.Answer(kJsonCorrected);
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
     EXPECT_TRUE(secrets.values.empty());
 
     // The store runs again and a new secret is saved there: it replaces the
@@ -434,7 +456,7 @@ TEST_F(UspsSettingsScreenTest, WithoutASecretStoreTheSecretIsKeptForThisRunOnlyW
     EXPECT_EQ(checker->secret().Read().value, renewed);
     server.Answer(Token("T2"));
     server.Answer(kJsonCorrected);
-    EXPECT_EQ(checker->Check(kAddress, {}), kChecked);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
     ASSERT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(QJsonDocument::fromJson(server.requests()[2].body).object().value("client_secret").toString(),
               renewed);
@@ -477,7 +499,7 @@ TEST_F(UspsSettingsScreenTest, TheSecretAppearsInNoSettingsLogOrMessage) {
     server.Answer(Json(
         R"({"error":"invalid_client","error_description":"Bad secret )" + kSecret.toUtf8() + R"("})", 401));
     t.messages.Answer(MsgAnswer::Ok);
-    EXPECT_EQ(checker->Check(kAddress, {}), kAddress);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress);
     qInstallMessageHandler(previous);
     g_log = nullptr;
 

@@ -74,6 +74,18 @@ TEST(Composer, BarcodeMismatchFollowsTheRules) {
     c.FillBarcodeFromAddress();
     EXPECT_EQ(c.Barcode(), "62704");
     EXPECT_FALSE(c.BarcodeMismatch());
+    // A ZIP+4 in the address matches the barcode with its delivery point too.
+    const struct {
+        const char* barcode;
+        bool mismatch;
+    } cases[] = {{"62704-1234", false}, {"62704-123401", false}, {"62704-12340", true},
+                 {"62704-1234ab", true}, {"62704", true},         {"62704-123401 ", true}};
+    for (const auto& k : cases) {
+        c.TypeBarcode(k.barcode);
+        c.SetAddressText(1, "Jane Doe\r\nSpringfield, IL 62704-1234");
+        EXPECT_EQ(c.BarcodeMismatch(), k.mismatch) << k.barcode;
+        c.SetAddressText(1, "");
+    }
 }
 
 TEST(Composer, TypingIsCutToTheBoxButTaggedTextIsNot) {
@@ -85,8 +97,10 @@ TEST(Composer, TypingIsCutToTheBoxButTaggedTextIsNot) {
 }
 
 TEST(Composer, VerifyChecksTheBoxOrEachTaggedEntry) {
+    // Entry 2's address gets a delivery point, the others none.
     const AddressVerifier upper = [](const QString& address, const QString&) {
-        return address.toUpper().replace("12342", "12342-0001");
+        const QString checked = address.toUpper().replace("12342", "12342-0001");
+        return VerifiedAddress{checked, checked.contains("2 MAIN ST") ? "07" : ""};
     };
     Composer c;
     c.SetAddressText(1, "Client 2\r\nAnytown, ST 12342");
@@ -98,8 +112,14 @@ TEST(Composer, VerifyChecksTheBoxOrEachTaggedEntry) {
     c.VerifyAddresses(1, upper);
     ASSERT_EQ(c.TaggedList(1).size(), 2u);
     EXPECT_EQ(c.TaggedList(1)[1].FullAddress(), "CLIENT 2\r\n2 MAIN ST\r\nANYTOWN, ST 12342-0001");
-    EXPECT_EQ(c.TaggedList(1)[1].PostnetBarcode(), "12342-0001");
+    EXPECT_EQ(c.TaggedList(1)[1].PostnetBarcode(), "12342-000107") << "with the delivery point";
     EXPECT_EQ(c.AddressText(1), LockedBoxText(2)) << "the box keeps its count";
+
+    c.Unlock(1);
+    c.SetAddressText(1, "Client\r\n2 Main St\r\nAnytown, ST 12342");
+    c.VerifyAddresses(1, upper);
+    EXPECT_EQ(c.Barcode(), "12342-000107");
+    EXPECT_FALSE(c.BarcodeMismatch()) << "the ZIP+4 with its delivery point matches the address";
 }
 
 TEST(Composer, EraseEmptiesEverythingAndResetsCopies) {
@@ -164,7 +184,9 @@ TEST(Composer, SaysOnceForEachEditThatChangedIt) {
         {"erase", [](Composer& c) { c.Erase(); }, 1},
         {"barcode from the address", [](Composer& c) { c.FillBarcodeFromAddress(); }, 0},
         {"verify",
-         [](Composer& c) { c.VerifyAddresses(1, [](const QString& a, const QString&) { return a + "-1"; }); },
+         [](Composer& c) {
+             c.VerifyAddresses(1, [](const QString& a, const QString&) { return VerifiedAddress{a + "-1"}; });
+         },
          1},
     };
     for (const auto& k : cases) {
@@ -238,6 +260,13 @@ TEST(Composer, RestoresAndRemembersItsPartOfTheSettings) {
     s.PostNet = "62704";
     s.EnvTagline = "Thanks";
     s.BarCodePos = 1;
+    s.BarCodeKind = 1;
+    s.ImbBarcodeId = "01";
+    s.ImbServiceType = "234";
+    s.ImbMailerId = "567094";
+    s.ImbSerial = "987654321";
+    s.ImbSerialCounter = true;
+    s.ImbHumanReadable = true;
     s.ForceCaps = true;
     s.ForceCopies = true;
     s.NoPtrWarnings = true;
@@ -261,6 +290,11 @@ TEST(Composer, RestoresAndRemembersItsPartOfTheSettings) {
     EXPECT_EQ(c.AddressText(1), s.MailAddr);
     EXPECT_FALSE(c.BarcodeMismatch());
     EXPECT_EQ(c.BarcodePos(), 1);
+    EXPECT_EQ(c.Kind(), BarcodeKind::IntelligentMail);
+    EXPECT_EQ(c.Style().barcodeKind, BarcodeKind::IntelligentMail);
+    EXPECT_TRUE(c.Style().imbHumanReadable);
+    EXPECT_EQ(c.Imb().code.Digits(), "01234567094987654321");
+    EXPECT_EQ(c.Content().tracking.Digits(), "01234567094000000000") << "the counter's numbers come at printing";
     EXPECT_TRUE(c.ForceCopies());
     EXPECT_TRUE(c.SuppressWarnings());
     EXPECT_TRUE(c.LogoOn());

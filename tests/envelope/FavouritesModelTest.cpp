@@ -20,6 +20,7 @@ void Compose(Composer& c) {
     c.SetAddressText(1, "Jane Doe\r\nSpringfield, IL 62704");
     c.TypeBarcode("62704-1234");
     c.SetBarcodePos(1);
+    c.SetKind(BarcodeKind::IntelligentMail);
     c.SetTagline("Thanks");
     c.SetSize(2, "C5 on [Ask Each Time]");
     c.SetCopies(3);
@@ -50,6 +51,7 @@ TEST(Favourites, WrittenUnderTheirOwnKeysAndReadBack) {
     f.mailAddr = "Jane Doe\r\nSpringfield, IL 62704";
     f.postNet = "62704";
     f.barCodePos = "1";
+    f.barCodeKind = BarcodeKind::None;
     f.envTagline = "Thanks";
     f.envSize = "COM-10 on HP";
     f.copies = "3";
@@ -79,6 +81,7 @@ TEST(Favourites, WrittenUnderTheirOwnKeysAndReadBack) {
         {"RetAddr", "Acme Tax\f1 Main St"},
         {"EnvTagLine", "Thanks"},
         {"BarCodePos", "1"},
+        {"BarCodeKind", "2"},
         {"EnvSize", "COM-10 on HP"},
         {"Copies", "3"},
         {"PrintLogo", "1"},
@@ -115,6 +118,7 @@ TEST(Favourites, GarbageInAHandEditedSectionKeepsTheDefaults) {
         {"FontColr1", "-5"},
         {"FontBold1", "maybe"},
         {"NoSize", ""},
+        {"BarCodeKind", "5"},
     };
     for (const auto& [key, value] : values) store.WriteSetting("Fav1", key, value);
     store.WriteSetting("Fav2", "RetAddr", "no name, not read");
@@ -131,6 +135,7 @@ TEST(Favourites, GarbageInAHandEditedSectionKeepsTheDefaults) {
     EXPECT_EQ(f.fonts[0].color, 0u);
     EXPECT_FALSE(f.fonts[0].bold);
     EXPECT_TRUE(f.Restores(FavouriteItem::Size));
+    EXPECT_EQ(f.barCodeKind, BarcodeKind::Postnet);
     EXPECT_FALSE(all[1].IsUsed());
     EXPECT_EQ(all[1].retAddr, "");
 }
@@ -192,6 +197,7 @@ TEST(Favourites, CapturedAndRecalledWhole) {
     EXPECT_EQ(to.Barcode(), "62704-1234");
     EXPECT_FALSE(to.BarcodeMismatch()) << "the barcode as it was typed";
     EXPECT_EQ(to.BarcodePos(), 1);
+    EXPECT_EQ(to.Kind(), BarcodeKind::IntelligentMail);
     EXPECT_EQ(to.Tagline(), "Thanks");
     EXPECT_EQ(to.Copies().Value(), 3);
     EXPECT_EQ(to.Logo(), from.Logo());
@@ -228,6 +234,7 @@ TEST(Favourites, RecallRestoresOnlyItsItems) {
     f.mailAddr = "Someone\r\nElsewhere, ST 11111";
     f.postNet = "11111";
     f.barCodePos = "3";
+    f.barCodeKind = BarcodeKind::None;
     f.envTagline = "Other tag";
     f.copies = "9";
     f.logo.on = false;
@@ -249,7 +256,8 @@ TEST(Favourites, RecallRestoresOnlyItsItems) {
          }},
         {FavouriteItem::MailingFont,
          [](const Composer& c, const auto&) { return c.Fonts()[1] == DefaultFont(2); }},
-        {FavouriteItem::BarcodePosition, [](const Composer& c, const auto&) { return c.BarcodePos() == 3; }},
+        {FavouriteItem::BarcodePosition,
+         [](const Composer& c, const auto&) { return c.BarcodePos() == 3 && c.Kind() == BarcodeKind::None; }},
         {FavouriteItem::Tagline, [](const Composer& c, const auto&) { return c.Tagline() == "Other tag"; }},
         {FavouriteItem::TaglineFont,
          [](const Composer& c, const auto&) { return c.Fonts()[2] == DefaultFont(3); }},
@@ -268,6 +276,20 @@ TEST(Favourites, RecallRestoresOnlyItsItems) {
                 << "restoring item " << int(k.item) << ", item " << int(other.item);
         }
     }
+}
+
+// A favourite saved before the barcode kind existed prints POSTNET again.
+TEST(Favourites, ASectionWithoutTheKindKeepsPostnet) {
+    platform::MemorySettingsStore store;
+    store.WriteSetting("Fav1", "FavName", "Old");
+    store.WriteSetting("Fav1", "BarCodePos", "1");
+    const Favourite old = LoadFavourites(store)[0];
+    EXPECT_EQ(old.barCodeKind, BarcodeKind::Postnet);
+    Composer c;
+    c.SetKind(BarcodeKind::IntelligentMail);
+    RecallFavourite(old, c);
+    EXPECT_EQ(c.Kind(), BarcodeKind::Postnet);
+    EXPECT_EQ(c.BarcodePos(), 1);
 }
 
 TEST(Favourites, RecallLeavesValuesOutOfRangeAlone) {

@@ -495,3 +495,80 @@ TEST(Postnet, BarsOfARunawayScaleStayWithinInt) {
         }
     }
 }
+
+namespace {
+
+EnvelopeContent ImbContent(const char* barcode) {
+    EnvelopeContent content = Content();
+    content.barcodeText = barcode;
+    content.tracking = {"01", "234", "567094", "987654321"};
+    return content;
+}
+
+} // namespace
+
+// The kind follows the same rules as POSTNET: the barcode text that belongs
+// to the address, at the chosen position, through the one drawing routine.
+TEST(Layout, EachKindOfBarcodeAtTheChosenPosition) {
+    const struct {
+        BarcodeKind kind;
+        const char* barcode;
+        int position;
+        size_t bars;
+    } cases[] = {
+        {BarcodeKind::IntelligentMail, "62704", 2, 65},
+        {BarcodeKind::IntelligentMail, "62704-1234", 1, 65},
+        {BarcodeKind::IntelligentMail, "62704-123401", 2, 65},
+        {BarcodeKind::IntelligentMail, "62704-12", 2, 0}, // no routing code
+        {BarcodeKind::IntelligentMail, "12345", 2, 0},    // another ZIP
+        {BarcodeKind::IntelligentMail, "", 2, 0},
+        {BarcodeKind::IntelligentMail, "62704", 3, 0},
+        {BarcodeKind::None, "62704", 2, 0},
+        {BarcodeKind::Postnet, "62704", 2, 32},
+    };
+    for (const auto& c : cases) {
+        EnvelopeStyle style;
+        style.barcodeKind = c.kind;
+        style.barcodePos = c.position;
+        const Drawn d = Print(PreviewPositions(Com10(), {}), ImbContent(c.barcode), style);
+        ASSERT_EQ(d.page.rects.size(), c.bars) << c.barcode << " kind " << int(c.kind);
+        if (c.bars == 0) continue;
+        const double top = c.position == 1 ? 1.75 : 2.0 + 3 * kMailLine + 0.125;
+        EXPECT_NEAR(d.page.rects.front().rect.left(), 4.0 * kPpi, 1e-6) << c.barcode;
+        double highest = 1e9;
+        for (const auto& r : d.page.rects) highest = std::min(highest, r.rect.top());
+        EXPECT_NEAR(highest, top * kPpi, 1e-6) << c.barcode;
+    }
+    // A tracking code that cannot be encoded draws no bars.
+    EnvelopeContent bad = ImbContent("62704");
+    bad.tracking.barcodeId = "05";
+    EnvelopeStyle style;
+    style.barcodeKind = BarcodeKind::IntelligentMail;
+    EXPECT_TRUE(Print(PreviewPositions(Com10(), {}), bad, style).page.rects.empty());
+}
+
+TEST(Layout, TheDigitsGoUnderTheBarsOrOverThemAboveTheAddress) {
+    for (const int position : {1, 2}) {
+        EnvelopeStyle style;
+        style.barcodeKind = BarcodeKind::IntelligentMail;
+        style.barcodePos = position;
+        const Drawn without = Print(PreviewPositions(Com10(), {}), ImbContent("62704-1234"), style);
+        EXPECT_EQ(without.page.Find("01 234 567094 987654321 627041234"), nullptr) << "off by default";
+        style.imbHumanReadable = true;
+        const Drawn d = Print(PreviewPositions(Com10(), {}), ImbContent("62704-1234"), style);
+        const auto* line = d.page.Find("01 234 567094 987654321 627041234");
+        ASSERT_NE(line, nullptr) << position;
+        EXPECT_EQ(line->font.size, 8);
+        double top = 1e9, bottom = -1e9;
+        for (const auto& r : d.page.rects) {
+            top = std::min(top, r.rect.top() / kPpi);
+            bottom = std::max(bottom, r.rect.bottom() / kPpi);
+        }
+        EXPECT_NEAR(line->at.x(), 4.0, 1e-9);
+        if (position == 2)
+            EXPECT_NEAR(line->at.y(), top + 0.17, 0.5 / kPpi) << "under the bars";
+        else
+            EXPECT_NEAR(line->at.y() + 1.2 * 8 / 72, top - 0.02, 0.5 / kPpi) << "over the bars";
+        EXPECT_EQ(d.page.Find("Jane Doe")->at, QPointF(4.0, 2.0)) << "the address stays where it was";
+    }
+}

@@ -38,7 +38,7 @@ protected:
         seams.saveAddress = [](const AddressRecord&) { return std::optional<AddressRecord>{}; };
         seams.selectDrakeClients = [](int, int&) { return std::vector<AddressRecord>{}; };
         seams.quickGrab = [] { return QString(); };
-        seams.verifyAddress = [](const QString& address, const QString&) { return address; };
+        seams.verifyAddress = [](const QString& address, const QString&) { return VerifiedAddress{address, {}}; };
         seams.uspsSettings = [] {};
         seams.fileLocations = [] {};
         seams.checkForUpdate = [](bool) {};

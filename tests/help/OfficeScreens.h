@@ -33,6 +33,7 @@
 #include "envelope/screens/frmFavProps.h"
 #include "envelope/screens/frmFonts.h"
 #include "envelope/screens/frmGraphic.h"
+#include "envelope/screens/frmImbSetup.h"
 #include "envelope/screens/frmMain.h"
 #include "printing/screens/frmFilterEnvs.h"
 #include "printing/screens/frmPickPrinter.h"
@@ -146,7 +147,7 @@ protected:
                 s.saveAddress = [](const AddressRecord&) { return std::optional<AddressRecord>{}; };
                 s.selectDrakeClients = [](int, int&) { return std::vector<AddressRecord>{}; };
                 s.quickGrab = [] { return QString(); };
-                s.verifyAddress = [](const QString& address, const QString&) { return address; };
+                s.verifyAddress = [](const QString& address, const QString&) { return VerifiedAddress{address, {}}; };
                 s.uspsSettings = [] {};
                 s.fileLocations = [] {};
                 s.checkForUpdate = [](bool) {};
@@ -219,6 +220,11 @@ protected:
             LogoSettings logo = LogoSettingsOf(settings);
             frmGraphic screen(logo, t.services, folder);
             visit(screen, "frmGraphic");
+        }
+        {
+            ImbSettings imb{{"00", "270", "123456", ""}, true, false};
+            frmImbSetup screen(imb, t.services);
+            visit(screen, "frmImbSetup");
         }
         {
             Favourites all;

@@ -4,6 +4,7 @@
 #include "platform/linux/CupsPrinters.h"
 #include "printing/PrintJob.h"
 #include "support/CupsJobs.h"
+#include "support/PdfBars.h"
 #include "support/PdfText.h"
 #include "support/RecordingPrintPrompts.h"
 #include "support/TestDefinitions.h"
@@ -192,3 +193,37 @@ TEST_F(CupsPrintJobTest, AReturnAddressOutsideTheQueuesPrintableAreaIsReported) 
 }
 
 } // namespace
+
+// The Postal Service's published example: tracking code 01234567094987654321
+// with routing code 01234567891.
+TEST_F(CupsPrintJobTest, AnIntelligentMailBarcodeReadsBackFromThePrintedPage) {
+    const QString published = "AADTFFDFTDADTAADAATFDTDDAAADDTDTTDAFADADDDTFFFDDTTTADFAAADFTDAADA";
+    // Nothing but the barcode on the page, so every dark column is a bar.
+    request.job.ReturnText.clear();
+    request.job.MailText.clear();
+    request.job.BarcodeText = "01234-567891";
+    request.style.barcodeKind = BarcodeKind::IntelligentMail;
+    request.imb.code = {"01", "234", "567094", "987654321"};
+    const PrintResult result = PrintAndWait(Output("envelopes.pdf"));
+    ASSERT_EQ(result.outcome, PrintOutcome::Printed) << (prompts.said.empty() ? "" : prompts.said[0].toStdString());
+    ASSERT_EQ(job.state, IPP_JSTATE_COMPLETED) << job.dump.toStdString();
+
+    constexpr int kDpi = 600;
+    const std::vector<PdfBar> bars = ReadPdfBars(Output("envelopes.pdf"), kDpi);
+    ASSERT_EQ(bars.size(), 65u);
+    EXPECT_EQ(BarStatesOf(bars, 6), published);
+    // Within the Postal Service's tolerances as printed.
+    const auto inches = [](int pixels) { return double(pixels) / kDpi; };
+    const double pitch = inches(bars.back().left - bars.front().left) / 64;
+    EXPECT_TRUE(pitch >= 1 / 24.0 && pitch <= 1 / 20.0) << pitch;
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const double width = inches(bars[i].right - bars[i].left + 1);
+        const double height = inches(bars[i].bottom - bars[i].top + 1);
+        EXPECT_TRUE(width >= 0.015 && width <= 0.025) << i << ": " << width;
+        switch (published[qsizetype(i)].toLatin1()) {
+        case 'F': EXPECT_TRUE(height >= 0.125 && height <= 0.165) << i << ": " << height; break;
+        case 'T': EXPECT_TRUE(height >= 0.039 && height <= 0.057) << i << ": " << height; break;
+        default: EXPECT_TRUE(height >= 0.082 && height <= 0.111) << i << ": " << height; break;
+        }
+    }
+}

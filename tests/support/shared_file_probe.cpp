@@ -7,9 +7,11 @@
 //   probe compact FOLDER x x           -> compacts FOLDER/Envelope.dat
 //   probe compact FOLDER limit BYTES   -> compacts, killed (SIGKILL) by the write that passes BYTES
 //   probe compact FOLDER hold x        -> compacts, prints "compacted" once done and waits to be killed
+//   probe serials PATH COUNT TIMES      -> takes COUNT serial numbers TIMES times, prints each first number
 #include "app/DataFiles.h"
 #include "database/Database.h"
 #include "platform/SharedFile.h"
+#include "printing/SerialCounter.h"
 
 #include <QString>
 
@@ -112,6 +114,18 @@ int main(int argc, char** argv) {
             char c;
             while (read(0, &c, 1) > 0) {
             }
+        }
+        return 0;
+    }
+    if (mode == "serials") {
+        const int count = std::atoi(argv[3]), times = std::atoi(argv[4]);
+        for (int i = 0; i < times; ++i) {
+            const SerialRange range = TakeSerials(path, count, 999999999, 60000);
+            if (!range.error.isEmpty()) {
+                std::fprintf(stderr, "%s\n", range.error.toLocal8Bit().constData());
+                return 2;
+            }
+            std::printf("%lld\n", static_cast<long long>(range.first));
         }
         return 0;
     }

@@ -11,7 +11,7 @@
 UspsChecker::UspsChecker(const platform::Services& services)
     : m_services(services), m_secret(services.secrets) {}
 
-std::function<QString(const QString&, const QString&)> UspsChecker::Verifier() {
+std::function<VerifiedAddress(const QString&, const QString&)> UspsChecker::Verifier() {
     return [this](const QString& address, const QString& displayName) { return Check(address, displayName); };
 }
 
@@ -35,18 +35,18 @@ bool UspsChecker::ReadyOrExplained(const UspsSettings& settings) {
     return false;
 }
 
-QString UspsChecker::Check(const QString& address, const QString& displayName) {
-    if (!m_services.settings || !m_services.messages || !m_services.http) return address;
-    if (!ReadyOrExplained(settings::LoadUspsSettings(*m_services.settings))) return address;
+VerifiedAddress UspsChecker::Check(const QString& address, const QString& displayName) {
+    if (!m_services.settings || !m_services.messages || !m_services.http) return {address, {}};
+    if (!ReadyOrExplained(settings::LoadUspsSettings(*m_services.settings))) return {address, {}};
     const UspsSettings settings = settings::LoadUspsSettings(*m_services.settings);
     const auto service = MakeUspsService(settings, m_secret.Read(), *m_services.http, m_timeoutMs, m_token);
-    if (!service) return address;
+    if (!service) return {address, {}};
     m_services.CloseHelpWindows();
     frmUSPS dialog(*service, *m_services.messages, QApplication::activeWindow());
     dialog.CheckAddress = address;
     dialog.AddrDesc = displayName;
     dialog.exec();
-    return dialog.CheckAddress;
+    return {dialog.CheckAddress, dialog.DeliveryPoint};
 }
 
 void UspsChecker::ShowSettings() {

@@ -4,6 +4,7 @@
 // service's token between checks, and shows frmUSPS for each address.
 #include "database/AddressesService.h"
 #include "database/UspsSettings.h"
+#include "address/PostnetCode.h"
 
 #include <QObject>
 
@@ -20,11 +21,12 @@ public:
 
     explicit UspsChecker(const platform::Services& services);
 
-    // Checks one address; gives the checked address, or the address unchanged
-    // when the check failed, was abandoned or cannot be made yet.
-    QString Check(const QString& address, const QString& displayName);
+    // Checks one address; gives the checked address with its delivery point,
+    // or the address unchanged when the check failed, was abandoned or cannot
+    // be made yet.
+    VerifiedAddress Check(const QString& address, const QString& displayName);
     // What callers are handed: Check as a function.
-    std::function<QString(const QString&, const QString&)> Verifier();
+    std::function<VerifiedAddress(const QString&, const QString&)> Verifier();
 
     // The settings screen (service, addresses, credentials, connection test).
     void ShowSettings();

@@ -343,7 +343,7 @@ void frmDatabase::ShowEntry() {
 }
 
 void frmDatabase::ShowBarcodeMatch() {
-    const bool differs = BoxText(2) != ZipFromAddress(BoxText(1));
+    const bool differs = !BarcodeMatchesZip(BoxText(2), ZipFromAddress(BoxText(1)));
     QPalette p = txtData[2]->palette();
     p.setColor(QPalette::Text, differs ? QColor(Qt::red) : palette().color(QPalette::Text));
     txtData[2]->setPalette(p);
@@ -618,13 +618,21 @@ void frmDatabase::DefineCategories() {
 void frmDatabase::VerifyZip() {
     if (!m_editing && !BeginEdit()) return;
     txtAddress->setFocus();
+    QString point;
     if (m_context.verifyAddress) {
         m_services.CloseHelpWindows();
-        const QString checked = m_context.verifyAddress(BoxText(1), BoxText(0));
-        if (checked != BoxText(1)) txtAddress->setPlainText(QString(checked).replace("\r\n", "\n"));
+        const VerifiedAddress checked = m_context.verifyAddress(BoxText(1), BoxText(0));
+        if (checked.address != BoxText(1))
+            txtAddress->setPlainText(QString(checked.address).replace("\r\n", "\n"));
+        point = checked.deliveryPoint;
     }
     txtData[2]->setFocus();
     EnterBarcodeBox();
+    // The delivery point makes the barcode the full routing code.
+    if (!point.isEmpty()) {
+        static_cast<QLineEdit*>(txtData[2])->setText(BarcodeOfChecked({BoxText(1), point}));
+        ShowBarcodeMatch();
+    }
     txtAddress->setFocus();
 }
 

@@ -3,6 +3,7 @@
 // table, adding, editing, removing and categorising entries, and choosing
 // entries for the envelope. It keeps a guard open on the address file from
 // start to close, so that no workstation compacts the file underneath it.
+#include "address/PostnetCode.h"
 #include "database/AddressListModel.h"
 #include "database/Database.h"
 #include "ui/FocusWatch.h"
@@ -53,7 +54,7 @@ struct DatabaseScreenContext {
     CategoryFilterState saveFilter;
     // USPS verification of an address with its Display Name; gives the
     // checked address. Empty: the address stays as it is.
-    std::function<QString(const QString& address, const QString& displayName)> verifyAddress;
+    std::function<VerifiedAddress(const QString& address, const QString& displayName)> verifyAddress;
 };
 
 class frmDatabase : public QDialog {

@@ -55,4 +55,5 @@ void frmUSPS::USPS_Verify() {
         return;
     }
     CheckAddress = CheckedAddress(*address, answer->corrected);
+    DeliveryPoint = answer->deliveryPoint;
 }

@@ -18,6 +18,8 @@ public:
     // In: the address to check (lines separated by CR LF). Out: the checked
     // address, or the input unchanged when the check failed or was abandoned.
     QString CheckAddress;
+    // Out: the delivery point USPS gave with the checked address, or empty.
+    QString DeliveryPoint;
     // The entry's display name, shown above the address in the messages.
     QString AddrDesc;
 

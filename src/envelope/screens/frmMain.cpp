@@ -16,6 +16,7 @@
 #include "envelope/screens/frmFavEdit.h"
 #include "envelope/screens/frmFonts.h"
 #include "envelope/screens/frmGraphic.h"
+#include "envelope/screens/frmImbSetup.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Pictures.h"
 #include "platform/Services.h"
@@ -30,6 +31,7 @@
 #include "definitions/screens/frmDefine.h"
 #include "platform/Printers.h"
 #include "printing/PrinterNames.h"
+#include "printing/SerialCounter.h"
 #include "printing/screens/PrintCommand.h"
 #include "printing/screens/frmFilterEnvs.h"
 #include <QAbstractItemView>
@@ -389,6 +391,16 @@ void frmMain::BuildMenus() {
         const QPoint corner = cmdBarPos->mapToGlobal(QPoint(cmdBarPos->width(), cmdBarPos->height()));
         mnuBarcodePos->popup(corner - QPoint(mnuBarcodePos->sizeHint().width(), 0));
     });
+    QMenu* kinds = options->addMenu("Barcode T&ype");
+    kinds->setObjectName("mnuBarcodeKind");
+    const char* kindCaptions[3] = {"&POSTNET", "&Intelligent Mail", "N&o Barcode"};
+    auto* kindGroup = new QActionGroup(this);
+    for (int i = 0; i < 3; ++i) {
+        mnuBarKind[size_t(i)] = Entry(kinds, QString("mnuBarKind%1").arg(i), kindCaptions[i], {}, true);
+        kindGroup->addAction(mnuBarKind[size_t(i)]);
+        connect(mnuBarKind[size_t(i)], &QAction::triggered, this,
+                [this, i] { m_composer.SetKind(BarcodeKindOf(i)); });
+    }
     options->addSeparator();
     connect(Entry(options, "mnuSwap", "Swap 'From' and 'To' Addresses", QKeySequence("Ctrl+S")),
             &QAction::triggered, this, &frmMain::Swap);
@@ -405,6 +417,13 @@ void frmMain::BuildMenus() {
             [this] {
                 m_services.CloseHelpWindows();
                 seams.uspsSettings();
+            });
+    connect(Entry(options, "mnuImbSettings", "&Intelligent Mail Barcode Settings"), &QAction::triggered, this,
+            [this] {
+                m_services.CloseHelpWindows();
+                ImbSettings imb = m_composer.Imb();
+                frmImbSetup setup(imb, m_services, this);
+                if (setup.exec() == QDialog::Accepted) m_composer.SetImb(imb);
             });
     options->addSeparator();
     connect(Entry(options, "mnuPrinterSetup", "Pri&nter Setup"), &QAction::triggered, this,
@@ -831,6 +850,7 @@ void frmMain::ChangeStampImage() {
 void frmMain::ShowBarcodePos() {
     const int position = m_composer.BarcodePos();
     for (int i = 0; i < 3; ++i) mnuBarPos[size_t(i)]->setChecked(i + 1 == position);
+    mnuBarKind[size_t(m_composer.Kind())]->setChecked(true);
     cmdBarPos->setText(position == 1   ? QString(QChar(0x2191))
                        : position == 2 ? QString(QChar(0x2193))
                                        : QString());
@@ -1056,8 +1076,10 @@ void frmMain::Define(bool printerSetup) {
 }
 
 PrintRequest frmMain::CurrentPrintRequest() {
-    return ComposedRequest(m_composer, m_definitions.Entry(m_composer.SizeEntry()), PreparedLogo(),
-                           m_settings.AskPrinter);
+    PrintRequest request = ComposedRequest(m_composer, m_definitions.Entry(m_composer.SizeEntry()),
+                                           PreparedLogo(), m_settings.AskPrinter);
+    request.serialCounter = SerialCounterFile(m_files);
+    return request;
 }
 
 bool frmMain::ConfirmBarcode() {

@@ -191,6 +191,7 @@ private:
     QAction* mnuLogoOnOff = nullptr;
     std::array<QAction*, 3> mnuBarPos{};
     QMenu* mnuBarcodePos = nullptr;
+    std::array<QAction*, 3> mnuBarKind{}; // by BarcodeKind
     QMenu* mnuCopyMethod = nullptr;
     QAction* mnuAutoErase = nullptr;
     QAction* mnuCopyPrinter = nullptr;
