@@ -1,9 +1,12 @@
 #include "app/FileTools.h"
 #include "support/TestFiles.h"
+#include "support/TestMounts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,20 @@ TEST(CopyFiles, FailedCopyKeepsTheOldFileWhole) {
     EXPECT_TRUE(r.transcript.endsWith("\n"));
     EXPECT_EQ(ReadBytes(f.target + "/Envelope.dat"), old);
     EXPECT_EQ(f.TargetEntries(), QStringList{"Envelope.dat"});
+}
+
+// A backup onto a disk that fills up names the system's reason.
+TEST(CopyFiles, AFullDiskIsNamedInTheTranscript) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+    Folders f;
+    WriteBytes(f.source + "/Envelope.dat", QByteArray(256 * 1024, 'n'));
+    const TestMount disk = TestMount::SmallDisk(f.target, 64 * 1024);
+    ASSERT_TRUE(disk.mounted());
+    Recorder r;
+    CopyRun run;
+    filetools::CopyFiles(f.source + "/Envelope.dat", f.target, run, r);
+    EXPECT_EQ(r.transcript, "Copying Envelope.dat ... Failed - No space left on device\n");
+    EXPECT_TRUE(f.TargetEntries().isEmpty()) << "nothing half-written left";
 }
 
 TEST(CopyFiles, AccessErrorsOfferRetryAndCancel) {
