@@ -478,7 +478,7 @@ TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
 // or met as a conflict, and no written edit is overwritten unseen, so the
 // written ones form one chain from the first version to the last.
 TEST_F(DatabaseTest, ConcurrentEditsOfOneEntryLoseNothing) {
-    constexpr int kProcesses = 6, kEdits = 120;
+    constexpr int kProcesses = 8, kEdits = 150;
     Write(Bytes({AddressRecord::FromFields("start", "", "", "", "*")}));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int p = 0; p < kProcesses; ++p)

@@ -28,10 +28,12 @@ public:
         }
         return m;
     }
-    // A disk of `bytes` at `target`, which fills up soon.
-    static TestMount SmallDisk(const QString& target, qint64 bytes) {
+    // A disk of `bytes` at `target`, which fills up soon; with room for
+    // `files` files when given.
+    static TestMount SmallDisk(const QString& target, qint64 bytes, int files = 0) {
         TestMount m(target);
-        const QByteArray size = "size=" + QByteArray::number(bytes);
+        QByteArray size = "size=" + QByteArray::number(bytes);
+        if (files > 0) size += ",nr_inodes=" + QByteArray::number(files + 1);
         m.m_mounted = mount("tmpfs", m.m_target.constData(), "tmpfs", 0, size.constData()) == 0;
         return m;
     }
