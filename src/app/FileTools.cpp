@@ -1,10 +1,11 @@
 #include "app/FileTools.h"
 
+#include "platform/SharedFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <filesystem>
@@ -81,24 +82,18 @@ FileFacts FactsOf(const QString& path) {
 QString CopyOne(const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) return "Failed - " + in.errorString().trimmed();
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return "Failed - " + out.errorString().trimmed();
+    // The copy takes the bits of the file it replaces, or those every account
+    // sharing the target folder can use; never the source's, which may be
+    // private to whoever made it.
+    platform::FileReplacement out(target);
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
-        if (in.error() != QFile::NoError) {
-            out.cancelWriting();
-            return "Failed - " + in.errorString().trimmed();
-        }
-        if (out.write(chunk) != chunk.size()) {
-            const QString why = out.errorString().trimmed();
-            out.cancelWriting();
-            return "Failed - " + why;
-        }
+        if (in.error() != QFile::NoError) return "Failed - " + in.errorString().trimmed();
+        if (!out.write(chunk.constData(), chunk.size())) return "Failed - " + out.errorString().trimmed();
     }
     if (!out.commit()) return "Failed - " + out.errorString().trimmed();
     // A read-only backup must stay replaceable by the next run.
-    QFile::setPermissions(target, in.permissions() | QFile::ReadOwner | QFile::WriteOwner);
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
     QFile copied(target);
     if (copied.open(QIODevice::ReadWrite))
         copied.setFileTime(QFileInfo(source).lastModified(), QFileDevice::FileModificationTime);

@@ -163,6 +163,6 @@ std::optional<UspsAnswer> AddressesService::Verify(const UspsAddress& address) {
 }
 
 UspsAnswer AddressesService::Scrubbed(UspsAnswer answer) const {
-    if (!m_secret.isEmpty()) answer.error.replace(m_secret, QStringLiteral("********"));
+    if (!m_secret.isEmpty()) answer.error.replace(m_secret, QStringLiteral("********"), Qt::CaseInsensitive);
     return answer;
 }

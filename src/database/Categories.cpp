@@ -6,6 +6,7 @@
 #include "platform/SharedFile.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace categories {
 namespace {
@@ -35,16 +36,20 @@ void BuildLegend(const std::array<QString, 26>& descriptions, QString& legend, Q
 
 void CategoryTable::RebuildLegend() { BuildLegend(m_descriptions, m_legend, m_definedSet); }
 
-void CategoryTable::LoadCategories(const QString& path) {
+bool CategoryTable::LoadCategories(const QString& path) {
     auto& descriptions = m_descriptions;
     descriptions.fill(QString());
+    m_readError.clear();
     platform::SharedFile file;
-    if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) ==
-        platform::OpenResult::Opened) {
+    const platform::OpenResult opened = file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone);
+    if (opened != platform::OpenResult::Opened && file.errorNumber() != ENOENT)
+        m_readError = file.errorString();
+    if (opened == platform::OpenResult::Opened) {
         // 26 lines never need more; a larger file is read no further.
         const qint64 size = std::min<qint64>(file.size(), kMaxCategoryFileRead);
         QByteArray data(size > 0 ? size : 0, Qt::Uninitialized);
         const qint64 got = size > 0 ? file.readSome(0, data.data(), size) : 0;
+        if (got < 0) m_readError = file.errorString();
         data.truncate(got > 0 ? got : 0);
         file.close();
         qsizetype start = 0;
@@ -56,10 +61,13 @@ void CategoryTable::LoadCategories(const QString& path) {
             start = end + 2;
         }
     }
+    if (!m_readError.isEmpty()) descriptions.fill(QString());
     RebuildLegend();
+    return m_readError.isEmpty();
 }
 
 bool CategoryTable::SaveCategories(const QString& path) const {
+    if (!m_readError.isEmpty()) return false;
     QByteArray data;
     for (const QString& d : m_descriptions) data += platform::ToAnsi(d) + "\r\n";
     return platform::ReplaceFile(path, data);

@@ -28,16 +28,24 @@ public:
     // Rebuilds the legend and the defined set from the descriptions.
     void RebuildLegend();
 
-    // Reads up to 26 lines; anything missing stays empty. Never reports errors.
-    void LoadCategories(const QString& path);
+    // Reads up to 26 lines; anything missing stays empty, and no file is no
+    // categories. A file that is there but cannot be read leaves the table
+    // empty and is remembered (ReadError) until a load succeeds: false.
+    bool LoadCategories(const QString& path);
+    // The system's reason why the file that is there could not be read;
+    // empty when it was read or is not there.
+    const QString& ReadError() const { return m_readError; }
     // Writes all 26 lines as a new file that replaces the old one whole;
-    // false when it could not be written (the old file stays as it was).
+    // false when it could not be written (the old file stays as it was), or
+    // when the last load could not read it: what it holds was never seen, so
+    // nothing is written over it.
     bool SaveCategories(const QString& path) const;
 
 private:
     std::array<QString, 26> m_descriptions;
     QString m_legend;
     QString m_definedSet = QStringLiteral("*");
+    QString m_readError;
 };
 
 // The legend and defined set that the given descriptions make.

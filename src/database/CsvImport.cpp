@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <optional>
 
 namespace csv {
@@ -47,6 +50,17 @@ QString LineFeedsToCrLf(const QString& text) {
     return out;
 }
 
+// The fields of a line as SplitCsvLine would count them, without making them.
+qsizetype FieldCount(const QByteArray& line) {
+    qsizetype fields = 1;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') quoted = !quoted; // a doubled quote toggles twice
+        else if (c == ',' && !quoted) ++fields;
+    }
+    return fields;
+}
+
 bool SameFile(const QString& a, const QString& b) {
     if (a.compare(b, Qt::CaseInsensitive) == 0) return true;
     // Two spellings of one file (a link, a relative name) would be emptied
@@ -55,25 +69,24 @@ bool SameFile(const QString& a, const QString& b) {
     return fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-// Appends one skipped line with CR LF, opening and closing the file.
+// Appends one skipped line with CR LF, opening and closing the file. The
+// system's own reason describes a failure (a full disk, not "Unknown error").
 bool AppendSkipped(const QString& path, const QByteArray& line, int& errorNumber, QString& description) {
-    QFile file(path);
-    errno = 0;
-    bool ok = file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
-    if (ok) {
-        errno = 0;
-        ok = file.write(line + "\r\n") == line.size() + 2;
+    const QByteArray data = line + "\r\n";
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    int err = fd < 0 ? errno : 0;
+    for (qsizetype done = 0; !err && done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) err = n < 0 ? errno : EIO;
+        else done += n;
     }
-    if (ok) {
-        file.close();
-        errno = 0;
-        ok = file.error() == QFileDevice::NoError;
+    if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
+    if (err) {
+        errorNumber = platform::FileErrorNumber(err);
+        description = QString::fromLocal8Bit(std::strerror(err));
     }
-    if (!ok) {
-        errorNumber = platform::FileErrorNumber(errno);
-        description = file.errorString();
-    }
-    return ok;
+    return !err;
 }
 
 } // namespace
@@ -133,6 +146,14 @@ LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const 
     for (qsizetype at; (at = bytes.indexOf(separator, from)) >= 0; from = at + separator.size())
         file.records.append(bytes.mid(from, at - from));
     file.records.append(bytes.mid(from));
+    bytes = QByteArray();
+    for (qsizetype i = 0; i < file.records.size(); ++i) {
+        if (FieldCount(file.records[i]) <= kMaxFieldsPerLine) continue;
+        const qsizetype line = i + 1;
+        file = ImportFile();
+        file.longLine = line;
+        return LoadResult::TooManyFields;
+    }
     file.path = path;
     return LoadResult::Loaded;
 }
@@ -156,13 +177,29 @@ AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5
     return AddressRecord::FromFields(value[0], value[1], value[2], value[3], value[4]);
 }
 
-FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, int& errorNumber,
-                             QString& description) {
+bool IsDataFileOf(const QString& folder, const QString& path) {
+    const QFileInfo info(path);
+    // A file not made yet is judged by the real folder it would be made in.
+    const QFileInfo real(info.exists() ? info.canonicalFilePath()
+                                       : QFileInfo(info.absolutePath()).canonicalFilePath() + '/' +
+                                             info.fileName());
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    if (realFolder.isEmpty() || real.absolutePath().compare(realFolder, Qt::CaseInsensitive) != 0) return false;
+    const QString name = real.fileName();
+    for (const char* dataFile : {"Envelope.dat", "Envelope.cat", "Envelope.def"})
+        if (name.compare(QLatin1String(dataFile), Qt::CaseInsensitive) == 0) return true;
+    return name.endsWith(QLatin1String(".pref"), Qt::CaseInsensitive);
+}
+
+FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, const QString& databaseFolder,
+                             int& errorNumber, QString& description) {
     const QString import = importPath.trimmed(), skipped = skippedPath.trimmed();
     const QFileInfo info(import);
     if (import.isEmpty() || !info.isFile() || info.size() == 0) return FileCheck::ImportFileMissing;
     if (skipped.isEmpty()) return FileCheck::Ready;
     if (SameFile(import, skipped)) return FileCheck::SameFile;
+    // Emptied here, a data file would lose the office's data.
+    if (IsDataFileOf(databaseFolder, skipped)) return FileCheck::DataFile;
     QFile file(skipped);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -19,6 +19,9 @@ namespace csv {
 
 // A larger file is no address list; reading it would only exhaust the memory.
 constexpr qint64 kMaxImportBytes = 256 * 1024 * 1024;
+// No address list has lines of more fields; splitting such a line would take
+// many times its size in memory.
+constexpr qsizetype kMaxFieldsPerLine = 1000;
 
 // The records of an import file, each as its bytes in the file. The file is
 // UTF-8 when it starts with a byte-order mark (which is not part of the first
@@ -31,6 +34,8 @@ struct ImportFile {
     // The characters of a file with a byte-order mark that the address file
     // cannot hold, each once; they would be stored as "?".
     QString unstorable;
+    // TooManyFields: the first line (from 1) with more than kMaxFieldsPerLine.
+    qsizetype longLine = 0;
 
     bool IsLoaded() const { return !path.isEmpty(); }
     QString Record(qsizetype i) const;
@@ -39,12 +44,14 @@ struct ImportFile {
 enum class LfAnswer { SplitAtLf, OneRecord, Cancel };
 
 struct LoadResult {
-    enum Outcome { Loaded, Missing, NotText, TooLarge, Cancelled } outcome = Missing;
+    enum Outcome { Loaded, Missing, NotText, TooLarge, TooManyFields, Cancelled } outcome = Missing;
 };
 
 // Reads the whole file. Records end at CR LF; a file without CR LF but with
 // LF asks `askLf`. A file that is missing or empty is Missing, one with NUL
-// bytes NotText; a failed read asks `retry` (false = give up: Cancelled).
+// bytes NotText, one with a line of more than kMaxFieldsPerLine fields
+// TooManyFields (that line in `file.longLine`); a failed read asks `retry`
+// (false = give up: Cancelled).
 LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const std::function<LfAnswer()>& askLf,
                                    const std::function<bool(int errorNumber, const QString& description)>& retry);
 
@@ -85,13 +92,20 @@ struct ImportResult {
     int skipped = 0;
 };
 
-enum class FileCheck { Ready, ImportFileMissing, SameFile, SkippedFileFailed };
+enum class FileCheck { Ready, ImportFileMissing, SameFile, DataFile, SkippedFileFailed };
 
 // Checks the two names before an import (surrounding spaces removed) and
-// creates the skipped-lines file empty. On SkippedFileFailed the error is
-// in `errorNumber` and `description`.
-FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, int& errorNumber,
-                             QString& description);
+// creates the skipped-lines file empty. The skipped-lines file may be
+// neither the import file nor a data file of `databaseFolder` (DataFile), in
+// any spelling. On SkippedFileFailed the error is in `errorNumber` and
+// `description`.
+FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, const QString& databaseFolder,
+                             int& errorNumber, QString& description);
+
+// True when `path` is, or would be, one of the data files of `folder`
+// (Envelope.dat, Envelope.cat, Envelope.def, a printer's .pref), by the real
+// path and without regard to case.
+bool IsDataFileOf(const QString& folder, const QString& path);
 
 // Reloads the store's table and imports every non-empty record of `file`.
 // Entries added before an Abort stay.

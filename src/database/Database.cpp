@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <new>
+#include <optional>
 
 using platform::FileAccess;
 using platform::OpenResult;
@@ -17,9 +18,9 @@ using platform::ShareMode;
 namespace {
 
 constexpr qint64 kSize = AddressRecord::kSize;
-// A compaction's new file not written to for this long was left by a
-// compaction that no longer runs.
-constexpr qint64 kLeftoverMinAgeSeconds = 10 * 60;
+// Saving one entry takes milliseconds; a record lock held longer than this
+// belongs to a workstation that hangs, and the save fails rather than wait.
+constexpr int kRecordLockWaitMs = 10000;
 
 // Runs one compaction step until it succeeds or the user gives up.
 bool CompactionStep(const std::function<bool()>& retryWhileShared, const std::function<bool()>& step) {
@@ -69,6 +70,10 @@ bool AddressStore::OpenForStep(SharedFile& file, FileAccess access, bool create)
 }
 
 void AddressStore::NoteLocks(const SharedFile& file) {
+    if (file.readOnlyReason() == EROFS && !m_toldReadOnly) {
+        m_toldReadOnly = true;
+        m_reactions.FolderReadOnly(m_files.folder());
+    }
     if (!file.locksRefused() || m_toldLocksRefused) return;
     m_toldLocksRefused = true;
     m_reactions.LocksRefused(m_files.folder());
@@ -193,16 +198,51 @@ bool SameRecord(const AddressRecord& a, const AddressRecord& b, bool ignoreCase)
 WriteOutcome AddressStore::WriteRecordChecked(const DatabaseGuard& guard, int n, const AddressRecord& before,
                                               const AddressRecord& mine, ConflictChooser& chooser) {
     if (!guard.Guards(*this)) return WriteOutcome::Cancelled;
-    AddressRecord inFile;
-    if (!ReadRecord(n, inFile)) return WriteOutcome::Cancelled;
-    if (!SameRecord(inFile, before, false)) {
+    if (n < 1) return WriteOutcome::Written;
+    AddressRecord expected = before;
+    for (;;) {
+        SharedFile file;
+        if (!OpenForStep(file, FileAccess::Write)) return WriteOutcome::Cancelled;
+        AddressRecord inFile;
+        {
+            // Re-reading, comparing and writing under one lock of the record,
+            // so that another workstation's save cannot land in between.
+            std::optional<SharedFile::RangeLock> lock;
+            if (!Step(file, [&] {
+                    lock.reset();
+                    lock.emplace(file, (n - 1) * kSize, kSize, kRecordLockWaitMs);
+                    return lock->outcome() != SharedFile::RangeLock::Failed;
+                }))
+                return WriteOutcome::Cancelled;
+            qint64 length = 0;
+            if (!Step(file, [&] { return (length = file.size()) >= 0; })) return WriteOutcome::Cancelled;
+            if (length >= n * kSize &&
+                !Step(file, [&] { return file.readAt((n - 1) * kSize, inFile.bytes.data(), kSize); }))
+                return WriteOutcome::Cancelled;
+            if (SameRecord(inFile, expected, false)) {
+                bool written = false;
+                // Growing the file is serialised with appends on other workstations.
+                if (length < n * kSize) {
+                    SharedFile::AppendGuard append(file);
+                    written = WriteOn(file, n, mine);
+                } else {
+                    written = WriteOn(file, n, mine);
+                }
+                if (!written) return WriteOutcome::Cancelled;
+                Written(n, mine);
+                return WriteOutcome::Written;
+            }
+        }
+        // The user is asked with the record unlocked; keeping theirs writes
+        // only over the version they were shown.
+        file.close();
         m_reactions.ConflictFound();
         if (chooser.Choose(mine, inFile) == ConflictChooser::KeepOther) {
             PutLoadedRecord(n, inFile);
             return WriteOutcome::KeptOther;
         }
+        expected = inFile;
     }
-    return WriteRecord(guard, n, mine) ? WriteOutcome::Written : WriteOutcome::Cancelled;
 }
 
 CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retryWhileShared) {
@@ -219,10 +259,6 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
         }))
         return result;
     NoteLocks(file);
-    // Alone on the file, no other compaction can be writing its new file, so
-    // one left by a compaction that was killed goes now. The age spares a new
-    // file still being written where locks do not reach every workstation.
-    platform::RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
     qint64 l1 = 0;
     if (!step([&] { return (l1 = file.size()) >= 0; })) return result;
     if (!Loadable(l1)) return result;
@@ -258,7 +294,9 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
 
 bool DatabaseGuard::Open(AddressStore& store) {
     m_path = store.AddressFilePath();
-    return store.OpenForStep(m_file, platform::FileAccess::ReadWrite);
+    // Reading is all the guard needs to keep compactions out, and all that a
+    // read-only folder allows.
+    return store.OpenForStep(m_file, platform::FileAccess::Read);
 }
 
 bool DatabaseGuard::Guards(const AddressStore& store) const {

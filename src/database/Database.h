@@ -31,6 +31,9 @@ public:
     // read and written, but nothing keeps two workstations from writing at
     // once. Told once per store; the operation goes on.
     virtual void LocksRefused(const QString& folder) = 0;
+    // The database folder is on a read-only mount: its addresses can be read,
+    // and every write fails with the system's reason. Told once per store.
+    virtual void FolderReadOnly(const QString& folder) { (void)folder; }
 };
 
 // Which version the user keeps when another workstation changed a record
@@ -118,7 +121,8 @@ private:
     // False, after telling the reactions, when the file (grown by `adding`
     // bytes) is too large.
     bool Loadable(qint64 bytes, qint64 adding = 0);
-    // Tells the reactions, the first time, when the open file has no locks.
+    // Tells the reactions, the first time, when the open file has no locks
+    // or lies on a read-only mount.
     void NoteLocks(const platform::SharedFile& file);
     qint64 FileLength() const;
 
@@ -131,6 +135,7 @@ private:
     // LoadAllRecords filled the table and nothing cleared it since.
     bool m_loaded = false;
     bool m_toldLocksRefused = false;
+    bool m_toldReadOnly = false;
 };
 
 // Compares all five fields at full width, optionally without regard to case.

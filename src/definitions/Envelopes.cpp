@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -96,22 +97,30 @@ int EnvelopeDefinitions::Append(const EnvelopeDefinition& definition) {
     return Count();
 }
 
-void EnvelopeDefinitions::LoadDefinitions(const QString& path) {
+bool EnvelopeDefinitions::LoadDefinitions(const QString& path) {
     m_entries.assign(1, Placeholder());
+    m_readError.clear();
     platform::SharedFile file;
     if (file.open(path, platform::FileAccess::Read, platform::ShareMode::DenyNone) !=
-        platform::OpenResult::Opened)
-        return;
+        platform::OpenResult::Opened) {
+        if (file.errorNumber() != ENOENT) m_readError = file.errorString();
+        return m_readError.isEmpty();
+    }
     // No office has this many sizes: the rest of a larger file is no
     // definitions file, and reading it whole could exhaust the memory.
     const qint64 size = std::min<qint64>(file.size(), qint64(kMaxDefinitions) * EnvelopeDefinition::kRecordSize);
-    if (size <= 0) return;
+    if (size <= 0) return true;
     QByteArray data(size, Qt::Uninitialized);
     const qint64 got = file.readSome(0, data.data(), size);
     file.close();
+    if (got < 0) {
+        m_readError = file.errorString();
+        return false;
+    }
     for (qint64 at = 0; got > 0 && at + EnvelopeDefinition::kRecordSize <= got;
          at += EnvelopeDefinition::kRecordSize)
         m_entries.push_back(EnvelopeDefinition::FromRecord(data.constData() + at));
+    return true;
 }
 
 QByteArray EnvelopeDefinitions::FileContents() const {
@@ -126,6 +135,7 @@ QByteArray EnvelopeDefinitions::FileContents() const {
 }
 
 bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
+    if (!m_readError.isEmpty()) return false;
     const QByteArray data = FileContents();
     if (data.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
     // A new file beside the old one, renamed over it once complete.
@@ -133,7 +143,7 @@ bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
 }
 
 bool DefinitionsLock::SaveDefinitions(const EnvelopeDefinitions& definitions, const QString& path) {
-    if (!Held()) return false;
+    if (!Held() || !definitions.ReadError().isEmpty()) return false;
     return m_file.replaceContents(path, definitions.FileContents());
 }
 

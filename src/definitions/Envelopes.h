@@ -63,10 +63,17 @@ public:
     static EnvelopeDefinition Placeholder();
 
     // Rebuilds the list from the file; errors keep what was read before them.
-    void LoadDefinitions(const QString& path);
+    // A file that is there but cannot be read gives no entries and is
+    // remembered (ReadError) until a load succeeds: false.
+    bool LoadDefinitions(const QString& path);
+    // The system's reason why the file that is there could not be read;
+    // empty when it was read or is not there.
+    const QString& ReadError() const { return m_readError; }
     // Writes the live entries as the whole new file, replacing the old one at
     // once, so readers on other workstations see either file whole. No live
-    // entry leaves no file. False when the file could not be written.
+    // entry leaves no file. False when the file could not be written, or when
+    // the last load could not read it (nothing is written over what was
+    // never seen).
     bool SaveDefinitions(const QString& path) const;
     // The live entries as the file holds them.
     QByteArray FileContents() const;
@@ -80,6 +87,7 @@ public:
 
 private:
     std::vector<EnvelopeDefinition> m_entries;
+    QString m_readError;
 };
 
 // Only one workstation at a time may hold the definitions editor: the lock is

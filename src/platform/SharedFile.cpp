@@ -2,11 +2,15 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,6 +62,9 @@ bool Writes(FileAccess a) { return a != FileAccess::Read; }
 bool DeniesRead(ShareMode s) { return s == ShareMode::Exclusive; }
 bool DeniesWrite(ShareMode s) { return s != ShareMode::DenyNone; }
 
+void ShareNewFile(int fd, const QByteArray& name);
+int CreateBeside(const QByteArray& name, QByteArray& tempName);
+
 } // namespace
 
 bool LockRefusedError(int errorNumber) {
@@ -71,7 +78,8 @@ SharedFile::~SharedFile() { close(); }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
     : m_fd(other.m_fd), m_locksRefused(other.m_locksRefused), m_access(other.m_access),
-      m_share(other.m_share), m_errno(other.m_errno), m_error(other.m_error) {
+      m_share(other.m_share), m_readOnlyReason(other.m_readOnlyReason), m_errno(other.m_errno),
+      m_error(other.m_error) {
     other.m_fd = -1;
 }
 
@@ -82,6 +90,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
         m_locksRefused = other.m_locksRefused;
         m_access = other.m_access;
         m_share = other.m_share;
+        m_readOnlyReason = other.m_readOnlyReason;
         m_errno = other.m_errno;
         m_error = other.m_error;
         other.m_fd = -1;
@@ -114,20 +123,32 @@ OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode sh
 }
 
 OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMode share, Options options) {
-    int flags = O_CLOEXEC;
     // Locks need a handle that may read; a write-only request still opens for
     // reading underneath.
-    flags |= O_RDWR;
-    if (options.create) flags |= O_CREAT;
     const QByteArray name = QFile::encodeName(path);
-    int fd = ::open(name.constData(), flags, 0666);
-    if (fd < 0 && errno == EACCES && access == FileAccess::Read) {
+    int fd = -1;
+    bool created = false;
+    if (options.create) {
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_CREAT | O_EXCL, 0666);
+        created = fd >= 0;
+    }
+    if (fd < 0) {
+        const int createErr = errno;
+        fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+        // A missing file that could not be created reports why it could not.
+        if (fd < 0 && errno == ENOENT && options.create && createErr != EEXIST) errno = createErr;
+    }
+    // A reader may read what it may not write, on a read-only mount too.
+    if (fd < 0 && (errno == EACCES || errno == EROFS) && access == FileAccess::Read) {
+        const int writeErr = errno;
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) m_readOnlyReason = writeErr;
     }
     if (fd < 0) {
         setError(errno);
         return OpenResult::Failed;
     }
+    if (created) ShareNewFile(fd, name);
     const bool readOnly = (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
 
     // Read-only handles cannot take write locks; they check under a shared
@@ -192,6 +213,7 @@ void SharedFile::close() {
     if (m_fd >= 0) ::close(m_fd); // releases every lock of this handle
     m_fd = -1;
     m_locksRefused = false;
+    m_readOnlyReason = 0;
 }
 
 qint64 SharedFile::size() const {
@@ -262,8 +284,44 @@ bool IsReplacementOf(const QByteArray& base, const char* entry) {
     return true;
 }
 
+// The umask, read without changing it (which would race with other threads).
+mode_t CurrentUmask() {
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, status))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(status);
+        if (found) return mode_t(mask);
+    }
+    const mode_t mask = umask(022);
+    umask(mask);
+    return mask;
+}
+
+QByteArray FolderOf(const QByteArray& name) {
+    const qsizetype slash = name.lastIndexOf('/');
+    return slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
+}
+
+// Gives a file that did not exist before the bits and group that every
+// account sharing its folder can use: the address file's bits, which all of
+// them use already, or else 0666 less the umask; and the folder's group.
+// Best effort: a group the user is not in cannot be given.
+void ShareNewFile(int fd, const QByteArray& name) {
+    const QByteArray folder = FolderOf(name);
+    struct stat st {};
+    mode_t mode = 0666 & ~CurrentUmask();
+    if (stat((folder + "/Envelope.dat").constData(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
+    fchmod(fd, mode);
+    if (stat(folder.constData(), &st) == 0 && fchown(fd, uid_t(-1), st.st_gid) != 0) {
+    }
+}
+
 // A new empty file beside `name`, with the old file's permission bits and
-// group where the system allows; -1 and errno on failure.
+// group where the system allows, or those of a new shared file when there is
+// no old one; -1 and errno on failure.
 int CreateBeside(const QByteArray& name, QByteArray& tempName) {
     tempName = name + kReplacementSuffix;
     const int fd = mkostemp(tempName.data(), O_CLOEXEC);
@@ -274,6 +332,8 @@ int CreateBeside(const QByteArray& name, QByteArray& tempName) {
         if (fchown(fd, uid_t(-1), old.st_gid) != 0) {
         }
         fchmod(fd, old.st_mode & 07777);
+    } else {
+        ShareNewFile(fd, name);
     }
     return fd;
 }
@@ -294,30 +354,51 @@ bool WriteAll(int fd, const QByteArray& contents) {
 
 } // namespace
 
+FileReplacement::FileReplacement(const QString& path) : m_name(QFile::encodeName(path)) {
+    // Saves of this file that were killed left their new files behind.
+    RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
+    m_fd = CreateBeside(m_name, m_temp);
+    if (m_fd < 0) {
+        m_errno = errno;
+        m_temp.clear();
+    }
+}
+
+FileReplacement::~FileReplacement() {
+    if (m_fd >= 0) ::close(m_fd);
+    if (!m_committed && !m_temp.isEmpty()) ::unlink(m_temp.constData());
+}
+
+bool FileReplacement::write(const char* data, qint64 length) {
+    if (m_fd < 0 || m_errno) return false;
+    if (WriteAll(m_fd, QByteArray::fromRawData(data, length))) return true;
+    m_errno = errno;
+    return false;
+}
+
+bool FileReplacement::commit() {
+    if (m_fd < 0 || m_errno) return false;
+    if (fsync(m_fd) != 0) m_errno = errno;
+    if (::close(m_fd) != 0 && !m_errno) m_errno = errno;
+    m_fd = -1;
+    if (!m_errno && ::rename(m_temp.constData(), m_name.constData()) != 0) m_errno = errno;
+    m_committed = !m_errno;
+    return m_committed;
+}
+
+QString FileReplacement::errorString() const { return QString::fromLocal8Bit(std::strerror(m_errno)); }
+
 bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber) {
-    const QByteArray name = QFile::encodeName(path);
-    QByteArray temp;
-    const int fd = CreateBeside(name, temp);
-    bool ok = fd >= 0 && WriteAll(fd, contents) && fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (fd >= 0 && ::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::rename(temp.constData(), name.constData()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok && fd >= 0) ::unlink(temp.constData());
-    if (errorNumber) *errorNumber = err;
+    FileReplacement replacement(path);
+    const bool ok = replacement.write(contents.constData(), contents.size()) && replacement.commit();
+    if (errorNumber) *errorNumber = replacement.errorNumber();
     return ok;
 }
 
 int RemoveLeftoverReplacements(const QString& path, qint64 minAgeSeconds) {
     const QByteArray name = QFile::encodeName(path);
-    const qsizetype slash = name.lastIndexOf('/');
-    const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : name.left(slash);
-    const QByteArray base = name.mid(slash + 1);
+    const QByteArray folder = FolderOf(name);
+    const QByteArray base = name.mid(name.lastIndexOf('/') + 1);
     DIR* dir = opendir(folder.constData());
     if (!dir) return 0;
     const time_t latest = time(nullptr) - time_t(minAgeSeconds);
@@ -337,6 +418,7 @@ int RemoveLeftoverReplacements(const QString& path, qint64 minAgeSeconds) {
 
 bool SharedFile::replaceContents(const QString& path, const QByteArray& contents) {
     const QByteArray name = QFile::encodeName(path);
+    RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
     QByteArray temp;
     const int fd = CreateBeside(name, temp);
     if (fd < 0) {
@@ -360,6 +442,58 @@ bool SharedFile::replaceContents(const QString& path, const QByteArray& contents
     }
     *this = std::move(replacement);
     return true;
+}
+
+SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs)
+    : m_file(file), m_offset(offset), m_length(length) {
+    if (file.m_fd < 0) {
+        m_outcome = Failed;
+        return;
+    }
+    struct flock fl {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(offset);
+    fl.l_len = off_t(length);
+    // Waiting on F_OFD_SETLKW cannot be bounded without a signal, which a
+    // program with threads cannot aim; short tries up to the bound can.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    auto pause = std::chrono::microseconds(500);
+    for (;;) {
+        int err = g_simulatedRefusal.load();
+        if (!err) err = fcntl(file.m_fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+        if (err == 0) {
+            m_outcome = Locked;
+            return;
+        }
+        if (LockRefusedError(err)) {
+            m_outcome = Refused;
+            return;
+        }
+        if (err != EINTR && err != EAGAIN && err != EACCES) {
+            file.setError(err);
+            m_outcome = Failed;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            file.m_errno = EBUSY;
+            file.m_error = QStringLiteral("The entry is being saved by another user.");
+            m_outcome = Failed;
+            return;
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::microseconds(20000));
+    }
+}
+
+SharedFile::RangeLock::~RangeLock() {
+    if (m_outcome != Locked || m_file.m_fd < 0) return;
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(m_offset);
+    fl.l_len = off_t(m_length);
+    fcntl(m_file.m_fd, F_OFD_SETLK, &fl);
 }
 
 SharedFile::AppendGuard::AppendGuard(SharedFile& file) : m_file(file) {

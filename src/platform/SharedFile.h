@@ -43,6 +43,9 @@ public:
     // the file is open, but the share modes cannot be enforced, so nothing
     // stops another workstation writing at the same moment.
     bool locksRefused() const { return m_locksRefused; }
+    // 0, or why a read-only handle was opened where reading and writing were
+    // refused (EACCES, or EROFS on a read-only mount): a read asked for no more.
+    int readOnlyReason() const { return m_readOnlyReason; }
     // The system's text and errno for the last failure (open, read, write).
     QString errorString() const { return m_error; }
     int errorNumber() const { return m_errno; }
@@ -62,6 +65,27 @@ public:
     // keeps the old one's permission bits and group where the system allows.
     // On failure the old file and this handle stay as they were.
     bool replaceContents(const QString& path, const QByteArray& contents);
+
+    // A write lock on a byte range of the file (one record), held for the
+    // life of the object, so that reading, comparing and writing that record
+    // on one workstation exclude the same on every other. Waits at most
+    // waitMs for another holder; then Failed, with the handle's error set.
+    class RangeLock {
+    public:
+        enum Outcome { Locked, Refused, Failed };
+        RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs);
+        ~RangeLock();
+        RangeLock(const RangeLock&) = delete;
+        RangeLock& operator=(const RangeLock&) = delete;
+        // Refused: the file system takes no locks; the step goes on unguarded.
+        Outcome outcome() const { return m_outcome; }
+
+    private:
+        SharedFile& m_file;
+        qint64 m_offset;
+        qint64 m_length;
+        Outcome m_outcome = Failed;
+    };
 
     // Serialises "measure the length, then write" between every handle on the
     // file, on every workstation. Held for the life of the object.
@@ -90,6 +114,7 @@ private:
     bool m_locksRefused = false;
     FileAccess m_access = FileAccess::Read;
     ShareMode m_share = ShareMode::DenyNone;
+    int m_readOnlyReason = 0;
     int m_errno = 0;
     QString m_error;
 };
@@ -102,18 +127,48 @@ bool LockRefusedError(int errorNumber);
 // with it, as on a file system that refuses locks; 0 restores real locking.
 void SimulateRefusedLocks(int errorNumber);
 
+// A new file beside `path`, written in parts, that is renamed over `path` on
+// commit once it is whole on disk; destroyed before, it is removed and `path`
+// stays as it was. It keeps the old file's permission bits and group where
+// the system allows. Where there is no old file it gets what every account
+// sharing the folder can use: the bits of the folder's Envelope.dat, or 0666
+// less the umask, and the folder's group. New files of earlier replacements
+// that were killed (older than kLeftoverMinAgeSeconds) are removed first.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString& path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+    bool write(const char* data, qint64 length);
+    bool commit();
+    // The errno and the system's text of the first failure.
+    int errorNumber() const { return m_errno; }
+    QString errorString() const;
+
+private:
+    QByteArray m_name;
+    QByteArray m_temp;
+    int m_fd = -1;
+    int m_errno = 0;
+    bool m_committed = false;
+};
+
+// A replacement's new file not written to for this long was left by a
+// replacement that no longer runs.
+inline constexpr qint64 kLeftoverMinAgeSeconds = 10 * 60;
+
 // Writes `contents` as a new file beside `path` and renames it over `path`
-// once it is whole on disk, so readers see the old file or the new one and a
-// failure at any step leaves the old file as it was. The new file keeps the
-// old one's permission bits and group where the system allows. False (with
-// the errno) on failure.
+// once it is whole on disk (a FileReplacement), so readers see the old file
+// or the new one and a failure at any step leaves the old file as it was.
+// False (with the errno) on failure.
 bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber = nullptr);
 
 // Removes the new files a replacement of `path` left behind when it was
 // killed before its rename: regular files beside it named exactly as
 // ReplaceFile names them, last written at least minAgeSeconds ago, so that a
-// replacement still being written is left alone. Call it only while holding
-// `path` exclusively. Returns how many were removed.
+// replacement still being written is left alone. Returns how many were
+// removed.
 int RemoveLeftoverReplacements(const QString& path, qint64 minAgeSeconds);
 
 } // namespace platform

@@ -52,7 +52,8 @@ bool PrinterPrefs::PrinterPrefsExist(const QString& printer) const {
 
 PrinterPrefsRead PrinterPrefs::LoadPrinterPrefs(const QString& printer) const {
     QFile file(PrefsFile(printer));
-    if (!file.open(QIODevice::ReadOnly)) return {{}, "The file cannot be read: " + file.errorString()};
+    if (!file.open(QIODevice::ReadOnly))
+        return {{}, "The file " + file.fileName() + " cannot be read: " + file.errorString(), true};
     if (file.size() > kMaxPrefsFileSize) return {{}, "The file is too large to be printer preferences."};
     return ParsePrefsFile(file.read(kMaxPrefsFileSize + 1));
 }

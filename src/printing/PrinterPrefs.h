@@ -18,6 +18,9 @@ using PrinterSettings = std::vector<std::pair<QString, QString>>; // option keyw
 struct PrinterPrefsRead {
     PrinterSettings settings;
     QString problem; // empty when every line was a setting
+    // The file is there but could not be read (problem says why): what it
+    // holds was never seen, so nothing may be written over it.
+    bool unreadable = false;
 };
 
 // Larger files are no preference file this program wrote.

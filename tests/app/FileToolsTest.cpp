@@ -1,9 +1,12 @@
 #include "app/FileTools.h"
 #include "support/TestFiles.h"
+#include "support/TestMounts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +188,30 @@ TEST(CopyFiles, FailedCopyKeepsTheOldFileWhole) {
     EXPECT_TRUE(r.transcript.endsWith("\n"));
     EXPECT_EQ(ReadBytes(f.target + "/Envelope.dat"), old);
     EXPECT_EQ(f.TargetEntries(), QStringList{"Envelope.dat"});
+}
+
+// A backup onto a disk that fills up, or has no room for one more file,
+// names the system's reason.
+TEST(CopyFiles, AFullDiskIsNamedInTheTranscript) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+    const struct {
+        const char* what;
+        qint64 bytes;
+        int files;
+    } cases[] = {{"no room for the data", 64 * 1024, 0}, {"no room for a new file", 1024 * 1024, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        WriteBytes(f.source + "/Envelope.dat", QByteArray(256 * 1024, 'n'));
+        const TestMount disk = TestMount::SmallDisk(f.target, c.bytes, c.files);
+        ASSERT_TRUE(disk.mounted());
+        if (c.files) ASSERT_TRUE(WriteBytes(f.target + "/Other.txt", "the one file there is room for"));
+        Recorder r;
+        CopyRun run;
+        filetools::CopyFiles(f.source + "/Envelope.dat", f.target, run, r);
+        EXPECT_EQ(r.transcript, "Copying Envelope.dat ... Failed - No space left on device\n");
+        EXPECT_FALSE(f.TargetEntries().contains("Envelope.dat")) << "nothing half-written left";
+    }
 }
 
 TEST(CopyFiles, AccessErrorsOfferRetryAndCancel) {

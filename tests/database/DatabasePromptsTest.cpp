@@ -79,7 +79,9 @@ TEST_F(DatabasePromptsTest, NoticesOfAFileTooLargeAndOfAFolderWithoutLocks) {
     reactions.DatabaseTooLarge(path(), qint64(40) << 30);
     t.messages.Answer(MsgAnswer::Ok);
     reactions.LocksRefused(t.dir());
-    ASSERT_EQ(t.messages.shown().size(), 2u);
+    t.messages.Answer(MsgAnswer::Ok);
+    reactions.FolderReadOnly(t.dir());
+    ASSERT_EQ(t.messages.shown().size(), 3u);
     const auto& large = t.messages.shown()[0];
     EXPECT_EQ(large.title, "Address Database Too Large");
     EXPECT_TRUE(large.text.contains(path()));
@@ -89,6 +91,12 @@ TEST_F(DatabasePromptsTest, NoticesOfAFileTooLargeAndOfAFolderWithoutLocks) {
     EXPECT_EQ(locks.title, "Database Folder Without File Locking");
     EXPECT_TRUE(locks.text.contains(t.dir()));
     EXPECT_EQ(locks.icon, platform::MsgIcon::Exclamation);
+    const auto& readOnly = t.messages.shown()[2];
+    EXPECT_EQ(readOnly.title, "Database Folder Is Read-Only");
+    EXPECT_EQ(readOnly.text, "The database folder is on a drive that can only be read:\r\n\r\n" + t.dir() +
+                                 "\r\n\r\nTolvane can show the addresses there, but it cannot save any "
+                                 "change to them.");
+    EXPECT_EQ(readOnly.icon, platform::MsgIcon::Exclamation);
     EXPECT_FALSE(t.lifecycle.Ended());
 }
 

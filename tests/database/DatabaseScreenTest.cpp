@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -346,6 +348,30 @@ TEST_F(DatabaseScreenTest, TheCategoryReminderCanBeTurnedOff) {
     EXPECT_EQ(t.messages.shown()[1].title, "Turn Off Category Reminder?");
     EXPECT_EQ(t.messages.shown()[1].defaultButton, 2);
     EXPECT_TRUE(settings.NoCategoryReminder);
+}
+
+// A category file that is there but cannot be read (here a folder of that
+// name) is said so, never taken for no categories: no reminder, and the
+// names cannot be defined over it.
+TEST_F(DatabaseScreenTest, AnUnreadableCategoryFileIsReportedNotReplaced) {
+    settings.NoCategoryReminder = false;
+    const QString path = t.files.LocalCategoryFile();
+    ASSERT_TRUE(QDir().mkdir(path));
+    EXPECT_FALSE(cats.LoadCategories(path));
+    EXPECT_EQ(cats.ReadError(), "Is a directory");
+    t.messages.Answer(MsgAnswer::Ok);
+    auto s = Open();
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    const QString expected = "The category definitions cannot be read from\r\n\r\n" + path +
+                             "\r\n\r\nIs a directory.\r\n\r\nThey cannot be changed until the file can be read.";
+    EXPECT_EQ(t.messages.shown()[0].title, "Categories Cannot Be Read");
+    EXPECT_EQ(t.messages.shown()[0].text, expected);
+    t.messages.Answer(MsgAnswer::Ok);
+    Child<QAction>(s.get(), "mnuDefine")->trigger();
+    ASSERT_EQ(t.messages.shown().size(), 2u) << "no category screen opened";
+    EXPECT_EQ(t.messages.shown()[1].text, expected);
+    EXPECT_FALSE(cats.SaveCategories(path));
+    EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
 TEST_F(DatabaseScreenTest, MoreEntriesThanTheListHoldsShowTheFirstOnesAndSaySo) {

@@ -8,6 +8,7 @@
 #include "support/Probe.h"
 #include "support/RefusedLocks.h"
 #include "support/TestFiles.h"
+#include "support/TestMounts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +23,7 @@
 
 #include <csignal>
 #include <deque>
+#include <map>
 #include <optional>
 #include <random>
 
@@ -472,6 +474,44 @@ TEST_F(DatabaseTest, ConcurrentAppendsFromFourProcesses) {
     EXPECT_EQ(names.size(), kProcesses * kRecords);
 }
 
+// Workstations saving the same entry at once: every edit is either written
+// or met as a conflict, and no written edit is overwritten unseen, so the
+// written ones form one chain from the first version to the last.
+TEST_F(DatabaseTest, ConcurrentEditsOfOneEntryLoseNothing) {
+    constexpr int kProcesses = 8, kEdits = 150;
+    Write(Bytes({AddressRecord::FromFields("start", "", "", "", "*")}));
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int p = 0; p < kProcesses; ++p)
+        procs.push_back(StartProbe({"dbedit", dir.path(), QString("ws%1").arg(p), QString::number(kEdits)}));
+    std::map<QString, QString> previousOf;
+    int conflicts = 0;
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        ASSERT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString& line : QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+            const QStringList parts = line.split(' ');
+            if (parts[0] == "W") {
+                ASSERT_EQ(parts.size(), 3);
+                EXPECT_TRUE(previousOf.emplace(parts[1], parts[2]).second);
+            } else {
+                ++conflicts;
+            }
+        }
+    }
+    EXPECT_EQ(int(previousOf.size()) + conflicts, kProcesses * kEdits);
+    ASSERT_TRUE(store.LoadAllRecords());
+    ASSERT_EQ(store.LoadedRecords().size(), 2u);
+    int chain = 0;
+    for (QString name = store.LoadedRecords()[1].DisplayName(); name != "start"; ++chain) {
+        const auto found = previousOf.find(name);
+        ASSERT_NE(found, previousOf.end()) << name.toStdString() << " was never reported written";
+        name = found->second;
+        ASSERT_LE(chain, kProcesses * kEdits);
+    }
+    EXPECT_EQ(chain, int(previousOf.size())) << "written edits overwritten unseen: " << previousOf.size() - chain;
+    EXPECT_GT(chain, 0);
+}
+
 TEST_F(DatabaseTest, KilledCompactionLeavesOldOrCompactedFileWhole) {
     std::vector<AddressRecord> records, kept;
     for (int i = 0; i < 20000; ++i) {
@@ -624,6 +664,37 @@ TEST_F(DatabaseTest, AfterOneUserCompactsAnotherStillAppends) {
     EXPECT_EQ(st.st_mode & 07777, 0664u);
     EXPECT_EQ(run(first, {"dbappend", share, "first", "1"}), " (exit 0)");
     EXPECT_EQ(ReadBytes(share + "/Envelope.dat").size(), 2 * AddressRecord::kSize);
+}
+
+// A folder on a read-only mount: its addresses load, the user is told once
+// that the folder is read-only, and every write fails with the system's
+// reason and leaves the file as it was.
+TEST_F(DatabaseTest, AReadOnlyFolderIsReadAndRefusesWrites) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount";
+    Write(Bytes({Rec("A"), Rec("B")}));
+    const QString view = dir.path() + "/view";
+    ASSERT_TRUE(QDir().mkdir(view));
+    const TestMount mount = TestMount::ReadOnlyView(dir.path(), view);
+    ASSERT_TRUE(mount.mounted());
+    files.SetFolder(view);
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_EQ(store.LoadedRecords().size(), 3u);
+    ASSERT_TRUE(store.LoadAllRecords());
+    EXPECT_EQ(reactions.readOnlyFolders, QStringList{view}) << "told once";
+    ASSERT_TRUE(guard.Open(store)) << "the database screen opens";
+    AddressRecord read;
+    ASSERT_TRUE(store.ReadRecord(2, read));
+    EXPECT_EQ(read, Rec("B"));
+
+    EXPECT_EQ(store.AppendRecord(Rec("C")), 0);
+    EXPECT_FALSE(store.WriteRecord(guard, 1, Rec("X")));
+    ASSERT_EQ(reactions.failedSteps.size(), 2u);
+    for (const auto& step : reactions.failedSteps) {
+        EXPECT_EQ(step.description, "Read-only file system");
+        EXPECT_EQ(step.path, view + "/Envelope.dat");
+    }
+    EXPECT_EQ(Read(), Bytes({Rec("A"), Rec("B")}));
+    EXPECT_EQ(reactions.readOnlyFolders.size(), 1);
 }
 
 // A folder whose file system refuses locks: the address operations and the

@@ -133,7 +133,7 @@ TEST_F(ImportTest, EachDuplicateModeWithEachMatchingField) {
             ASSERT_EQ(Load(lines.join("\r\n") + "\r\n"), csv::LoadResult::Loaded);
             int errorNumber = 0;
             QString description;
-            ASSERT_EQ(csv::PrepareImportFiles(csvPath(), skipped, errorNumber, description), csv::FileCheck::Ready);
+            ASSERT_EQ(csv::PrepareImportFiles(csvPath(), skipped, t.dir(), errorNumber, description), csv::FileCheck::Ready);
             const auto options = Custom(action, c.match, skipped);
             std::vector<AddressRecord> expected = existing;
             QByteArray expectedSkipped;
@@ -169,7 +169,7 @@ TEST_F(ImportTest, ASkippedLinesFileOnAFullDiskAsksAbortRetryOrIgnore) {
     int errorNumber = 0;
     QString description;
     ASSERT_EQ(Load(content), csv::LoadResult::Loaded);
-    ASSERT_EQ(csv::PrepareImportFiles(csvPath(), "/dev/full", errorNumber, description), csv::FileCheck::Ready);
+    ASSERT_EQ(csv::PrepareImportFiles(csvPath(), "/dev/full", t.dir(), errorNumber, description), csv::FileCheck::Ready);
 
     reactions.answers = {csv::SkippedWriteChoice::Retry, csv::SkippedWriteChoice::Ignore,
                          csv::SkippedWriteChoice::Ignore};
@@ -179,6 +179,7 @@ TEST_F(ImportTest, ASkippedLinesFileOnAFullDiskAsksAbortRetryOrIgnore) {
     EXPECT_EQ(result.skipped, 2);
     ASSERT_EQ(reactions.failures.size(), 3u);
     EXPECT_EQ(reactions.failures[0].first, 61);
+    EXPECT_EQ(reactions.failures[0].second, "No space left on device");
 
     // Abort stops at once; what was added before stays.
     ASSERT_TRUE(WriteBytes(dat(), {}));
@@ -197,7 +198,7 @@ TEST_F(ImportTest, FilesThatCannotBeImportedLeaveTheDatabaseWhole) {
     QString description;
 
     EXPECT_EQ(Load(""), csv::LoadResult::Missing);
-    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), "", errorNumber, description), csv::FileCheck::ImportFileMissing);
+    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), "", t.dir(), errorNumber, description), csv::FileCheck::ImportFileMissing);
     EXPECT_EQ(Load(QByteArray("MZ\x90\0\x03\0\0\0", 8)), csv::LoadResult::NotText);
     EXPECT_FALSE(file.IsLoaded());
     {
@@ -209,19 +210,106 @@ TEST_F(ImportTest, FilesThatCannotBeImportedLeaveTheDatabaseWhole) {
     // Loaded, then gone before the import.
     ASSERT_EQ(Load("a,b\r\n"), csv::LoadResult::Loaded);
     ASSERT_TRUE(QFile::remove(csvPath()));
-    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), "", errorNumber, description), csv::FileCheck::ImportFileMissing);
+    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), "", t.dir(), errorNumber, description), csv::FileCheck::ImportFileMissing);
 
     // The import file named as its own skipped-lines file, in any spelling.
     ASSERT_TRUE(WriteBytes(csvPath(), "a,b\r\n"));
     ASSERT_TRUE(QFile::link(csvPath(), t.dir() + "/link.csv"));
     for (const QString& same : {csvPath().toUpper(), t.dir() + "/link.csv", t.dir() + "/./in.csv"}) {
-        EXPECT_EQ(csv::PrepareImportFiles(csvPath(), same, errorNumber, description), csv::FileCheck::SameFile)
+        EXPECT_EQ(csv::PrepareImportFiles(csvPath(), same, t.dir(), errorNumber, description), csv::FileCheck::SameFile)
             << same.toStdString();
         EXPECT_EQ(ReadBytes(csvPath()), "a,b\r\n");
     }
-    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), t.dir() + "/no/such/folder/s.csv", errorNumber, description),
+    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), t.dir() + "/no/such/folder/s.csv", t.dir(), errorNumber, description),
               csv::FileCheck::SkippedFileFailed);
     EXPECT_EQ(errorNumber, 53);
+    EXPECT_EQ(Checksum(), before);
+}
+
+// The skipped-lines file named as a data file of the database folder, made
+// or not yet, in any spelling: refused before anything is emptied.
+TEST_F(ImportTest, TheSkippedLinesFileCannotBeADataFile) {
+    ASSERT_TRUE(WriteBytes(csvPath(), "a,b\r\n"));
+    ASSERT_TRUE(WriteBytes(dat(), Bytes({AddressRecord::FromFields("Keep", "me", "", "", "")})));
+    ASSERT_TRUE(WriteBytes(t.dir() + "/Envelope.cat", "Clients\r\n"));
+    ASSERT_TRUE(WriteBytes(t.dir() + "/HP_LaserJet.pref", "# Tolvane printer preferences\n"));
+    const QByteArray before = Checksum();
+    QDir().mkpath(t.dir() + "/elsewhere");
+    ASSERT_TRUE(QFile::link(dat(), t.dir() + "/elsewhere/copy.csv"));
+    ASSERT_TRUE(QFile::link(t.dir(), t.dir() + "/elsewhere/db"));
+    const QString spellings[] = {
+        dat(),
+        t.dir() + "/envelope.DAT",
+        t.dir() + "/elsewhere/copy.csv",         // a link to the address file
+        t.dir() + "/elsewhere/db/Envelope.dat",  // through a link to the folder
+        t.dir() + "/elsewhere/../Envelope.dat",
+        t.dir() + "/Envelope.cat",
+        t.dir() + "/Envelope.def",               // not made yet
+        t.dir() + "/HP_LaserJet.pref",
+        t.dir() + "/Other Printer.PREF",         // not made yet
+    };
+    for (const QString& skipped : spellings) {
+        int errorNumber = 0;
+        QString description;
+        EXPECT_EQ(csv::PrepareImportFiles(csvPath(), skipped, t.dir(), errorNumber, description),
+                  csv::FileCheck::DataFile)
+            << skipped.toStdString();
+    }
+    EXPECT_EQ(Checksum(), before);
+    EXPECT_EQ(ReadBytes(t.dir() + "/Envelope.cat"), "Clients\r\n");
+    EXPECT_EQ(ReadBytes(t.dir() + "/HP_LaserJet.pref"), "# Tolvane printer preferences\n");
+    EXPECT_FALSE(QFile::exists(t.dir() + "/Envelope.def"));
+    // The same names in another folder are no data files of this database.
+    int errorNumber = 0;
+    QString description;
+    EXPECT_EQ(csv::PrepareImportFiles(csvPath(), t.dir() + "/elsewhere/Envelope.dat", t.dir(), errorNumber,
+                                      description),
+              csv::FileCheck::Ready);
+}
+
+// The peak memory of this process in bytes, from the last reset on.
+qint64 PeakMemory() {
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
+    return -1;
+}
+bool ResetPeakMemory() {
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+// A line of a thousand fields is an address list's; one more is refused
+// with its line number, before the import could take many times the line's
+// size in memory splitting it.
+TEST_F(ImportTest, ALineOfTooManyFieldsIsRefused) {
+    QByteArray fields(csv::kMaxFieldsPerLine - 1, ',');
+    ASSERT_EQ(Load("a,b\r\nc," + fields.left(fields.size() - 1) + "\r\n\"x,\"\"y\"" + fields + "\r\n"),
+              csv::LoadResult::Loaded)
+        << "commas within quotes separate nothing";
+    EXPECT_EQ(Import(Custom(csv::DuplicateAction::AddAll, MatchField::DisplayName)).added, 3);
+
+    EXPECT_EQ(Load("a,b\r\nc,d\r\n,,\"\"" + fields + "\r\ne\r\n"), csv::LoadResult::TooManyFields);
+    EXPECT_EQ(file.longLine, 3);
+    EXPECT_FALSE(file.IsLoaded());
+
+    // 8 MB of one line of fields: the import, had it gone on, took 45 times that.
+    const qint64 size = 8 << 20;
+    QByteArray many;
+    many.reserve(size);
+    while (many.size() < size) many += "ab,";
+    ASSERT_TRUE(WriteBytes(csvPath(), "a,b\r\n" + many + "\r\n"));
+    many = QByteArray();
+    const QByteArray before = Checksum();
+    ASSERT_TRUE(ResetPeakMemory());
+    const qint64 base = PeakMemory();
+    const auto outcome = Load();
+    if (outcome == csv::LoadResult::Loaded) Import(Custom(csv::DuplicateAction::AddAll, MatchField::DisplayName));
+    const qint64 growth = PeakMemory() - base;
+    EXPECT_EQ(outcome, csv::LoadResult::TooManyFields);
+    EXPECT_EQ(file.longLine, 2);
+    EXPECT_LT(growth, 4 * size) << "peak memory grew by " << growth / (1 << 20) << " MB";
     EXPECT_EQ(Checksum(), before);
 }
 
@@ -267,9 +355,9 @@ TEST_F(ImportTest, TextIsWindows1252UnlessItIsUtf8ThatFitsOrHasAByteOrderMark) {
     }
 }
 
-TEST_F(ImportTest, ALineOfTenThousandFieldsImportsItsFirstFive) {
+TEST_F(ImportTest, ALineOfAThousandFieldsImportsItsFirstFive) {
     QByteArrayList values;
-    for (int i = 1; i <= 10000; ++i) values << QByteArray::number(i);
+    for (int i = 1; i <= int(csv::kMaxFieldsPerLine); ++i) values << QByteArray::number(i);
     ASSERT_EQ(Load(values.join(',')), csv::LoadResult::Loaded);
     const auto result = Import(Custom(csv::DuplicateAction::AddAll, MatchField::DisplayName));
     EXPECT_EQ(result.added, 1);

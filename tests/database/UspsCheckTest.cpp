@@ -146,6 +146,15 @@ TEST_F(UspsCheckTest, EachReplyGivesItsAddressOrMessage) {
          unable,
          head + "Address Not Found.",
          kAddress},
+        // A service that echoes the secret, in whatever case: masked all the same.
+        {"json_error_echoing_the_secret",
+         true,
+         {Json(R"({"error":{"code":"400","message":"Bad )" + kSecret.toUpper().toUtf8() + " " +
+                   kSecret.toLower().toUtf8() + R"(."}})",
+               400)},
+         unable,
+         head + "Bad ******** ********.",
+         kAddress},
         {"json_empty_reply", true, {Json("")}, again, "Try again?", kAddress},
         {"json_no_address_data", true, {Json(R"({"address":{}})")}, unable, head + kNoAddressData, kAddress},
         {"json_malformed", true, {Json(R"({"address":{)")}, unable, head + kReplyUnreadable, kAddress},

@@ -1,14 +1,19 @@
 #include "platform/SharedFile.h"
 #include "support/Probe.h"
 #include "support/RefusedLocks.h"
+#include "support/TestFiles.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
@@ -237,4 +242,60 @@ TEST(SharedFile, RefusedLocksStillOpenTheFile) {
     SharedFile normal;
     ASSERT_EQ(normal.open(path, FileAccess::Read, ShareMode::DenyNone), OpenResult::Opened);
     EXPECT_FALSE(normal.locksRefused());
+}
+
+// Every way of replacing a file first removes the new files that killed
+// replacements of that same file left behind: regular files of the exact
+// name pattern, not written to for ten minutes.
+TEST(SharedFile, ReplacingAFileRemovesItsOwnOldLeftovers) {
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<bool(const QString&)> replace;
+    } cases[] = {
+        {"ReplaceFile", "Envelope.cat", [](const QString& path) { return ReplaceFile(path, "new"); }},
+        {"FileReplacement", "Printer.pref",
+         [](const QString& path) {
+             FileReplacement r(path);
+             return r.write("new", 3) && r.commit();
+         }},
+        {"replaceContents", "Envelope.def",
+         [](const QString& path) {
+             SharedFile file;
+             return file.open(path, FileAccess::ReadWrite, ShareMode::DenyWrite) == OpenResult::Opened &&
+                    file.replaceContents(path, "new");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QDir folder(dir.path());
+        const QString path = folder.filePath(c.name);
+        const auto plant = [&](const QString& name, qint64 ageSeconds) {
+            QFile f(folder.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("half a file");
+            f.flush();
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                      QFile::FileModificationTime));
+        };
+        plant(c.name, 0);
+        const QString base = c.name;
+        plant(base + ".Ab12Cd", 3600);
+        plant(base + ".zz99ZZ", 11 * 60);
+        const QStringList kept = {base + ".Qw12Er", base + ".Ab12C", base + ".Ab12Cde", base + ".ab-cde",
+                                  "Envelope.dat.Ab12Cd"};
+        plant(kept[0], 9 * 60); // younger than ten minutes: a save may still be writing it
+        for (const QString& name : kept.mid(1)) plant(name, 3600);
+        ASSERT_TRUE(folder.mkdir(base + ".Fold00"));
+        ASSERT_TRUE(QFile::link(folder.filePath(kept[1]), folder.filePath(base + ".Link00")));
+
+        ASSERT_TRUE(c.replace(path));
+        EXPECT_EQ(ReadBytes(path), "new");
+        EXPECT_FALSE(folder.exists(base + ".Ab12Cd"));
+        EXPECT_FALSE(folder.exists(base + ".zz99ZZ"));
+        for (const QString& name : kept + QStringList{base + ".Fold00"})
+            EXPECT_TRUE(folder.exists(name)) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(folder.filePath(base + ".Link00")).isSymLink());
+    }
 }

@@ -31,6 +31,7 @@ public:
     int conflicts = 0;
     std::vector<TooLarge> tooLarge;
     QStringList locksRefused;
+    QStringList readOnlyFolders;
 
     bool RetryFileStep(int errorNumber, const QString& description, const QString& path) override {
         failedSteps.push_back({errorNumber, description, path});
@@ -43,4 +44,5 @@ public:
     void ConflictFound() override { ++conflicts; }
     void DatabaseTooLarge(const QString& path, qint64 bytes) override { tooLarge.push_back({path, bytes}); }
     void LocksRefused(const QString& folder) override { locksRefused << folder; }
+    void FolderReadOnly(const QString& folder) override { readOnlyFolders << folder; }
 };

@@ -4,14 +4,26 @@
 //   probe hold   PATH ACCESS SHARE     -> prints the outcome, then holds the file until stdin closes
 //   probe append PATH TAG COUNT SIZE   -> appends COUNT records of SIZE bytes under the append guard
 //   probe dbappend FOLDER TAG COUNT    -> appends COUNT address records to FOLDER/Envelope.dat
+//   probe dbedit FOLDER TAG COUNT      -> saves COUNT edits of record 1 checked before writing; prints
+//                                         "W name previous" for each written, "C name" for each conflict
+//   probe savefiles FOLDER TAG UMASK   -> with that umask, loads and saves Envelope.cat, Envelope.def and
+//                                         Printer.pref of FOLDER with TAG in them, then backs them up into
+//                                         FOLDER/backup; prints what could not be read or saved
+//   probe readfiles FOLDER x x         -> prints what Envelope.cat, Envelope.def and Printer.pref hold
 //   probe compact FOLDER x x           -> compacts FOLDER/Envelope.dat
 //   probe compact FOLDER limit BYTES   -> compacts, killed (SIGKILL) by the write that passes BYTES
 //   probe compact FOLDER hold x        -> compacts, prints "compacted" once done and waits to be killed
 //   probe serials PATH COUNT TIMES      -> takes COUNT serial numbers TIMES times, prints each first number
 #include "app/DataFiles.h"
+#include "app/FileTools.h"
+#include "database/Categories.h"
 #include "database/Database.h"
+#include "definitions/Envelopes.h"
 #include "platform/SharedFile.h"
+#include "printing/PrinterPrefs.h"
 #include "printing/SerialCounter.h"
+
+#include <QDir>
 
 #include <QString>
 
@@ -20,6 +32,7 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -58,6 +71,59 @@ void KillAtFileSize(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &limit);
     limit.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+// The category, definitions and printer files of a folder, loaded and saved
+// with a tag, or only read.
+int SaveOrReadFiles(const DataFiles& files, const QString& tag) {
+    const bool save = !tag.isEmpty();
+    categories::CategoryTable table;
+    if (!table.LoadCategories(files.LocalCategoryFile())) {
+        std::printf("cat unreadable: %s\n", qPrintable(table.ReadError()));
+    } else if (save) {
+        table.Descriptions()[0] = tag;
+        if (!table.SaveCategories(files.LocalCategoryFile())) std::printf("cat not saved\n");
+    } else {
+        std::printf("cat %s\n", qPrintable(table.Descriptions()[0]));
+    }
+    EnvelopeDefinitions definitions;
+    if (!definitions.LoadDefinitions(files.LocalDefinitionsFile())) {
+        std::printf("def unreadable: %s\n", qPrintable(definitions.ReadError()));
+    } else if (save) {
+        EnvelopeDefinition size = EnvelopeDefinitions::Placeholder();
+        size.Name = tag;
+        definitions.Append(size);
+        if (!definitions.SaveDefinitions(files.LocalDefinitionsFile())) std::printf("def not saved\n");
+    } else {
+        std::printf("def %s\n", qPrintable(definitions.Count() ? definitions.Entry(1).Name : QString()));
+    }
+    const PrinterPrefs prefs(files);
+    const PrinterPrefsRead read =
+        prefs.PrinterPrefsExist("Printer") ? prefs.LoadPrinterPrefs("Printer") : PrinterPrefsRead{};
+    if (read.unreadable) {
+        std::printf("pref unreadable\n");
+    } else if (save) {
+        if (!prefs.SavePrinterPrefs("Printer", {{"MediaType", tag}})) std::printf("pref not saved\n");
+    } else {
+        std::printf("pref %s\n", read.settings.empty() ? "" : qPrintable(read.settings[0].second));
+    }
+    if (save) {
+        struct : filetools::CopyReactions {
+            void Write(const QString& text) override { std::printf("%s", qPrintable(text)); }
+            filetools::ReplaceAnswer AskReplace(const QString&, const filetools::FileFacts&,
+                                                const filetools::FileFacts&) override {
+                return filetools::ReplaceAnswer::Yes;
+            }
+            bool RetryAfterAccessError(const QString&, int, const QString&) override { return false; }
+        } transcript;
+        const QString backup = files.folder() + "/backup";
+        QDir().mkpath(backup);
+        filetools::CopyRun run;
+        run.askBeforeReplacing = false;
+        for (const char* name : {"Envelope.cat", "Envelope.def", "Printer.pref"})
+            filetools::CopyFiles(files.folder() + "/" + name, backup, run, transcript);
+    }
+    return 0;
 }
 
 int main(int argc, char** argv) {
@@ -102,6 +168,35 @@ int main(int argc, char** argv) {
         return file.writeAt(qint64(n - 1) * AddressRecord::kSize, record.bytes.data(), AddressRecord::kSize)
                    ? 0
                    : 2;
+    }
+    if (mode == "dbedit") {
+        // Every edit names the version it replaces, so the edits that were
+        // written form one chain unless one was written over unseen.
+        files.SetFolder(path);
+        DatabaseGuard guard;
+        if (!guard.Open(store)) return 2;
+        struct : ConflictChooser {
+            Choice Choose(const AddressRecord&, const AddressRecord&) override { return KeepOther; }
+        } keepOther;
+        const int count = std::atoi(argv[4]);
+        for (int i = 0; i < count; ++i) {
+            AddressRecord before;
+            if (!store.ReadRecord(1, before)) return 2;
+            const QString name = QString("%1:%2").arg(argv[3]).arg(i);
+            const AddressRecord mine = AddressRecord::FromFields(name, before.DisplayName(), "", "", "*");
+            const WriteOutcome outcome = store.WriteRecordChecked(guard, 1, before, mine, keepOther);
+            if (outcome == WriteOutcome::Cancelled) return 2;
+            const QByteArray line = outcome == WriteOutcome::Written
+                                        ? ("W " + name + " " + before.DisplayName()).toUtf8()
+                                        : ("C " + name).toUtf8();
+            std::printf("%s\n", line.constData());
+        }
+        return 0;
+    }
+    if (mode == "savefiles" || mode == "readfiles") {
+        files.SetFolder(path);
+        if (mode == "savefiles") umask(mode_t(std::strtol(argv[4], nullptr, 8)));
+        return SaveOrReadFiles(files, mode == "savefiles" ? QString::fromLocal8Bit(argv[3]) : QString());
     }
     if (mode == "compact") {
         files.SetFolder(path);

@@ -68,6 +68,15 @@ void PromptingStoreReactions::LocksRefused(const QString& folder) {
     m_services.messages->Show(m);
 }
 
+void PromptingStoreReactions::FolderReadOnly(const QString& folder) {
+    platform::Message m;
+    m.title = "Database Folder Is Read-Only";
+    m.text = "The database folder is on a drive that can only be read:\r\n\r\n" + folder + "\r\n\r\n" +
+             "Tolvane can show the addresses there, but it cannot save any change to them.";
+    m.icon = platform::MsgIcon::Exclamation;
+    m_services.messages->Show(m);
+}
+
 void CompactWithMessages(AddressStore& store, const platform::Services& services) {
     auto& messages = *services.messages;
     const CompactionResult result = store.CompactDatabase([&] {

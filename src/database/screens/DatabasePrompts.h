@@ -18,6 +18,7 @@ public:
     void ConflictFound() override;
     void DatabaseTooLarge(const QString& path, qint64 bytes) override;
     void LocksRefused(const QString& folder) override;
+    void FolderReadOnly(const QString& folder) override;
 
 private:
     const platform::Services& m_services;

@@ -130,7 +130,9 @@ void frmDatabase::FirstActivation() {
     if (!loaded) return Abandon();
     FillList(0);
     RenewCategoryTips();
-    if (m_context.categories.DefinedSet() == "*" && !m_context.settings.NoCategoryReminder)
+    // An unreadable file is said so, never taken for no categories.
+    if (CategoriesReadable() && m_context.categories.DefinedSet() == "*" &&
+        !m_context.settings.NoCategoryReminder)
         AskToDefineCategories();
     if (WhichFilter == 0) Add();
 }
@@ -607,7 +609,19 @@ void frmDatabase::Categorize() {
     ShowEntry();
 }
 
+bool frmDatabase::CategoriesReadable() {
+    const QString& error = m_context.categories.ReadError();
+    if (error.isEmpty()) return true;
+    m_services.messages->Show(platform::MakeMessage(
+        "Categories Cannot Be Read",
+        "The category definitions cannot be read from\r\n\r\n" + m_context.files.LocalCategoryFile() +
+            "\r\n\r\n" + error + ".\r\n\r\nThey cannot be changed until the file can be read.",
+        platform::MsgIcon::Exclamation));
+    return false;
+}
+
 void frmDatabase::DefineCategories() {
+    if (!CategoriesReadable()) return;
     m_services.CloseHelpWindows();
     frmCatDefine dialog(m_context.categories, m_context.files.LocalCategoryFile(), this);
     dialog.exec();

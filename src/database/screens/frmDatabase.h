@@ -96,6 +96,8 @@ private:
     void BuildMenus();
     void FirstActivation();
     void AskToDefineCategories();
+    // False, after saying so, while the category file could not be read.
+    bool CategoriesReadable();
     void RenewCategoryTips();
     // The title with the number of entries the list shows.
     void ShowEntryCount();

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -285,6 +286,13 @@ void frmImport::LoadFile() {
                                                         "The import file is not a text file:\r\n\r\n" + path +
                                                             "\r\n\r\nPlease choose a CSV file.",
                                                         platform::MsgIcon::Exclamation));
+    if (outcome == csv::LoadResult::TooManyFields)
+        m_services.messages->Show(platform::MakeMessage(
+            "Import File Error",
+            "Line " + QString::number(m_file.longLine) + " of the import file has more than " +
+                QString::number(csv::kMaxFieldsPerLine) + " fields:\r\n\r\n" + path +
+                "\r\n\r\nNo list of addresses has so many; please check the file.",
+            platform::MsgIcon::Exclamation));
     if (outcome == csv::LoadResult::TooLarge)
         m_services.messages->Show(platform::MakeMessage(
             "Import File Error",
@@ -408,7 +416,8 @@ void frmImport::Import() {
     const QString skipped = action == csv::DuplicateAction::Skip ? txtDupFile->text().trimmed() : QString();
     int errorNumber = 0;
     QString description;
-    switch (csv::PrepareImportFiles(txtImportFile->text(), skipped, errorNumber, description)) {
+    const QString databaseFolder = QFileInfo(m_store.AddressFilePath()).absolutePath();
+    switch (csv::PrepareImportFiles(txtImportFile->text(), skipped, databaseFolder, errorNumber, description)) {
     case csv::FileCheck::ImportFileMissing:
         m_services.messages->Show(
             platform::MakeMessage("Import File Error",
@@ -421,6 +430,14 @@ void frmImport::Import() {
             platform::MakeMessage("Invalid File Selection",
                                   "The file that duplicate records are copied to cannot be the same as the "
                                   "import file. Please choose a different filename.",
+                                  platform::MsgIcon::Exclamation));
+        return;
+    case csv::FileCheck::DataFile:
+        m_services.messages->Show(
+            platform::MakeMessage("Invalid File Selection",
+                                  "The file that duplicate records are copied to cannot be one of the data "
+                                  "files of the database folder (Envelope.dat, Envelope.cat, Envelope.def or "
+                                  "a printer's .pref file). Please choose a different filename.",
                                   platform::MsgIcon::Exclamation));
         return;
     case csv::FileCheck::SkippedFileFailed:

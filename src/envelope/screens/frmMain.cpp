@@ -695,7 +695,16 @@ void frmMain::resizeEvent(QResizeEvent* event) {
     if (!isMinimized()) SizeSelected();
 }
 
-void frmMain::ReloadDefinitions() { m_definitions.LoadDefinitions(m_files.LocalDefinitionsFile()); }
+void frmMain::ReloadDefinitions() {
+    const QString path = m_files.LocalDefinitionsFile();
+    if (m_definitions.LoadDefinitions(path) || !m_services.messages) return;
+    // Not "No Envelopes Defined.": the office's sizes are there, unreadable.
+    m_services.messages->Show(platform::MakeMessage(
+        "Envelope Definitions Cannot Be Read",
+        "The envelope definitions cannot be read from\r\n\r\n" + path + "\r\n\r\n" +
+            m_definitions.ReadError() + ".",
+        platform::MsgIcon::Exclamation));
+}
 
 void frmMain::FillSizeList(const QString& preferredLabel) {
     const QString previous = cboSize->currentText();

@@ -72,6 +72,12 @@ bool EditPrinterPrefs(const platform::Services& services, const PrinterPrefs& pr
     PrinterSettings saved;
     if (prefs.PrinterPrefsExist(printer)) {
         const PrinterPrefsRead read = prefs.LoadPrinterPrefs(printer);
+        if (read.unreadable) {
+            // Saving now would replace settings nobody here has seen.
+            Tell(services, "The saved preferences of the " + printer + " printer cannot be used: " + read.problem +
+                               "\r\n\r\nThey cannot be changed here until they can be read.");
+            return true;
+        }
         if (!read.problem.isEmpty())
             Tell(services, "Part of the saved preferences of the " + printer + " printer cannot be used: " +
                                read.problem);
