@@ -12,13 +12,16 @@
 #include "platform/Services.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
-// The display-limit message is answered at once.
+// Any message would be answered at once (none is expected).
 class AnswerOk : public platform::MessageBoxes {
 public:
     platform::MsgAnswer Show(const platform::Message&) override { return platform::MsgAnswer::Ok; }
@@ -29,7 +32,6 @@ struct ScreenWorld {
         files.SetFolder(bench::DatabaseFolder());
         services.messages = &messages;
         settings.NoCategoryReminder = true;
-        settings.RetCatFilterOn = true;
     }
     AnswerOk messages;
     platform::Services services;
@@ -40,6 +42,18 @@ struct ScreenWorld {
     MainSettings settings;
     DatabaseScreenContext context{services, store, categories, files, settings, {}, {}};
 };
+
+// What the list must show. LargeDatabase deletes every 50th record (i % 50
+// == 7) and gives record i the categories {"*", "A", "BC", "", "D"}[i % 5];
+// the deleted ones all fall in the "BC" class. Counts include the blank-lines
+// entry.
+constexpr int kLiveEntries = bench::kRecords - bench::kRecords / 50;
+constexpr int kPerClass = bench::kRecords / 5;
+constexpr int kAllRows = kLiveEntries + 1;
+// "*" always shows, beside the letters asked for.
+constexpr int kRowsForA = 2 * kPerClass + 1;
+constexpr int kRowsForBC = kPerClass + (kPerClass - bench::kRecords / 50) + 1;
+constexpr int kRowsForAD = 3 * kPerClass + 1;
 
 } // namespace
 
@@ -56,6 +70,11 @@ static void BM_OpenDatabaseScreen(benchmark::State& state) {
         QCoreApplication::processEvents();
         rows = screen.listModel().rowCount();
         state.PauseTiming();
+        if (rows != kAllRows) {
+            state.SkipWithError(("the list shows " + std::to_string(rows) + " rows, not " +
+                                 std::to_string(kAllRows)).c_str());
+            break;
+        }
         screen.hide();
         state.ResumeTiming();
     }
@@ -72,11 +91,28 @@ static void BM_RefillAfterFilterChange(benchmark::State& state) {
     screen.resize(1000, 700);
     screen.show();
     QCoreApplication::processEvents();
+    if (screen.listModel().rowCount() != kAllRows) state.SkipWithError("the screen did not open on every entry");
+    screen.findChild<QCheckBox*>("chkFilter")->setChecked(true);
     auto* filter = screen.findChild<QLineEdit*>("txtFilter");
-    const char* texts[] = {"A", "BC", "AD"};
-    int i = 0;
-    for (auto _ : state) filter->setText(texts[i++ % 3]);
-    state.counters["list_rows"] = screen.listModel().rowCount();
+    const struct {
+        const char* text;
+        int rows;
+    } fills[] = {{"A", kRowsForA}, {"BC", kRowsForBC}, {"AD", kRowsForAD}};
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto& fill = fills[i++ % 3];
+        filter->setText(fill.text);
+        if (screen.listModel().rowCount() != fill.rows) {
+            state.SkipWithError((std::string("filter ") + fill.text + " shows " +
+                                 std::to_string(screen.listModel().rowCount()) + " rows, not " +
+                                 std::to_string(fill.rows))
+                                    .c_str());
+            break;
+        }
+    }
+    state.counters["rows_A"] = kRowsForA;
+    state.counters["rows_BC"] = kRowsForBC;
+    state.counters["rows_AD"] = kRowsForAD;
 }
 BENCHMARK(BM_RefillAfterFilterChange)->Unit(benchmark::kMillisecond);
 
