@@ -23,6 +23,9 @@ struct UspsAddress {
 struct UspsAnswer {
     QString corrected;
     QString error;
+    // No usable reply came (no connection, no answer in time, the service
+    // down): `error` says why, and trying again may help.
+    bool noReply = false;
 };
 
 // The address split for a request; nothing for an address that is not at
@@ -41,4 +44,5 @@ inline const QString kNoAddressData = QStringLiteral("No Address Data Returned."
 platform::Message NonStandardAddressMessage(const QString& addrDesc, const QString& address);
 platform::Message UnableToVerifyMessage(const QString& addrDesc, const QString& address,
                                         const QString& error);
-platform::Message TryAgainMessage();
+// Says why no reply came and asks whether to try again.
+platform::Message TryAgainMessage(const QString& why);
