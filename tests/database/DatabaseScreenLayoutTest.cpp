@@ -55,7 +55,7 @@ TEST_F(DatabaseScreenLayoutTest, ColumnsTakeTheListsWidthAndCutNoName) {
     WriteFile(entries);
     auto s = Open();
     QListView* list = List(s.get());
-    for (const int width : {900, 1300, 700}) {
+    for (int width = s->minimumWidth(); width <= 1500; width += 23) {
         s->resize(width, s->height());
         QApplication::processEvents();
         const std::string when = "width " + std::to_string(width);
@@ -64,7 +64,9 @@ TEST_F(DatabaseScreenLayoutTest, ColumnsTakeTheListsWidthAndCutNoName) {
         int widest = 0;
         for (int row = 0; row < list->model()->rowCount(); ++row)
             widest = std::max(widest, list->sizeHintForIndex(list->model()->index(row, 0)).width());
-        EXPECT_LT(list->viewport()->width(), (columns + 1) * widest) << when << ": room for another column";
+        // Columns keep a little apart: less than a character.
+        const int apart = list->fontMetrics().averageCharWidth();
+        EXPECT_LT(list->viewport()->width(), (columns + 1) * (widest + apart)) << when << ": room for another column";
         EXPECT_GE(list->gridSize().width() * columns, list->viewport()->width() - columns)
             << when << ": the spare width is shared out";
     }
