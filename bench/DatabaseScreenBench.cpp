@@ -1,33 +1,27 @@
 // The address database screen on a 100,000-entry Envelope.dat: opening it to
 // a filled list, refilling the list after a filter change, and exporting
-// every entry to a CSV file. A list that shows fewer entries than the filter
-// passes (a display limit) fails the benchmark instead of timing less work.
+// every entry to a CSV file.
 #include "LargeDatabase.h"
 #include "PeakMemory.h"
 #include "app/DataFiles.h"
 #include "app/MainSettings.h"
 #include "database/Categories.h"
 #include "database/CsvExport.h"
-#include "database/RecordFilter.h"
 #include "database/screens/frmDatabase.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 namespace {
 
-// The list's rows less the blank-lines entry at the top, against the entries
-// it should show: what is wrong, or nothing.
-QString MissingRows(const frmDatabase& screen, int entries) {
-    const int shown = screen.listModel().rowCount() - 1;
-    return shown == entries ? QString() : QString("the list shows %1 of %2 entries").arg(shown).arg(entries);
-}
-
-// The display-limit message is answered at once.
+// Any message would be answered at once (none is expected).
 class AnswerOk : public platform::MessageBoxes {
 public:
     platform::MsgAnswer Show(const platform::Message&) override { return platform::MsgAnswer::Ok; }
@@ -38,7 +32,6 @@ struct ScreenWorld {
         files.SetFolder(bench::DatabaseFolder());
         services.messages = &messages;
         settings.NoCategoryReminder = true;
-        settings.RetCatFilterOn = true;
     }
     AnswerOk messages;
     platform::Services services;
@@ -50,11 +43,22 @@ struct ScreenWorld {
     DatabaseScreenContext context{services, store, categories, files, settings, {}, {}};
 };
 
+// What the list must show. LargeDatabase deletes every 50th record (i % 50
+// == 7) and gives record i the categories {"*", "A", "BC", "", "D"}[i % 5];
+// the deleted ones all fall in the "BC" class. Counts include the blank-lines
+// entry.
+constexpr int kLiveEntries = bench::kRecords - bench::kRecords / 50;
+constexpr int kPerClass = bench::kRecords / 5;
+constexpr int kAllRows = kLiveEntries + 1;
+// "*" always shows, beside the letters asked for.
+constexpr int kRowsForA = 2 * kPerClass + 1;
+constexpr int kRowsForBC = kPerClass + (kPerClass - bench::kRecords / 50) + 1;
+constexpr int kRowsForAD = 3 * kPerClass + 1;
+
 } // namespace
 
 // From creating the screen to its first activation done: the file loaded and
 // the list filled.
-// With no category typed every live entry shows.
 static void BM_OpenDatabaseScreen(benchmark::State& state) {
     ScreenWorld world;
     int rows = 0;
@@ -66,13 +70,13 @@ static void BM_OpenDatabaseScreen(benchmark::State& state) {
         QCoreApplication::processEvents();
         rows = screen.listModel().rowCount();
         state.PauseTiming();
-        const QString missing = MissingRows(screen, bench::kLiveRecords);
-        screen.hide();
-        state.ResumeTiming();
-        if (!missing.isEmpty()) {
-            state.SkipWithError(missing.toUtf8().constData());
+        if (rows != kAllRows) {
+            state.SkipWithError(("the list shows " + std::to_string(rows) + " rows, not " +
+                                 std::to_string(kAllRows)).c_str());
             break;
         }
+        screen.hide();
+        state.ResumeTiming();
     }
     state.counters["list_rows"] = rows;
     state.counters["peak_rss_MB"] = PeakRssMegabytes();
@@ -87,25 +91,28 @@ static void BM_RefillAfterFilterChange(benchmark::State& state) {
     screen.resize(1000, 700);
     screen.show();
     QCoreApplication::processEvents();
+    if (screen.listModel().rowCount() != kAllRows) state.SkipWithError("the screen did not open on every entry");
+    screen.findChild<QCheckBox*>("chkFilter")->setChecked(true);
     auto* filter = screen.findChild<QLineEdit*>("txtFilter");
-    const char* texts[] = {"A", "BC", "AD"};
-    // What each filter passes, counted by the filter routine itself.
-    int passing[3];
-    for (int t = 0; t < 3; ++t)
-        passing[t] = int(FilterRecords(world.store.LoadedRecords(), {true, texts[t], false, {}}).size());
-    int i = 0;
+    const struct {
+        const char* text;
+        int rows;
+    } fills[] = {{"A", kRowsForA}, {"BC", kRowsForBC}, {"AD", kRowsForAD}};
+    size_t i = 0;
     for (auto _ : state) {
-        const int t = i++ % 3;
-        filter->setText(texts[t]);
-        state.PauseTiming();
-        const QString missing = MissingRows(screen, passing[t]);
-        state.ResumeTiming();
-        if (!missing.isEmpty()) {
-            state.SkipWithError(missing.toUtf8().constData());
+        const auto& fill = fills[i++ % 3];
+        filter->setText(fill.text);
+        if (screen.listModel().rowCount() != fill.rows) {
+            state.SkipWithError((std::string("filter ") + fill.text + " shows " +
+                                 std::to_string(screen.listModel().rowCount()) + " rows, not " +
+                                 std::to_string(fill.rows))
+                                    .c_str());
             break;
         }
     }
-    state.counters["list_rows"] = screen.listModel().rowCount();
+    state.counters["rows_A"] = kRowsForA;
+    state.counters["rows_BC"] = kRowsForBC;
+    state.counters["rows_AD"] = kRowsForAD;
 }
 BENCHMARK(BM_RefillAfterFilterChange)->Unit(benchmark::kMillisecond);
 

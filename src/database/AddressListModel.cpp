@@ -6,14 +6,19 @@
 
 namespace {
 
-// The Display Name's bytes without trailing spaces.
-std::string_view NameBytes(const AddressRecord& r) {
-    size_t length = size_t(AddressRecord::Width(RecordField::DisplayName));
-    while (length > 0 && r.bytes[length - 1] == ' ') --length;
-    return {r.bytes.data(), length};
-}
+std::string_view NameBytes(const AddressRecord& r) { return {r.bytes.data(), size_t(AddressListModel::NameLength(r))}; }
 
 } // namespace
+
+int AddressListModel::NameLength(const AddressRecord& record) {
+    // Names are short and padded far: eight spaces at a time first.
+    static constexpr char kSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    int length = AddressRecord::Width(RecordField::DisplayName);
+    const char* name = record.bytes.data();
+    while (length >= 8 && std::memcmp(name + length - 8, kSpaces, 8) == 0) length -= 8;
+    while (length > 0 && name[length - 1] == ' ') --length;
+    return length;
+}
 
 AddressListModel::AddressListModel(const std::vector<AddressRecord>& table, QObject* parent)
     : QAbstractListModel(parent), m_table(table) {}
@@ -75,10 +80,8 @@ bool AddressListModel::Before(int a, int b) const {
     return KeyBefore(KeyOf(m_table[size_t(a)], a, fold), KeyOf(m_table[size_t(b)], b, fold));
 }
 
-bool AddressListModel::Fill(const RecordFilter& filter) {
-    std::vector<int> shown = FilterRecords(m_table, filter);
-    const bool limited = shown.size() > size_t(kDisplayLimit);
-    if (limited) shown.resize(size_t(kDisplayLimit));
+void AddressListModel::Fill(const RecordFilter& filter) {
+    const std::vector<int> shown = FilterRecords(m_table, filter);
     const auto& fold = AnsiFoldTable();
     std::vector<SortKey> keys;
     keys.reserve(shown.size());
@@ -94,7 +97,6 @@ bool AddressListModel::Fill(const RecordFilter& filter) {
     m_rows.push_back(0);
     for (const SortKey* k : order) m_rows.push_back(k->n);
     endResetModel();
-    return limited;
 }
 
 int AddressListModel::InsertSorted(int n) {

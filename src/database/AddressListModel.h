@@ -13,9 +13,6 @@
 class AddressListModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    // The most entries the list shows besides the blank-lines entry.
-    static constexpr int kDisplayLimit = 32766;
-
     explicit AddressListModel(const std::vector<AddressRecord>& table, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -23,14 +20,16 @@ public:
     // a blank line and the Full Address.
     QVariant data(const QModelIndex& index, int role) const override;
 
-    // Lists the entries that pass the filter, sorted by Display Name without
-    // regard to case, after the blank-lines entry. True when more entries
-    // passed than the list shows (the first ones in record order are kept).
-    bool Fill(const RecordFilter& filter);
+    // Lists every entry that passes the filter, sorted by Display Name
+    // without regard to case, after the blank-lines entry.
+    void Fill(const RecordFilter& filter);
     // Adds record n at its sorted place; gives its row.
     int InsertSorted(int n);
     // The row's text changed in the table.
     void RowChanged(int row);
+
+    // The bytes of the record's Display Name without trailing spaces.
+    static int NameLength(const AddressRecord& record);
 
     int RecordAt(int row) const { return m_rows[size_t(row)]; }
     // The row of record n, -1 when not listed.

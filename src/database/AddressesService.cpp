@@ -108,7 +108,7 @@ AddressesService::AddressesService(platform::HttpClient& http, int timeoutMs, QS
     : m_http(http), m_timeoutMs(timeoutMs), m_baseUrl(Base(std::move(baseUrl))), m_key(std::move(key)),
       m_secret(std::move(secret)), m_token(token), m_now(std::move(now)) {}
 
-AddressesService::TokenState AddressesService::EnsureToken(QString& refusal) {
+AddressesService::TokenState AddressesService::EnsureToken(UspsAnswer& failed) {
     const QString owner = m_baseUrl + '\n' + m_key;
     if (m_token.owner == owner && !m_token.accessToken.isEmpty() && m_now() < m_token.expires)
         return TokenState::Kept;
@@ -117,11 +117,13 @@ AddressesService::TokenState AddressesService::EnsureToken(QString& refusal) {
     request.timeoutMs = m_timeoutMs;
     const HttpReply reply = m_http.Send(request);
     if (reply.failure == HttpReply::Failure::TooLarge) {
-        refusal = kReplyTooLarge;
+        failed = {{}, kReplyTooLarge};
         return TokenState::Refused;
     }
-    if (reply.failure != HttpReply::Failure::None || reply.body.isEmpty() || reply.status >= 500)
+    if (reply.failure != HttpReply::Failure::None || reply.body.isEmpty() || reply.status >= 500) {
+        failed = NoReplyAnswer(reply, request.url, m_timeoutMs);
         return TokenState::NoReply;
+    }
     if (reply.status == 200)
         if (auto token = ParseTokenReply(reply.body, m_now())) {
             token->owner = owner;
@@ -132,18 +134,17 @@ AddressesService::TokenState AddressesService::EnsureToken(QString& refusal) {
     if (const auto o = JsonObject(reply.body))
         why = o->value("error_description")
                   .toString(o->value("error").isString() ? o->value("error").toString() : QString());
-    refusal = "The USPS service did not accept the consumer key and secret.";
-    if (!why.isEmpty()) refusal += "\r\n\r\n" + why;
+    failed = {{}, kCredentialsRefused};
+    if (!why.isEmpty()) failed.error += "\r\n\r\n" + why;
     return TokenState::Refused;
 }
 
-std::optional<UspsAnswer> AddressesService::Verify(const UspsAddress& address) {
+UspsAnswer AddressesService::Verify(const UspsAddress& address) {
     // A kept token that the service no longer takes is fetched again, once.
     for (;;) {
-        QString refusal;
-        const TokenState token = EnsureToken(refusal);
-        if (token == TokenState::NoReply) return std::nullopt;
-        if (token == TokenState::Refused) return Scrubbed({{}, refusal});
+        UspsAnswer failed;
+        const TokenState token = EnsureToken(failed);
+        if (token == TokenState::NoReply || token == TokenState::Refused) return Scrubbed(failed);
         platform::HttpRequest request;
         request.url = AddressesUrl(m_baseUrl, address);
         request.headers = {{"Accept", "application/json"},
@@ -151,13 +152,17 @@ std::optional<UspsAnswer> AddressesService::Verify(const UspsAddress& address) {
         request.timeoutMs = m_timeoutMs;
         const HttpReply reply = m_http.Send(request);
         if (reply.failure == HttpReply::Failure::TooLarge) return UspsAnswer{{}, kReplyTooLarge};
-        if (reply.failure != HttpReply::Failure::None || reply.body.isEmpty()) return std::nullopt;
+        if (reply.failure != HttpReply::Failure::None || reply.body.isEmpty())
+            return NoReplyAnswer(reply, request.url, m_timeoutMs);
         if (reply.status == 401 && token == TokenState::Kept) {
             m_token = {};
             continue;
         }
+        // A token just fetched and refused: the account may not use the service.
+        if ((reply.status == 401 || reply.status == 403) && !JsonObject(reply.body))
+            return UspsAnswer{{}, kCredentialsRefused};
         // A server error page says the service is down for now, not that the address is wrong.
-        if (reply.status >= 500 && !JsonObject(reply.body)) return std::nullopt;
+        if (reply.status >= 500 && !JsonObject(reply.body)) return NoReplyAnswer(reply, request.url, m_timeoutMs);
         return Scrubbed(ParseAddressesReply(reply.body));
     }
 }

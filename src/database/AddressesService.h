@@ -29,13 +29,13 @@ public:
     using Clock = std::function<QDateTime()>;
     AddressesService(platform::HttpClient& http, int timeoutMs, QString baseUrl, QString key, QString secret,
                      UspsToken& token, Clock now = &QDateTime::currentDateTimeUtc);
-    std::optional<UspsAnswer> Verify(const UspsAddress& address) override;
+    UspsAnswer Verify(const UspsAddress& address) override;
 
 private:
     enum class TokenState { Kept, Fetched, NoReply, Refused };
-    // A token at hand, kept or fetched now; or no reply; or refused, with the
-    // text to show in `refusal`.
-    TokenState EnsureToken(QString& refusal);
+    // A token at hand, kept or fetched now; or no reply or refused, with the
+    // answer to give in `failed`.
+    TokenState EnsureToken(UspsAnswer& failed);
     // The secret never reaches a message, even when a service echoes it.
     UspsAnswer Scrubbed(UspsAnswer answer) const;
 

@@ -78,18 +78,23 @@ QByteArray EntryLine(const AddressRecord& record, QByteArrayView lineBreak) {
 }
 
 ExportResult ExportEntries(const QString& path, const QString& lineBreak, qsizetype count,
-                           const std::function<const AddressRecord&(qsizetype)>& entry) {
+                           const std::function<const AddressRecord&(qsizetype)>& entry, Encoding encoding) {
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return Failed(ExportResult::CreateFailed, 0, file, errno);
+    const bool utf8 = encoding == Encoding::Utf8WithBom;
     errno = 0;
-    if (file.write(HeaderLine()) < 0) return Failed(ExportResult::CreateFailed, 0, file, errno);
+    if (file.write(utf8 ? "\xEF\xBB\xBF" + HeaderLine() : HeaderLine()) < 0)
+        return Failed(ExportResult::CreateFailed, 0, file, errno);
     const QByteArray breakBytes = platform::ToAnsi(lineBreak);
     QByteArray block;
     block.reserve(kBlock + AddressRecord::kSize * 2);
     int written = 0, pending = 0;
     const auto flush = [&] {
+        // The lines are made in Windows-1252, the records' own bytes, and
+        // recoded a block at a time.
+        if (utf8) block = platform::FromAnsi(block).toUtf8();
         errno = 0;
         if (file.write(block) != block.size()) return false;
         written += pending;

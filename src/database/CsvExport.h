@@ -25,6 +25,11 @@ QByteArray HeaderLine();
 // The entry's five fields, taken byte for byte from the record, and CR LF.
 QByteArray EntryLine(const AddressRecord& record, QByteArrayView lineBreak);
 
+// The text encoding of an export file. Windows-1252 is the address file's
+// own; UTF-8 with a byte-order mark is what spreadsheets recognise. The
+// import reads both.
+enum class Encoding { Windows1252, Utf8WithBom };
+
 struct ExportResult {
     enum Outcome { Exported, CreateFailed, WriteFailed } outcome = Exported;
     int written = 0; // entries written (lines already written stay after a failure)
@@ -34,6 +39,7 @@ struct ExportResult {
 
 // Creates (or replaces) the file and writes the header and `count` entries.
 ExportResult ExportEntries(const QString& path, const QString& lineBreak, qsizetype count,
-                           const std::function<const AddressRecord&(qsizetype)>& entry);
+                           const std::function<const AddressRecord&(qsizetype)>& entry,
+                           Encoding encoding = Encoding::Windows1252);
 
 } // namespace csv

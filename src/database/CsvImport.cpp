@@ -222,7 +222,13 @@ ImportResult ImportRecords(AddressStore& store, const DatabaseGuard& guard, cons
     const QString skippedPath = options.skippedPath.trimmed();
     const qsizetype total = file.records.size();
     for (qsizetype i = options.skipFirst ? 1 : 0; i < total; ++i) {
-        if (i % kProgressEvery == 0) reactions.Progress(i, total);
+        if (i % kProgressEvery == 0) {
+            reactions.Progress(i, total);
+            if (reactions.StopAsked()) {
+                result.outcome = ImportResult::Stopped;
+                return result;
+            }
+        }
         if (file.records[i].isEmpty()) continue;
         const AddressRecord entry = EntryFromRecord(file.Record(i), options.templates);
         const int duplicate = index ? index->Find(entry) : 0;

@@ -82,11 +82,14 @@ public:
     virtual SkippedWriteChoice SkippedWriteFailed(int errorNumber, const QString& description) = 0;
     // Told now and then, and at the end.
     virtual void Progress(qsizetype handled, qsizetype total) { (void)handled, (void)total; }
+    // Asked after each Progress: true stops the import, keeping what it added.
+    virtual bool StopAsked() { return false; }
 };
 
 struct ImportResult {
-    // StoreFailed: a step on the address file was given up.
-    enum Outcome { Finished, Aborted, StoreFailed } outcome = Finished;
+    // StoreFailed: a step on the address file was given up. Stopped: the
+    // reactions asked to stop; the counts say what was done before.
+    enum Outcome { Finished, Aborted, StoreFailed, Stopped } outcome = Finished;
     int added = 0;
     int replaced = 0;
     int skipped = 0;

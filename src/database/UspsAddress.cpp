@@ -99,10 +99,10 @@ platform::Message UnableToVerifyMessage(const QString& addrDesc, const QString& 
     return m;
 }
 
-platform::Message TryAgainMessage() {
+platform::Message TryAgainMessage(const QString& why) {
     platform::Message m;
     m.title = "USPS Web Tool not responding";
-    m.text = "Try again?";
+    m.text = why + kCrLf + kCrLf + "Try again?";
     m.buttons = platform::MsgButtons::RetryCancel;
     m.icon = platform::MsgIcon::Question;
     return m;

@@ -24,6 +24,9 @@ struct UspsAnswer {
     QString corrected;
     QString error;
     QString deliveryPoint = {}; // the two delivery-point digits, when the service gave them
+    // No usable reply came (no connection, no answer in time, the service
+    // down): `error` says why, and trying again may help.
+    bool noReply = false;
 };
 
 // The address split for a request; nothing for an address that is not at
@@ -42,4 +45,5 @@ inline const QString kNoAddressData = QStringLiteral("No Address Data Returned."
 platform::Message NonStandardAddressMessage(const QString& addrDesc, const QString& address);
 platform::Message UnableToVerifyMessage(const QString& addrDesc, const QString& address,
                                         const QString& error);
-platform::Message TryAgainMessage();
+// Says why no reply came and asks whether to try again.
+platform::Message TryAgainMessage(const QString& why);

@@ -66,12 +66,14 @@ bool IsWebToolsUserId(const QString& userId) {
     return !userId.isEmpty();
 }
 
-std::optional<UspsAnswer> WebToolsService::Verify(const UspsAddress& address) {
+UspsAnswer WebToolsService::Verify(const UspsAddress& address) {
     platform::HttpRequest request;
     request.url = WebToolsUrl(m_baseUrl, m_userId, address);
     request.timeoutMs = m_timeoutMs;
     const platform::HttpReply reply = m_http.Send(request);
     if (reply.failure == platform::HttpReply::Failure::TooLarge) return UspsAnswer{{}, kReplyTooLarge};
-    if (reply.failure != platform::HttpReply::Failure::None || reply.body.isEmpty()) return std::nullopt;
+    if (reply.failure != platform::HttpReply::Failure::None || reply.body.isEmpty())
+        return NoReplyAnswer(reply, request.url, m_timeoutMs);
+    if (reply.status == 401 || reply.status == 403) return UspsAnswer{{}, "The USPS service did not accept the user ID."};
     return ParseWebToolsReply(QString::fromUtf8(reply.body));
 }

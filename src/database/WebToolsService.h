@@ -28,7 +28,7 @@ class WebToolsService : public UspsService {
 public:
     WebToolsService(platform::HttpClient& http, int timeoutMs, QString baseUrl, QString userId)
         : m_http(http), m_timeoutMs(timeoutMs), m_baseUrl(std::move(baseUrl)), m_userId(std::move(userId)) {}
-    std::optional<UspsAnswer> Verify(const UspsAddress& address) override;
+    UspsAnswer Verify(const UspsAddress& address) override;
 
 private:
     platform::HttpClient& m_http;

@@ -43,6 +43,10 @@ struct HttpReply {
     QByteArray body; // whole only when failure is None
     int errorNumber = 0; // the network layer's number for a failure
     QString errorText;   // why it failed, for the user
+    // Of NoReply: no connection was made, the server's certificate was
+    // refused, or nothing came within the time allowed.
+    enum class Cause { Connection, Certificate, Timeout };
+    Cause cause = Cause::Connection;
 };
 
 // One request on its way, made by HttpClient::Start. It reports progress as

@@ -7,6 +7,7 @@
 #include "support/TestServices.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -155,6 +156,43 @@ TEST_F(DatabasePromptsTest, frmEditConflictChoices) {
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.Chosen, choice);
     }
+}
+
+// The fields that differ are marked on both sides; an entry deleted on the
+// other workstation is said to be, instead of five empty boxes.
+TEST_F(DatabasePromptsTest, frmEditConflictMarksWhatDiffers) {
+    const AddressRecord mine = AddressRecord::FromFields("Smith", "Smith\r\n1 Main St", "12345", "Thanks", "*A");
+    const struct {
+        const char* what;
+        AddressRecord other;
+        std::vector<int> differing;
+    } cases[] = {
+        {"the tagline", AddressRecord::FromFields("Smith", "Smith\r\n1 Main St", "12345", "Hello", "*A"), {3}},
+        {"address and categories", AddressRecord::FromFields("Smith", "Smith\r\n2 Oak", "12345", "Thanks", "B"),
+         {1, 4}},
+        {"nothing", mine, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmEditConflict dialog(mine, c.other);
+        for (int i = 0; i < 5; ++i) {
+            const bool differs = std::find(c.differing.begin(), c.differing.end(), i) != c.differing.end();
+            for (const char* side : {"txtYours", "txtOther"}) {
+                QWidget* box = dialog.findChild<QWidget*>(side + QString::number(i));
+                ASSERT_NE(box, nullptr);
+                EXPECT_EQ(box->property("differs").toBool(), differs) << side << i;
+                EXPECT_EQ(box->font().bold(), differs) << side << i;
+            }
+        }
+        EXPECT_EQ(dialog.findChild<QLabel*>("txtOtherDeleted"), nullptr);
+    }
+    frmEditConflict dialog(mine, AddressRecord::Deleted());
+    auto* gone = dialog.findChild<QLabel*>("txtOtherDeleted");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->text(), "Deleted by another workstation");
+    EXPECT_EQ(dialog.findChild<QWidget*>("txtOther0"), nullptr) << "no empty boxes";
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("txtYours0")->text().trimmed(), "Smith");
+    EXPECT_FALSE(dialog.findChild<QLineEdit*>("txtYours0")->font().bold());
 }
 
 TEST_F(DatabasePromptsTest, CompactionMessages) {

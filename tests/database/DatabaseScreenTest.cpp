@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -87,6 +88,39 @@ TEST_F(DatabaseScreenTest, TheCategoryFilterWithAnEmptyTextListsEntriesWithoutCa
     EXPECT_FALSE(settings.MailCatFilterOn) << "each purpose keeps its own filter";
 }
 
+// The help box over the filter shows its whole text, the legend included,
+// at the default size and at the smallest.
+TEST_F(DatabaseScreenTest, TheCategoryFilterHelpShowsItsWholeText) {
+    cats.Descriptions()[0] = "Clients";
+    cats.Descriptions()[1] = "Business Associates";
+    cats.Descriptions()[2] = "Government Agencies";
+    cats.Descriptions()[3] = "Family and Friends";
+    cats.Descriptions()[25] = "Zoning Board";
+    cats.RebuildLegend();
+    settings.RetCatFilterOn = true;
+    auto s = Open();
+    auto* help = Child<QPlainTextEdit>(s.get(), "txtCatHelp");
+    auto* filter = Child<QLineEdit>(s.get(), "txtFilter");
+    for (const bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest size" : "default size");
+        if (smallest) {
+            List(s.get())->setFocus();
+            s->resize(s->minimumSize());
+            QApplication::processEvents();
+        }
+        QTest::mouseClick(filter, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->toPlainText().endsWith("Z=Zoning Board")) << help->toPlainText().toStdString();
+        EXPECT_EQ(help->verticalScrollBar()->maximum(), 0) << "every line shows";
+        const QRect at(help->mapTo(s.get(), QPoint(0, 0)), help->size());
+        EXPECT_TRUE(s->rect().contains(at));
+        const int lineHeight = help->fontMetrics().lineSpacing();
+        EXPECT_LE(help->height(), (help->document()->lineCount() + 2) * lineHeight) << "no more than it needs";
+        EXPECT_GE(help->width(), help->fontMetrics().horizontalAdvance("Choose a category or multiple"));
+    }
+}
+
 TEST_F(DatabaseScreenTest, TheSearchFindsTextInTheFullAddressWithoutRegardToCase) {
     WriteFile({Entry("Smith", "John Smith\r\n123 MAIN ST\r\nAnytown, ST 12345"),
                Entry("Jones", "Ann Jones\r\n9 Oak Ave\r\nAnytown, ST 12345")});
@@ -157,6 +191,57 @@ TEST_F(DatabaseScreenTest, CancellingANewEntryAsksAndNoKeepsItInTheDatabase) {
     EXPECT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Adams"}));
 }
 
+// A new entry the filters would hide is shown and current after saving: the
+// filter hiding it is turned off and the title counts the list.
+TEST_F(DatabaseScreenTest, ASavedNewEntryIsShownWhenAFilterWouldHideIt) {
+    struct Case {
+        const char* what;
+        bool search, category;
+        const char* categories; // of the new entry
+        bool categoryStaysOn;
+    } cases[] = {
+        {"search filter", true, false, "C", false},
+        {"category filter", false, true, "C", false},
+        {"both, the search hiding it", true, true, "A", true},
+        {"both, the category filter hiding it", true, true, "C", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile({Entry("Adams", {}, "A"), Entry("Baker", {}, "B")});
+        settings.RetCatFilterOn = c.category;
+        settings.RetCatFilter = "A";
+        auto s = Open();
+        auto* chkSearch = Child<QCheckBox>(s.get(), "chkSearch");
+        if (c.search) {
+            QTest::mouseClick(chkSearch, Qt::LeftButton);
+            auto* search = Child<QLineEdit>(s.get(), "txtSearch");
+            QTest::mouseClick(search, Qt::LeftButton);
+            QTest::keyClicks(search, "adams");
+            QTest::keyClick(search, Qt::Key_Return);
+        }
+        ASSERT_EQ(Names(*s), (QStringList{"- BLANK LINES -", "Adams"}));
+        QTest::mouseClick(Child<QPushButton>(s.get(), "cmdAdd"), Qt::LeftButton);
+        Box(s.get(), 0)->selectAll();
+        QTest::keyClicks(Box(s.get(), 0), "Carter");
+        QTest::mouseClick(Box(s.get(), 4), Qt::LeftButton);
+        Box(s.get(), 4)->selectAll();
+        QTest::keyClicks(Box(s.get(), 4), c.categories);
+        QTest::mouseClick(Child<QPushButton>(s.get(), "cmdFinishedEdit"), Qt::LeftButton);
+        EXPECT_EQ(FileRecord(3).DisplayName(), "Carter");
+        const QStringList names = Names(*s);
+        ASSERT_TRUE(names.contains("Carter")) << names.join(", ").toStdString();
+        EXPECT_EQ(names[List(s.get())->currentIndex().row()], "Carter");
+        EXPECT_EQ(List(s.get())->selectionModel()->selectedRows().size(), 1);
+        EXPECT_EQ(Box(s.get(), 0)->text(), "Carter");
+        EXPECT_FALSE(chkSearch->isChecked());
+        EXPECT_EQ(Child<QCheckBox>(s.get(), "chkFilter")->isChecked(), c.categoryStaysOn);
+        EXPECT_EQ(settings.RetCatFilterOn, c.categoryStaysOn);
+        const QString expected = c.categoryStaysOn ? "Select Return Address - 3 Entries" : "Select Return Address - 4 Entries";
+        EXPECT_EQ(s->windowTitle(), expected);
+        EXPECT_EQ(names.size(), c.categoryStaysOn ? 3 : 4);
+    }
+}
+
 TEST_F(DatabaseScreenTest, AnEditIsWrittenWhenFinished) {
     WriteFile({Entry("Adams"), Entry("Baker")});
     auto s = Open();
@@ -190,6 +275,32 @@ TEST_F(DatabaseScreenTest, CancellingAnEditPutsTheEntryBackAndWritesNothing) {
     EXPECT_EQ(FileRecord(1), Entry("Adams"));
 }
 
+// Esc ends the edit once: the focus goes to the list, so that the window
+// getting its focus back (after a message box, or when the user comes back to
+// it) does not begin another edit.
+TEST_F(DatabaseScreenTest, EscInABoxLeavesEditingOnce) {
+    WriteFile({Entry("Adams"), Entry("Baker")});
+    auto s = Open();
+    Click(*s, RowNamed(*s, "Baker"));
+    QTest::mouseClick(Box(s.get(), 3), Qt::LeftButton);
+    ASSERT_TRUE(Child<QWidget>(s.get(), "fraEdit")->isVisible()) << "a click in a box begins editing";
+    QTest::keyClicks(Box(s.get(), 3), "Thanks");
+    QTest::keyClick(Box(s.get(), 3), Qt::Key_Escape);
+    EXPECT_FALSE(Child<QWidget>(s.get(), "fraEdit")->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), List(s.get()));
+    for (int round = 0; round < 3; ++round) {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(s.get());
+        QApplication::processEvents();
+        EXPECT_FALSE(Child<QWidget>(s.get(), "fraEdit")->isVisible()) << "round " << round;
+    }
+    EXPECT_TRUE(Child<QWidget>(s.get(), "fraButtons")->isVisible());
+    EXPECT_EQ(Box(s.get(), 3)->text(), "");
+    EXPECT_EQ(FileRecord(2), Entry("Baker"));
+    EXPECT_TRUE(t.messages.shown().empty());
+}
+
 TEST_F(DatabaseScreenTest, BeginningAnEditShowsAnotherWorkstationsChange) {
     WriteFile({Entry("Adams")});
     auto s = Open();
@@ -216,7 +327,7 @@ TEST_F(DatabaseScreenTest, BeginningToEditAnEntryDeletedElsewhereOffersToUndelet
             OtherWorkstationPuts(Folder(), 1, "-");
             t.messages.Answer(undelete ? MsgAnswer::Yes : MsgAnswer::No);
             if (byBox)
-                Box(s.get(), 0)->setFocus();
+                QTest::mouseClick(Box(s.get(), 0), Qt::LeftButton);
             else
                 Child<QPushButton>(s.get(), "cmdEdit")->click();
             ASSERT_EQ(t.messages.shown().size(), 1u) << "asked once";
@@ -374,19 +485,29 @@ TEST_F(DatabaseScreenTest, AnUnreadableCategoryFileIsReportedNotReplaced) {
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
-TEST_F(DatabaseScreenTest, MoreEntriesThanTheListHoldsShowTheFirstOnesAndSaySo) {
-    std::vector<AddressRecord> many(size_t(AddressListModel::kDisplayLimit + 5), Entry("Same"));
-    many.back() = Entry("Last One");
+// Past the 32,766 entries an old list control could hold, every entry stays
+// reachable and nothing interrupts: opening, F5, F11, typing a category.
+TEST_F(DatabaseScreenTest, EveryEntryIsListedHoweverManyThereAre) {
+    const int count = 40000;
+    std::vector<AddressRecord> many;
+    for (int i = 0; i < count; ++i)
+        many.push_back(Entry(QString("Client %1").arg(i, 5, 10, QChar('0')), {}, i % 2 ? "A" : "B"));
+    many.back() = Entry("Zimmer, Last", {}, "A");
     WriteFile(many);
-    t.messages.Answer(MsgAnswer::Ok);
     auto s = Open();
-    EXPECT_EQ(s->listModel().rowCount(), 32767);
-    EXPECT_FALSE(Names(*s).contains("Last One")) << "the first entries in record order are kept";
-    ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0].title, "Display Limit Reached");
-    EXPECT_EQ(t.messages.shown()[0].text,
-              "You have reached the display limit for address entries.\r\n\r\n"
-              "There may be more addresses in the database but only 32,767 can be displayed.");
+    EXPECT_EQ(s->listModel().rowCount(), count + 1);
+    EXPECT_EQ(Names(*s).back(), "Zimmer, Last");
+    EXPECT_EQ(s->windowTitle(), "Select Return Address - 40001 Entries");
+    QTest::keyClick(s.get(), Qt::Key_F5);
+    EXPECT_EQ(s->listModel().rowCount(), count + 1);
+    QTest::keyClick(s.get(), Qt::Key_F11);
+    ASSERT_TRUE(Child<QCheckBox>(s.get(), "chkFilter")->isChecked());
+    QTest::mouseClick(Child<QLineEdit>(s.get(), "txtFilter"), Qt::LeftButton);
+    QTest::keyClick(Child<QLineEdit>(s.get(), "txtFilter"), Qt::Key_A);
+    EXPECT_EQ(s->listModel().rowCount(), count / 2 + 1);
+    EXPECT_EQ(s->windowTitle(), "Select Return Address - 20001 Entries");
+    EXPECT_EQ(Names(*s).back(), "Zimmer, Last");
+    EXPECT_TRUE(t.messages.shown().empty()) << t.messages.shown().front().title.toStdString();
 }
 
 TEST_F(DatabaseScreenTest, CharactersTheFileCannotHoldAreLeftOutAndNamed) {

@@ -1,5 +1,6 @@
 #include "DatabaseScreenFixture.h"
 #include "database/CsvExport.h"
+#include "database/CsvImport.h"
 #include "database/screens/frmExport.h"
 #include "support/ModalScreen.h"
 
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using platform::MsgAnswer;
 
@@ -67,11 +69,15 @@ TEST(CsvExport, AFileThatCannotBeCreatedIsReported) {
 class ExportScreenTest : public DatabaseScreenTest {
 protected:
     // Exports through the menu, answering the dialog with the name and option.
-    void ExportVia(frmDatabase& s, const QString& name, int option) {
+    // `encoding` -1 leaves the encoding as the dialog offers it.
+    void ExportVia(frmDatabase& s, const QString& name, int option, int encoding = -1) {
         ModalScreen dialog([&](QWidget* d) {
             EXPECT_EQ(d->windowTitle(), "Export Addresses to CSV File");
             d->findChild<QLineEdit*>("txtExportFile")->setText("  " + name + " ");
             d->findChild<QRadioButton*>(QString("optCRLF%1").arg(option))->setChecked(true);
+            if (encoding >= 0)
+                QTest::mouseClick(d->findChild<QRadioButton*>(QString("optEncoding%1").arg(encoding)),
+                                  Qt::LeftButton);
             d->findChild<QPushButton*>("cmdOK")->click();
         });
         Child<QAction>(&s, "mnuExport")->trigger();
@@ -146,4 +152,38 @@ TEST_F(ExportScreenTest, BrowseAsksForTheFileToWrite) {
     EXPECT_EQ(dialog.findChild<QLineEdit*>("txtExportFile")->text(), t.dir() + "/chosen.csv");
     dialog.close();
     EXPECT_TRUE(dialog.ExportFileName.isEmpty()) << "the close box cancels";
+}
+
+// Windows-1252 unless UTF-8 with a byte-order mark is chosen; the import reads
+// either back into the same records.
+TEST_F(ExportScreenTest, TheEncodingIsWindows1252OrUtf8WithAByteOrderMark) {
+    const AddressRecord cafe = Entry("Caf\u00e9 \u20ac", "Jos\u00e9 Caf\u00e9\r\n1 Main St\r\nAnytown, ST 12345");
+    WriteFile({cafe});
+    const QByteArray ansiLine = "\"Caf\xE9 \x80\",\"Jos\xE9 Caf\xE9\n1 Main St\nAnytown, ST 12345\",\"\",\"\",\"*\"\r\n";
+    const struct {
+        const char* what;
+        int encoding;
+        QByteArray bytes;
+    } cases[] = {
+        {"offered", -1, kHeader + ansiLine},
+        {"Windows-1252", 0, kHeader + ansiLine},
+        {"UTF-8", 1, "\xEF\xBB\xBF" + kHeader + QString::fromLatin1(ansiLine).replace(u'\xE9', u'\u00e9')
+                                                     .replace(u'\x80', u'\u20ac').toUtf8()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = Open();
+        Click(*s, 1);
+        const QString path = t.dir() + "/export.csv";
+        t.messages.Answer(MsgAnswer::Ok);
+        ExportVia(*s, path, 0, c.encoding);
+        EXPECT_EQ(FileBytes(path), c.bytes);
+        csv::ImportFile file;
+        ASSERT_EQ(csv::LoadImportFile(path, file, [] { return csv::LfAnswer::Cancel; },
+                                      [](int, const QString&) { return false; }),
+                  csv::LoadResult::Loaded);
+        ASSERT_GE(file.records.size(), 2);
+        EXPECT_EQ(csv::EntryFromRecord(file.Record(1), csv::StandardImport().templates), cafe);
+        t.messages.clear();
+    }
 }

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,60 @@ TEST_F(ImportScreenTest, UnreadableFilesAreNamedAndForgotten) {
     EXPECT_EQ(Last().title, "Import File Error");
     EXPECT_EQ(Last().text, "The import file is not a text file:\r\n\r\n" + binary + "\r\n\r\nPlease choose a CSV file.");
     EXPECT_EQ(get<QLineEdit>("txtImportFile")->text(), "");
+}
+
+// The count shows as the import goes; Cancel stops it there, keeps what it
+// added and says how many.
+TEST_F(ImportScreenTest, CancelStopsTheImportAndKeepsWhatItAdded) {
+    QByteArray lines;
+    for (int i = 1; i <= 3000; ++i) lines += "n" + QByteArray::number(i) + ",a\r\n";
+    Choose(lines);
+    get<QRadioButton>("optImport1")->setChecked(true);
+    get<QLineEdit>("txtData0")->setText("<1>");
+    get<QPlainTextEdit>("txtData1")->setPlainText("<2>");
+    dialog.show();
+    QStringList seen;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* notice = get<QLabel>("lblNotice");
+        if (!notice->isVisible() || seen.contains(notice->text())) return;
+        seen << notice->text();
+        EXPECT_FALSE(get<QPushButton>("cmdImport")->isEnabled()) << "only Cancel takes input";
+        if (notice->text() == "Importing... 1000 of 3001 records")
+            QTest::mouseClick(get<QPushButton>("cmdCancel"), Qt::LeftButton);
+    });
+    watch.start(0);
+    ClickToMessage("cmdImport");
+    watch.stop();
+    EXPECT_TRUE(seen.contains("Importing... 500 of 3001 records")) << seen.join(" | ").toStdString();
+    const qsizetype kept = ReadBytes(dat()).size() / AddressRecord::kSize;
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 3000);
+    ASSERT_EQ(t.messages.shown().size(), 1u);
+    EXPECT_EQ(Last().title, "Import Cancelled");
+    EXPECT_EQ(Last().text, "The import was cancelled. The entries imported before that are kept.\r\n\r\n"
+                           "Number of New Address Entries Added: " + QString::number(kept) + "   \r\n\r\n"
+                           "Number of Duplicate Address Entries Replaced: 0   \r\n\r\n"
+                           "Number of Duplicate Address Entries Skipped: 0   ");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(get<QPushButton>("cmdImport")->isEnabled());
+}
+
+TEST_F(ImportScreenTest, TheCustomTemplatesAreRememberedForTheNextImport) {
+    Choose("Smith,John,12345\r\n");
+    get<QRadioButton>("optImport1")->setChecked(true);
+    get<QLineEdit>("txtData0")->setText("<1>, <2>");
+    get<QPlainTextEdit>("txtData1")->setPlainText("<2> <1>\nAnytown");
+    get<QLineEdit>("txtData2")->setText("<3>");
+    get<QLineEdit>("txtData4")->setText("C");
+    ClickToMessage("cmdImport");
+    ASSERT_EQ(Last().title, "Import Finished");
+    frmImport next(t.services, store, guard);
+    EXPECT_EQ(next.findChild<QLineEdit*>("txtData0")->text(), "<1>, <2>");
+    EXPECT_EQ(next.findChild<QPlainTextEdit*>("txtData1")->toPlainText(), "<2> <1>\nAnytown");
+    EXPECT_EQ(next.findChild<QLineEdit*>("txtData2")->text(), "<3>");
+    EXPECT_EQ(next.findChild<QLineEdit*>("txtData3")->text(), "");
+    EXPECT_EQ(next.findChild<QLineEdit*>("txtData4")->text(), "C");
 }
 
 TEST_F(ImportScreenTest, FieldCodesGoIntoTheTemplateThatLastHadTheFocus) {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -362,4 +364,49 @@ TEST_F(ImportTest, ALineOfAThousandFieldsImportsItsFirstFive) {
     const auto result = Import(Custom(csv::DuplicateAction::AddAll, MatchField::DisplayName));
     EXPECT_EQ(result.added, 1);
     EXPECT_EQ(ReadBytes(dat()), Bytes({AddressRecord::FromFields("1", "2", "3", "4", "5")}));
+}
+// Fields as the program stores them: no leading space (the export trims it),
+// categories in capitals (the import puts them in capitals), and in every
+// field quotes, commas and CR LF.
+TEST_F(ImportTest, ExportThenImportGivesByteIdenticalRecords) {
+    std::mt19937 random(29);
+    const auto field = [&](RecordField which, const QString& letters, const QString& accent) {
+        const QString pieces[] = {"\"", ",", "\r\n", "\"\"", ", \"", " ", accent, "\u20ac"};
+        const int width = AddressRecord::Width(which);
+        QString text = "\",\r\n";
+        const int at[] = {0, 1, 2, 4}; // never between CR and LF
+        text.insert(at[random() % 4], letters[int(random() % letters.size())]);
+        for (int tries = 0; tries < 40; ++tries) {
+            const QString piece = random() % 2 ? pieces[random() % std::size(pieces)]
+                                               : QString(letters[int(random() % letters.size())]);
+            if (text.size() + piece.size() <= width) text += piece;
+        }
+        return text;
+    };
+    const QString lower = "abcxyz019", upper = "ABCXYZ*";
+    std::vector<AddressRecord> entries;
+    for (int i = 0; i < 300; ++i)
+        entries.push_back(AddressRecord::FromFields(
+            field(RecordField::DisplayName, lower, "\u00e9"), field(RecordField::FullAddress, lower, "\u00e9"),
+            field(RecordField::PostnetBarcode, lower, "\u00e9"), field(RecordField::EnvelopeTagline, lower, "\u00e9"),
+            field(RecordField::Categories, upper, "\u00c9")));
+    for (const auto encoding : {csv::Encoding::Windows1252, csv::Encoding::Utf8WithBom}) {
+        SCOPED_TRACE(encoding == csv::Encoding::Utf8WithBom ? "UTF-8" : "Windows-1252");
+        const auto exported = csv::ExportEntries(
+            csvPath(), csv::kLineFeed, qsizetype(entries.size()),
+            [&](qsizetype i) -> const AddressRecord& { return entries[size_t(i)]; }, encoding);
+        ASSERT_EQ(exported.outcome, csv::ExportResult::Exported);
+        ASSERT_EQ(Load(), csv::LoadResult::Loaded);
+        EXPECT_EQ(file.utf8, encoding == csv::Encoding::Utf8WithBom);
+        ASSERT_EQ(file.records.size(), qsizetype(entries.size()) + 2); // header, entries, the empty end
+        const qsizetype before = ReadBytes(dat()).size();
+        const auto result = Import(csv::StandardImport());
+        EXPECT_EQ(result.added, int(entries.size()));
+        const QByteArray stored = ReadBytes(dat()).mid(before);
+        ASSERT_EQ(stored.size(), qsizetype(entries.size()) * AddressRecord::kSize);
+        for (size_t i = 0; i < entries.size(); ++i)
+            ASSERT_EQ(stored.mid(qsizetype(i) * AddressRecord::kSize, AddressRecord::kSize),
+                      QByteArray(entries[i].bytes.data(), AddressRecord::kSize))
+                << "entry " << i;
+    }
 }

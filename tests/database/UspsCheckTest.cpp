@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,7 @@ TEST_F(UspsCheckTest, EachReplyGivesItsAddressOrMessage) {
                 << t.messages.shown()[0].text.toStdString();
         }
         EXPECT_EQ(server.repliesLeft(), 0u);
+        QCoreApplication::processEvents(); // each case a command of its own
     }
 }
 
@@ -264,9 +267,9 @@ TEST_F(UspsCheckTest, AnExpiredTokenIsFetchedAgainBeforeTheRequest) {
     server.Answer(Token("T2", 120));
     server.Answer(kJsonCorrected);
     const auto address = SplitForUsps(kAddress);
-    EXPECT_TRUE(service.Verify(*address));
+    EXPECT_FALSE(service.Verify(*address).noReply);
     now = now.addSecs(61); // past its lifetime less the minute kept in hand
-    EXPECT_TRUE(service.Verify(*address));
+    EXPECT_FALSE(service.Verify(*address).noReply);
     ASSERT_EQ(server.requests().size(), 4u);
     EXPECT_EQ(server.requests()[2].target, "/oauth2/v3/token");
     EXPECT_EQ(server.requests()[3].Header("Authorization"), "Bearer T2");
@@ -292,12 +295,12 @@ TEST_F(UspsCheckTest, AKeptTokenServesOnlyItsOwnKeyAndService) {
         AddressesService first(http, 5000, server.baseUrl(), "consumer-key", kSecret, token);
         server.Answer(Token("T1"));
         server.Answer(kJsonCorrected);
-        ASSERT_TRUE(first.Verify(*address)) << c.what;
+        ASSERT_FALSE(first.Verify(*address).noReply) << c.what;
         const size_t before = server.requests().size();
         AddressesService second(http, 5000, server.baseUrl() + c.path, c.key, kSecret, token);
         if (c.newToken) server.Answer(Token("T2"));
         server.Answer(kJsonCorrected);
-        EXPECT_TRUE(second.Verify(*address)) << c.what;
+        EXPECT_FALSE(second.Verify(*address).noReply) << c.what;
         ASSERT_EQ(server.requests().size() - before, c.newToken ? 2u : 1u) << c.what;
         if (c.newToken) {
             const RecordedRequest& request = server.requests()[before];
@@ -328,19 +331,74 @@ TEST_F(UspsCheckTest, NoAnswerInTimeAsksAndRetrySendsAgain) {
     EXPECT_EQ(statusWindow, "frmUSPS: Performing USPS Address Lookup") << "shown while the request waits";
     EXPECT_EQ(server.requests().size(), 2u);
     ASSERT_EQ(t.messages.shown().size(), 1u);
-    EXPECT_EQ(t.messages.shown()[0], TryAgainMessage());
+    EXPECT_EQ(t.messages.shown()[0],
+              TryAgainMessage("The USPS service at 127.0.0.1 did not answer within 0.3 seconds."));
 }
 
-TEST_F(UspsCheckTest, AnUntrustedCertificateIsNoAnswer) {
+// Each reason a check gives no address is named: the message says what went
+// wrong, with "Try again?" where trying again may help.
+TEST_F(UspsCheckTest, EachFailureSaysWhatWentWrong) {
+    // A port nothing listens on: the connection is refused.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refusedUrl = "https://127.0.0.1:" + QString::number(closed.serverPort());
+    closed.close();
     platform::QtHttpClient untrusting;
-    t.services.http = &untrusting;
-    UseWebTools();
-    server.Answer(kXmlCorrected);
-    t.messages.Answer(MsgAnswer::Cancel);
-    EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress);
-    EXPECT_TRUE(server.requests().empty()) << "nothing is sent over a connection that was not verified";
-    t.services.http = &http;
-    server.Answer(kXmlCorrected); // the reply left unused above
+    ScriptedReply silent;
+    silent.silent = true;
+    const QString head = kAddress + "\r\n==============================\r\n\r\n";
+    const QString again = "\r\n\r\nTry again?";
+    const struct {
+        const char* what;
+        bool addresses3;
+        QString url; // empty: the test server
+        platform::HttpClient* client;
+        std::vector<ScriptedReply> replies;
+        QString title, text;
+        size_t requests;
+    } cases[] = {
+        {"refused connection", false, refusedUrl, &http, {}, "USPS Web Tool not responding",
+         "No connection to the USPS service at 127.0.0.1 could be made.\r\n\r\n"
+         "The system said: Connection refused" + again, 0},
+        {"untrusted certificate", false, {}, &untrusting, {}, "USPS Web Tool not responding",
+         "The identity of the USPS service at 127.0.0.1 could not be verified: its certificate is not "
+         "trusted. Nothing was sent to it." + again, 0},
+        {"silence past the timeout", false, {}, &http, {silent}, "USPS Web Tool not responding",
+         "The USPS service at 127.0.0.1 did not answer within 0.3 seconds." + again, 1},
+        {"a server error page", true, {}, &http, {Token("T1"), {503, "text/html", "<html>Down</html>"}},
+         "USPS Web Tool not responding",
+         "The USPS service at 127.0.0.1 is not working at the moment (503 Scripted)." + again, 2},
+        {"credentials refused", true, {}, &http,
+         {Json(R"({"error":"invalid_client","error_description":"Client authentication failed"})", 401)},
+         "Unable to verify address",
+         head + "The USPS service did not accept the consumer key and secret.\r\n\r\n"
+                "Client authentication failed", 1},
+        {"a fresh token refused", true, {}, &http, {Token("T1"), {401, "text/html", "<html>No</html>"}},
+         "Unable to verify address", head + "The USPS service did not accept the consumer key and secret.", 2},
+        {"the service's error", true, {}, &http,
+         {Token("T1"), Json(R"({"error":{"code":"400","message":"Invalid ZIP Code."}})", 400)},
+         "Unable to verify address", head + "Invalid ZIP Code.", 2},
+    };
+    checker->SetTimeout(300);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        checker->ForgetToken();
+        c.addresses3 ? UseAddresses3() : UseWebTools();
+        if (!c.url.isEmpty()) t.settings->WriteSetting("USPS", c.addresses3 ? "AddressesURL" : "WebToolsURL", c.url);
+        t.services.http = c.client;
+        for (const auto& r : c.replies) server.Answer(r);
+        const size_t before = server.requests().size();
+        t.messages.clear();
+        t.messages.Answer(c.title == "Unable to verify address" ? MsgAnswer::Ok : MsgAnswer::Cancel);
+        EXPECT_EQ(checker->Check(kAddress, {}).address, kAddress);
+        EXPECT_EQ(server.requests().size() - before, c.requests) << "nothing is sent over an unverified connection";
+        ASSERT_EQ(t.messages.shown().size(), 1u);
+        EXPECT_EQ(t.messages.shown()[0].title, c.title);
+        EXPECT_EQ(t.messages.shown()[0].text, c.text);
+        EXPECT_EQ(server.repliesLeft(), 0u);
+        t.services.http = &http;
+        QCoreApplication::processEvents(); // the command ends
+    }
 }
 
 // A service address that is not HTTPS gets no request at all, not even the
@@ -375,7 +433,7 @@ TEST_F(UspsCheckTest, NothingGoesOutOverPlainHttp) {
             EXPECT_EQ(recording.sent[0].url.host(), QUrl(c.url).host()) << c.what;
         }
         ASSERT_EQ(t.messages.shown().size(), 1u) << c.what;
-        EXPECT_EQ(t.messages.shown()[0].title, c.sent ? TryAgainMessage().title : kUspsSetupTitle) << c.what;
+        EXPECT_EQ(t.messages.shown()[0].title, c.sent ? TryAgainMessage({}).title : kUspsSetupTitle) << c.what;
         if (!c.sent) {
             EXPECT_TRUE(t.messages.shown()[0].text.contains("must begin with https://")) << c.what;
         }
@@ -591,6 +649,60 @@ TEST_F(UspsMainWindowTest, Zip4ChecksEachTaggedEntryWithItsName) {
         ASSERT_EQ(t.messages.shown().size(), 1u);
         EXPECT_TRUE(t.messages.shown()[0].text.startsWith("Second Client\r\n\r\nSecond Client\r\n2 Oak Ave"));
     }
+}
+
+// Cancel in "Try again?" stops the whole selection: no entry after it is
+// sent or asked about, and the next press checks again.
+TEST_F(UspsMainWindowTest, CancelInTryAgainStopsTheWholeSelection) {
+    checker->SetTimeout(300);
+    auto w = OpenChecking();
+    const std::vector<AddressRecord> picked = {
+        AddressRecord::FromFields("A", "A\r\n1 Elm St\r\nAnytown, ST 12345", "12345", "", "*"),
+        AddressRecord::FromFields("B", "B\r\n2 Elm St\r\nAnytown, ST 12345", "12345", "", "*"),
+        AddressRecord::FromFields("C", "C\r\n3 Elm St\r\nAnytown, ST 12345", "12345", "", "*")};
+    w->seams.selectDrakeClients = [&](int, int&) { return picked; };
+    Child<QPushButton>(w.get(), "cmdDrake2")->click();
+    ScriptedReply silent;
+    silent.silent = true;
+    server.Answer(silent);
+    t.messages.Answer(MsgAnswer::Cancel);
+    Child<QPushButton>(w.get(), "cmdUSPS2")->click();
+    ASSERT_EQ(t.messages.shown().size(), 1u) << "asked once, not for each entry";
+    EXPECT_EQ(t.messages.shown()[0].text,
+              "The USPS service at 127.0.0.1 did not answer within 0.3 seconds.\r\n\r\nTry again?");
+    EXPECT_EQ(server.requests().size(), 1u);
+    for (size_t i = 0; i < picked.size(); ++i)
+        EXPECT_EQ(w->composer().TaggedList(1)[i].FullAddress(), picked[i].FullAddress());
+
+    QCoreApplication::processEvents();
+    server.Answer(Xml("<Address2>1 ELM ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5>"));
+    server.Answer(Xml("<Address2>2 ELM ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5>"));
+    server.Answer(Xml("<Address2>3 ELM ST</Address2><City>ANYTOWN</City><State>ST</State><Zip5>12345</Zip5>"));
+    Child<QPushButton>(w.get(), "cmdUSPS2")->click();
+    EXPECT_EQ(server.requests().size(), 4u) << "the next press checks every entry";
+    EXPECT_EQ(w->composer().TaggedList(1)[2].FullAddress(), "C\r\n3 ELM ST\r\nANYTOWN, ST  12345");
+}
+
+// The lookup window shows its whole caption.
+TEST_F(UspsCheckTest, TheLookupWindowShowsItsWholeCaption) {
+    UseWebTools();
+    server.Answer(kXmlCorrected);
+    bool seen = false;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (seen || !modal || modal->objectName() != "frmUSPS" || !modal->isVisible()) return;
+        auto* label = modal->findChild<QLabel*>("lblStatus");
+        ASSERT_NE(label, nullptr);
+        seen = true;
+        EXPECT_EQ(label->text(), "Performing USPS Address Lookup");
+        EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(label->text()));
+        EXPECT_GE(label->contentsRect().height(), label->fontMetrics().height());
+        EXPECT_TRUE(modal->rect().contains(QRect(label->mapTo(modal, QPoint(0, 0)), label->size())));
+    });
+    look.start(10);
+    EXPECT_EQ(checker->Check(kAddress, {}).address, kChecked);
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(UspsMainWindowTest, WithoutCredentialsASelectionIsExplainedOnce) {

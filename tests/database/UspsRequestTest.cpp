@@ -224,9 +224,9 @@ TEST(UspsCheck, MessagesShowTheDescriptionAndAddressAboveTheLine) {
     EXPECT_EQ(u.title, "Unable to verify address");
     EXPECT_EQ(u.text,
               "Acme\r\nAnytown, ST 12345\r\n==============================\r\n\r\nAddress Not Found.");
-    const platform::Message t = TryAgainMessage();
+    const platform::Message t = TryAgainMessage("The USPS service at apis.usps.com did not answer.");
     EXPECT_EQ(t.title, "USPS Web Tool not responding");
-    EXPECT_EQ(t.text, "Try again?");
+    EXPECT_EQ(t.text, "The USPS service at apis.usps.com did not answer.\r\n\r\nTry again?");
     EXPECT_EQ(t.buttons, platform::MsgButtons::RetryCancel);
     EXPECT_EQ(t.icon, platform::MsgIcon::Question);
 }

@@ -15,8 +15,12 @@ std::function<VerifiedAddress(const QString&, const QString&)> UspsChecker::Veri
     return [this](const QString& address, const QString& displayName) { return Check(address, displayName); };
 }
 
+void UspsChecker::StopCommand() {
+    m_stopped = true;
+    QTimer::singleShot(0, &m_afterCommand, [this] { m_stopped = false; });
+}
+
 bool UspsChecker::ReadyOrExplained(const UspsSettings& settings) {
-    if (m_declined) return false;
     const QString missing = MissingUspsSetup(settings, m_secret.Read());
     if (missing.isEmpty()) return true;
     platform::Message m;
@@ -29,14 +33,12 @@ bool UspsChecker::ReadyOrExplained(const UspsSettings& settings) {
         if (MissingUspsSetup(settings::LoadUspsSettings(*m_services.settings), m_secret.Read()).isEmpty())
             return true;
     }
-    // The other entries of this command are left alone without asking again.
-    m_declined = true;
-    QTimer::singleShot(0, &m_afterCommand, [this] { m_declined = false; });
+    StopCommand();
     return false;
 }
 
 VerifiedAddress UspsChecker::Check(const QString& address, const QString& displayName) {
-    if (!m_services.settings || !m_services.messages || !m_services.http) return {address, {}};
+    if (!m_services.settings || !m_services.messages || !m_services.http || m_stopped) return {address, {}};
     if (!ReadyOrExplained(settings::LoadUspsSettings(*m_services.settings))) return {address, {}};
     const UspsSettings settings = settings::LoadUspsSettings(*m_services.settings);
     const auto service = MakeUspsService(settings, m_secret.Read(), *m_services.http, m_timeoutMs, m_token);
@@ -46,6 +48,7 @@ VerifiedAddress UspsChecker::Check(const QString& address, const QString& displa
     dialog.CheckAddress = address;
     dialog.AddrDesc = displayName;
     dialog.exec();
+    if (dialog.Stopped()) StopCommand();
     return {dialog.CheckAddress, dialog.DeliveryPoint};
 }
 

@@ -41,13 +41,16 @@ private:
     // Without settings to send a request with, says what to enter and offers
     // the settings screen; true when the check can go on.
     bool ReadyOrExplained(const UspsSettings& settings);
+    // Leaves the rest of the current command's entries unchecked.
+    void StopCommand();
 
     const platform::Services& m_services;
     UspsSecret m_secret;
     UspsToken m_token;
     int m_timeoutMs = kDefaultTimeoutMs;
-    // Set once the user declined to set up; cleared when the command ends, so
-    // that a multiple selection explains once.
-    bool m_declined = false;
+    // Set once the user declined to set up or cancelled "Try again?"; cleared
+    // when the command ends, so that the rest of a multiple selection is left
+    // alone without asking again.
+    bool m_stopped = false;
     QObject m_afterCommand; // the context of that clearing
 };

@@ -48,6 +48,18 @@ private:
     ConflictChooser& m_chooser;
 };
 
+// The user put the focus in a box (click, Tab, its label's key); focus that
+// comes back with the window, as after a message box, does not begin an edit.
+bool UserMovedFocus(const QFocusEvent* event) {
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 frmDatabase::frmDatabase(DatabaseScreenContext& context, QWidget* mainWindow)
@@ -71,7 +83,6 @@ frmDatabase::frmDatabase(DatabaseScreenContext& context, QWidget* mainWindow)
     m_context.settings.ListFontSize = settings::NormaliseListFontSize(m_context.settings.ListFontSize);
     SetTextSize(m_context.settings.ListFontSize);
     if (m_mainWindow) {
-        setMinimumSize(m_mainWindow->minimumSize());
         setGeometry(m_mainWindow->geometry());
         if (m_mainWindow->isMaximized()) setWindowState(Qt::WindowMaximized);
     }
@@ -109,6 +120,8 @@ void frmDatabase::StoreFilter(const CategoryFilterState& state) {
 void frmDatabase::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (m_activated) return;
+    // The style has polished the controls now: their sizes are final.
+    setMinimumSize(MinimumSizeForControls());
     m_activated = true;
     // The caller sets the purpose after construction: show its filter state.
     const CategoryFilterState filter = Filter();
@@ -182,7 +195,7 @@ void frmDatabase::FillList(int reselect) {
     m_filling = true;
     const CategoryFilterState state = Filter();
     RecordFilter filter{state.on, state.text, chkSearch->isChecked(), txtSearch->text()};
-    const bool limited = m_model->Fill(filter);
+    m_model->Fill(filter);
     LoadingCount(m_model->rowCount() - 1);
     m_widest = WidestItem();
     int row = 0;
@@ -197,19 +210,8 @@ void frmDatabase::FillList(int reselect) {
     cmdLoading->hide();
     QApplication::restoreOverrideCursor();
     if (!m_editing) ShowEntry();
-    if (limited) {
-        platform::Message m;
-        m.title = "Display Limit Reached";
-        m.text = "You have reached the display limit for address entries.\r\n\r\n"
-                 "There may be more addresses in the database but only 32,767 can be displayed.";
-        m.icon = platform::MsgIcon::Information;
-        m_services.messages->Show(m);
-    }
 }
 
-// Each width is estimated from the advances of single characters; only the
-// few items near the widest estimate are measured exactly, so that a long
-// list costs one pass over its bytes.
 bool frmDatabase::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_client && event->type() == QEvent::Resize) {
         LayOut();
@@ -232,7 +234,7 @@ bool frmDatabase::eventFilter(QObject* watched, QEvent* event) {
         } else {
             for (int i = 0; i < 5; ++i) {
                 if (watched != txtData[size_t(i)]) continue;
-                if (!m_editing && !m_showing) {
+                if (!m_editing && !m_showing && UserMovedFocus(static_cast<QFocusEvent*>(event))) {
                     QWidget* box = txtData[size_t(i)];
                     if (BeginEdit()) box->setFocus();
                 }
@@ -431,14 +433,47 @@ void frmDatabase::FinishEdit() {
         m_snapshot = Loaded(n);
     }
     m_editing = false;
+    const bool added = m_newEntry;
     m_newEntry = false;
-    FillList(n);
+    if (added)
+        ShowSavedEntry(n);
+    else
+        FillList(n);
     ShowEntry();
     lstNames->setFocus();
     if (WhichFilter == 0) {
         PendingRecord = Loaded(n);
         m_pendingSaved = true;
         done(Accepted);
+    }
+}
+
+// A filter that hides the entry just added is turned off, search first,
+// so that the user sees it saved and does not add it again.
+void frmDatabase::ShowSavedEntry(int n) {
+    FillList(n);
+    if (m_model->RowOf(n) >= 0) return;
+    if (chkSearch->isChecked()) {
+        {
+            const QSignalBlocker block(chkSearch);
+            chkSearch->setChecked(false);
+        }
+        txtSearch->setEnabled(false);
+        m_searchChanged = false;
+        FillList(n);
+        if (m_model->RowOf(n) >= 0) return;
+    }
+    if (chkFilter->isChecked()) {
+        {
+            const QSignalBlocker block(chkFilter);
+            chkFilter->setChecked(false);
+        }
+        txtFilter->setEnabled(false);
+        mnuFilter->setChecked(false);
+        CategoryFilterState state = Filter();
+        state.on = false;
+        StoreFilter(state);
+        FillList(n);
     }
 }
 
@@ -465,6 +500,7 @@ void frmDatabase::CancelEdit() {
     m_editing = false;
     FillList(n);
     ShowEntry();
+    lstNames->setFocus();
 }
 
 void frmDatabase::Add() {

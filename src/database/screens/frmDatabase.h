@@ -102,6 +102,9 @@ private:
     // The title with the number of entries the list shows.
     void ShowEntryCount();
     void LayOut();
+    // The top of the button rows: below the filter rows.
+    int BelowFilters() const;
+    QSize MinimumSizeForControls() const;
     void SetColumns();
     int WidestItem() const;
 
@@ -117,6 +120,7 @@ private:
 
     bool BeginEdit();
     void FinishEdit();
+    void ShowSavedEntry(int n);
     void CancelEdit();
     void Add();
     void Remove();

@@ -8,6 +8,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "ui/KeyboardFocusSelect.h"
+#include "ui/ListColumns.h"
 #include "ui/TextBoxMenu.h"
 #include "ui/WidgetTwips.h"
 
@@ -24,11 +25,14 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -316,6 +320,9 @@ void frmDatabase::LoadingCount(int count) {
     if (cmdLoading->isVisible()) cmdLoading->repaint();
 }
 
+// Each width is estimated from the advances of single characters; only the
+// few items with the widest estimates are measured exactly, so that a long
+// list costs one pass over its bytes.
 int frmDatabase::WidestItem() const {
     const QFontMetrics metrics(lstNames->font());
     std::array<int, 256> advance{};
@@ -326,40 +333,28 @@ int frmDatabase::WidestItem() const {
     const auto& table = m_store.LoadedRecords();
     const auto& rows = m_model->Rows();
     std::vector<int> estimate(rows.size());
-    int most = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
         const AddressRecord& r = table[size_t(rows[i])];
-        int length = AddressRecord::Width(RecordField::DisplayName), width = 0;
-        while (length > 0 && r.bytes[size_t(length - 1)] == ' ') --length;
+        const int length = AddressListModel::NameLength(r);
+        int width = 0;
         for (int k = 0; k < length; ++k) width += advance[(unsigned char)r.bytes[size_t(k)]];
         estimate[i] = width;
-        most = std::max(most, width);
     }
-    int widest = 0, measured = 0;
-    for (size_t i = 0; i < rows.size() && measured < 64; ++i) {
-        if (estimate[i] < most * 8 / 10) continue;
-        widest = std::max(widest, metrics.horizontalAdvance(table[size_t(rows[i])].DisplayName()));
-        ++measured;
-    }
+    // Kerning moves a width by a few pixels, never past a name estimated
+    // far shorter.
+    constexpr size_t kMeasured = 64;
+    std::vector<std::pair<int, size_t>> longest; // estimate, row
+    longest.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) longest.emplace_back(estimate[i], i);
+    const auto end = longest.begin() + qsizetype(std::min(kMeasured, longest.size()));
+    std::partial_sort(longest.begin(), end, longest.end(), std::greater<>());
+    int widest = 0;
+    for (auto it = longest.begin(); it != end; ++it)
+        widest = std::max(widest, metrics.horizontalAdvance(table[size_t(rows[it->second])].DisplayName()));
     return widest;
 }
 
-void frmDatabase::SetColumns() {
-    // Columns scroll sideways: the width is the list's without a vertical bar.
-    const int width = lstNames->width() - 2 * lstNames->frameWidth();
-    const int column = m_widest + TwipsToPixels(*this, 60);
-    const int rowHeight = QFontMetrics(lstNames->font()).height() + 2;
-    const int columns = width >= m_widest && column > 0 ? std::max(1, width / column) : 1;
-    lstNames->setVerticalScrollBarPolicy(columns > 1 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
-    if (columns > 1) {
-        lstNames->setWrapping(true);
-        lstNames->setGridSize(QSize(width / columns, rowHeight));
-    } else {
-        lstNames->setWrapping(false);
-        lstNames->setGridSize(QSize());
-    }
-    lstNames->setProperty("columns", columns);
-}
+void frmDatabase::SetColumns() { LayOutListColumns(*lstNames, m_widest); }
 
 void frmDatabase::SetTextSize(int points) {
     if (points % 2 == 0) ++points;
@@ -370,6 +365,7 @@ void frmDatabase::SetTextSize(int points) {
     lstNames->setFont(font);
     for (int i = 0; i < 5; ++i) mnuSize[size_t(i)]->setChecked(kSizes[i] == points);
     m_widest = WidestItem();
+    setMinimumSize(MinimumSizeForControls());
     LayOut();
 }
 
@@ -388,20 +384,19 @@ void frmDatabase::LayOut() {
     fraAddr->setGeometry(x(120), frameTop, std::max(0, frameWidth), frameHeight);
     const int buttonsLeft = x(120) + frameWidth + x(105);
     const int buttonsWidth = int(0.44 * (w - x(345)));
-    const int buttonsTop = frameTop + y(900);
-    fraButtons->setGeometry(buttonsLeft, buttonsTop, std::max(0, buttonsWidth),
-                            std::max(0, h - buttonsTop - y(120)));
     fraEdit->setGeometry(buttonsLeft, frameTop, std::max(0, buttonsWidth), frameHeight);
 
-    const int boxLeft = buttonsLeft + chkFilter->sizeHint().width() + x(60);
-    chkFilter->setGeometry(buttonsLeft, frameTop + y(120), chkFilter->sizeHint().width(),
-                           chkFilter->sizeHint().height());
+    const int checkWidth = std::max(chkFilter->sizeHint().width(), chkSearch->sizeHint().width());
+    const int boxLeft = buttonsLeft + checkWidth + x(60);
+    chkFilter->setGeometry(buttonsLeft, frameTop + y(120), checkWidth, chkFilter->sizeHint().height());
     txtFilter->setGeometry(boxLeft, chkFilter->y() - y(45), std::max(0, w - x(120) - boxLeft),
                            txtFilter->sizeHint().height());
-    chkSearch->setGeometry(buttonsLeft, chkFilter->geometry().bottom() + y(195),
-                           chkSearch->sizeHint().width(), chkSearch->sizeHint().height());
-    txtSearch->setGeometry(boxLeft, chkSearch->y() - y(45), std::max(0, w - x(120) - boxLeft),
-                           txtSearch->sizeHint().height());
+    const int searchTop = std::max(chkFilter->geometry().bottom(), txtFilter->geometry().bottom()) + y(150);
+    chkSearch->setGeometry(buttonsLeft, searchTop + y(45), checkWidth, chkSearch->sizeHint().height());
+    txtSearch->setGeometry(boxLeft, searchTop, std::max(0, w - x(120) - boxLeft), txtSearch->sizeHint().height());
+    const int buttonsTop = std::max(frameTop + y(900), BelowFilters());
+    fraButtons->setGeometry(buttonsLeft, buttonsTop, std::max(0, buttonsWidth),
+                            std::max(0, h - buttonsTop - y(120)));
 
     const int bw = fraButtons->width(), bh = cmdEdit->sizeHint().height();
     const int third = (bw - 2 * x(105)) / 3, half = (bw - x(105)) / 2;
@@ -419,6 +414,43 @@ void frmDatabase::LayOut() {
     SetColumns();
 }
 
+int frmDatabase::BelowFilters() const {
+    const int bottom = std::max({chkSearch->geometry().bottom(), txtSearch->geometry().bottom()});
+    return bottom + 1 + TwipsToPixels(*this, 150, Qt::Vertical);
+}
+
+// What the controls need: the address frame and the button rows side by side
+// (56 and 44 parts of the width between the margins), every button its whole
+// caption, the filter rows above the buttons, and the list some rows.
+QSize frmDatabase::MinimumSizeForControls() const {
+    const auto x = [this](double t) { return TwipsToPixels(*this, t); };
+    const auto y = [this](double t) { return TwipsToPixels(*this, t, Qt::Vertical); };
+    const auto hint = [](const QWidget* w) { return w->sizeHint().width(); };
+    const int third = std::max({hint(cmdEdit), hint(cmdRemove), hint(cmdAdd)});
+    const int half = std::max(hint(cmdSelect), hint(cmdCancel));
+    const int checkWidth = std::max(hint(chkFilter), hint(chkSearch));
+    const int buttons = std::max({3 * third + 2 * x(105), 2 * half + x(105), fraEdit->minimumSizeHint().width(),
+                                  checkWidth + x(60) + txtFilter->fontMetrics().horizontalAdvance('M') * 12});
+    const int frame = fraAddr->minimumSizeHint().width();
+    const int between = std::max(int(std::ceil(frame / 0.56)), int(std::ceil(buttons / 0.44)));
+    const int width = x(345) + between + 2;
+
+    const int frameHeight = std::max(fraAddr->sizeHint().height(), fraEdit->minimumSizeHint().height());
+    const int bh = cmdEdit->sizeHint().height();
+    // From the frame's top: the two filter rows, then the two button rows.
+    const int filters = std::max(y(120) - y(45) + txtFilter->sizeHint().height(),
+                                 y(120) + chkFilter->sizeHint().height()) +
+                        y(150) +
+                        std::max(txtSearch->sizeHint().height(), chkSearch->sizeHint().height() + y(45)) +
+                        y(150);
+    const int below = std::max(frameHeight, std::max(y(900), filters) + 2 * bh + y(105));
+    constexpr int kListRows = 8;
+    const int list = kListRows * (QFontMetrics(lstNames->font()).height() + 2) + 2 * lstNames->frameWidth();
+    const int height = y(120) + list + y(105) + below + y(120);
+    const QSize menu = layout() && layout()->menuBar() ? layout()->menuBar()->sizeHint() : QSize();
+    return {width, height + menu.height()};
+}
+
 void frmDatabase::ShowCategoryHelp(bool show) {
     if (!show) {
         txtCatHelp->hide();
@@ -428,14 +460,25 @@ void frmDatabase::ShowCategoryHelp(bool show) {
     txtCatHelp->setPlainText("Choose a category or multiple categories to display from the list below. "
                              "Uncheck the Category Filter box to display all names.\r\n\r\n" +
                              legend);
+    // The height the text takes wrapped at the width, laid out as the box lays
+    // it out, with the box's margins and frame.
     const auto place = [this](int width) {
         txtCatHelp->setFixedWidth(width);
-        const int lines =
-            txtCatHelp->document()->size().height() > 0 ? int(txtCatHelp->document()->size().height()) : 1;
-        const int xHeight = QFontMetrics(txtCatHelp->font()).boundingRect('X').height();
-        return int((lines + 0.5) * xHeight) + 2 * txtCatHelp->frameWidth();
+        QTextDocument text;
+        text.setDefaultFont(txtCatHelp->font());
+        text.setDocumentMargin(txtCatHelp->document()->documentMargin());
+        QTextOption wrap = text.defaultTextOption();
+        wrap.setTabStopDistance(txtCatHelp->tabStopDistance());
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        text.setDefaultTextOption(wrap);
+        text.setPlainText(txtCatHelp->toPlainText());
+        const QMargins margins = txtCatHelp->contentsMargins();
+        text.setTextWidth(width - margins.left() - margins.right());
+        return int(std::ceil(text.size().height())) + margins.top() + margins.bottom() + 2;
     };
-    int height = place(cmdEdit->width());
+    // Over the filter rows, as wide as they are; over the list when that
+    // leaves too little height.
+    int height = place(txtFilter->geometry().right() + 1 - chkFilter->x());
     int left = chkFilter->x(), top = fraAddr->y() - height;
     if (top < 0) {
         height = place(lstNames->width());
@@ -445,6 +488,14 @@ void frmDatabase::ShowCategoryHelp(bool show) {
     txtCatHelp->setGeometry(left, top, txtCatHelp->width(), height);
     txtCatHelp->show();
     txtCatHelp->raise();
+    // The box lays out its lines a little apart from a document: a line it
+    // would still scroll to gets its room.
+    const int line = txtCatHelp->fontMetrics().lineSpacing();
+    for (int more = 0; more < 4 && txtCatHelp->verticalScrollBar()->maximum() > 0; ++more) {
+        top = std::max(0, top - line);
+        height = fraAddr->y() - top;
+        txtCatHelp->setGeometry(left, top, txtCatHelp->width(), height);
+    }
 }
 
 void frmDatabase::ShowHelpInfo(QWidget* focused) {

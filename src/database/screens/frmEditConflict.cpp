@@ -14,17 +14,30 @@
 
 namespace {
 
+constexpr RecordField kFields[] = {RecordField::DisplayName, RecordField::FullAddress, RecordField::PostnetBarcode,
+                                   RecordField::EnvelopeTagline, RecordField::Categories};
+
+// The version's five boxes; those of a field that differs from `against` are
+// marked in bold on a highlighted background (nothing is marked against a
+// deleted version). A deleted version has no fields to show: it says so.
 QGroupBox* VersionFrame(const QString& caption, const QString& prefix, const AddressRecord& record,
-                        QWidget* parent) {
+                        const AddressRecord& against, QWidget* parent) {
     auto* frame = new QGroupBox(caption, parent);
     auto* layout = new QVBoxLayout(frame);
-    const RecordField fields[] = {RecordField::DisplayName, RecordField::FullAddress,
-                                  RecordField::PostnetBarcode, RecordField::EnvelopeTagline,
-                                  RecordField::Categories};
+    if (record.IsDeleted()) {
+        auto* gone = new QLabel("Deleted by another workstation", frame);
+        gone->setObjectName(prefix + "Deleted");
+        gone->setAlignment(Qt::AlignCenter);
+        QFont bold = gone->font();
+        bold.setBold(true);
+        gone->setFont(bold);
+        layout->addWidget(gone, 1);
+        return frame;
+    }
     for (int i = 0; i < 5; ++i) {
-        const QString text = record.FullWidth(fields[i]);
+        const QString text = record.FullWidth(kFields[i]);
         QWidget* box;
-        if (fields[i] == RecordField::FullAddress) {
+        if (kFields[i] == RecordField::FullAddress) {
             auto* multi = new QPlainTextEdit(QString(text).replace("\r\n", "\n"), frame);
             multi->setReadOnly(true);
             box = multi;
@@ -34,6 +47,18 @@ QGroupBox* VersionFrame(const QString& caption, const QString& prefix, const Add
             box = line;
         }
         box->setObjectName(prefix + QString::number(i));
+        const bool differs = !against.IsDeleted() && record.Field(kFields[i]) != against.Field(kFields[i]);
+        box->setProperty("differs", differs);
+        if (differs) {
+            QFont bold = box->font();
+            bold.setBold(true);
+            box->setFont(bold);
+            QPalette marked = box->palette();
+            marked.setColor(QPalette::Base, marked.color(QPalette::ToolTipBase));
+            marked.setColor(QPalette::Text, marked.color(QPalette::ToolTipText));
+            box->setPalette(marked);
+            box->setToolTip("This field differs between the two versions.");
+        }
         clsTBMenu::Attach(box);
         layout->addWidget(box);
     }
@@ -51,9 +76,9 @@ frmEditConflict::frmEditConflict(const AddressRecord& mine, const AddressRecord&
         "You and another user have modified the same entry. Which version do you want to keep?", this);
     text->setObjectName("lblQuestion");
     auto* frames = new QHBoxLayout;
-    auto* yours = VersionFrame("Your Version", "txtYours", mine, this);
+    auto* yours = VersionFrame("Your Version", "txtYours", mine, other, this);
     yours->setObjectName("fraYours");
-    auto* theirs = VersionFrame("Other User's Version", "txtOther", other, this);
+    auto* theirs = VersionFrame("Other User's Version", "txtOther", other, mine, this);
     theirs->setObjectName("fraOther");
     frames->addWidget(yours);
     frames->addWidget(theirs);

@@ -54,6 +54,19 @@ frmExport::frmExport(const platform::Services& services, QWidget* parent)
     options->addLayout(first);
     options->addWidget(optCRLF[1]);
 
+    auto* fraEncoding = new QGroupBox("Text Encoding", this);
+    fraEncoding->setObjectName("fraEncoding");
+    optEncoding[0] = new QRadioButton("&Windows-1252 (can be imported)", fraEncoding);
+    optEncoding[0]->setToolTip("The address database's own encoding.");
+    optEncoding[1] = new QRadioButton("&UTF-8 with byte-order mark (for spreadsheets)", fraEncoding);
+    optEncoding[1]->setToolTip("Spreadsheets open this file with its accented letters intact. Tolvane "
+                               "imports it too.");
+    optEncoding[0]->setObjectName("optEncoding0");
+    optEncoding[1]->setObjectName("optEncoding1");
+    optEncoding[0]->setChecked(true);
+    auto* encodings = new QVBoxLayout(fraEncoding);
+    encodings->addWidget(optEncoding[0]);
+    encodings->addWidget(optEncoding[1]);
 
     auto* file = new QHBoxLayout;
     file->addWidget(txtExportFile, 1);
@@ -63,6 +76,7 @@ frmExport::frmExport(const platform::Services& services, QWidget* parent)
     layout->addWidget(label);
     layout->addLayout(file);
     layout->addWidget(fraConvert);
+    layout->addWidget(fraEncoding);
     layout->addLayout(buttons);
     resize(480, sizeHint().height());
     Finish(false); // the values of a dialog closed without an answer
@@ -81,6 +95,7 @@ void frmExport::Finish(bool keepName) {
     if (!keepName) txtExportFile->clear();
     ExportFileName = txtExportFile->text().trimmed();
     ExportCRLF = optCRLF[1]->isChecked() ? csv::kSlashN : csv::kLineFeed;
+    ExportEncoding = optEncoding[1]->isChecked() ? csv::Encoding::Utf8WithBom : csv::Encoding::Windows1252;
 }
 
 void frmExport::accept() {
@@ -97,11 +112,13 @@ void frmExport::reject() {
 int ExportToCsvFile(const platform::Services& services, QWidget* screen,
                     const std::function<ExportEntries()>& entries) {
     QString name, lineBreak;
+    csv::Encoding encoding;
     {
         frmExport dialog(services, screen);
         dialog.exec();
         name = dialog.ExportFileName;
         lineBreak = dialog.ExportCRLF;
+        encoding = dialog.ExportEncoding;
     }
     if (name.isEmpty()) return -1;
     const auto error = [&](const QString& what, const csv::ExportResult& r) {
@@ -114,7 +131,7 @@ int ExportToCsvFile(const platform::Services& services, QWidget* screen,
     screen->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const ExportEntries chosen = entries();
-    const csv::ExportResult result = csv::ExportEntries(name, lineBreak, chosen.count, chosen.at);
+    const csv::ExportResult result = csv::ExportEntries(name, lineBreak, chosen.count, chosen.at, encoding);
     QApplication::restoreOverrideCursor();
     QApplication::processEvents();
     screen->setEnabled(true);

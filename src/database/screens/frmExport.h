@@ -2,6 +2,7 @@
 // The file name and line-break treatment of a CSV export, and the export
 // itself with its messages, shared by every screen that exports addresses.
 #include "address/AddressRecord.h"
+#include "database/CsvExport.h"
 
 #include <QDialog>
 
@@ -24,6 +25,7 @@ public:
     // after Cancel or the close box) and the line-break replacement.
     QString ExportFileName;
     QString ExportCRLF;
+    csv::Encoding ExportEncoding = csv::Encoding::Windows1252;
 
 public slots:
     void accept() override;
@@ -36,6 +38,7 @@ private:
     const platform::Services& m_services;
     QLineEdit* txtExportFile;
     std::array<QRadioButton*, 2> optCRLF{};
+    std::array<QRadioButton*, 2> optEncoding{};
 };
 
 // The entries to export, asked for once the user has chosen the file.

@@ -5,6 +5,7 @@
 #include "database/screens/DatabasePrompts.h"
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
+#include "platform/SettingsStore.h"
 #include "platform/UserServices.h"
 #include "ui/ComboStepKeys.h"
 #include "ui/TextBoxMenu.h"
@@ -55,6 +56,7 @@ public:
         }
     }
     void Progress(qsizetype handled, qsizetype total) override { m_screen.NoticeProgress(handled, total); }
+    bool StopAsked() override { return m_screen.m_stopAsked; }
 
 private:
     frmImport& m_screen;
@@ -168,7 +170,7 @@ frmImport::frmImport(const platform::Services& services, AddressStore& store, co
 
     cmdImport = button("&Import", "cmdImport", {});
     connect(cmdImport, &QPushButton::clicked, this, &frmImport::Import);
-    auto* cmdCancel = button("Cancel", "cmdCancel", {});
+    cmdCancel = button("Cancel", "cmdCancel", {});
     connect(cmdCancel, &QPushButton::clicked, this, &frmImport::reject);
     lblNotice = new QLabel(this);
     lblNotice->setObjectName("lblNotice");
@@ -209,6 +211,34 @@ frmImport::frmImport(const platform::Services& services, AddressStore& store, co
 
     ShowCustom(false);
     DuplicateActionChosen();
+    RecallTemplates();
+}
+
+namespace {
+
+const QString kTemplateSection = QStringLiteral("Import");
+
+QString TemplateKey(int field) { return QString("Template%1").arg(field + 1); }
+
+} // namespace
+
+void frmImport::RememberTemplates() const {
+    if (!m_services.settings) return;
+    for (int i = 0; i < 5; ++i) m_services.settings->WriteSetting(kTemplateSection, TemplateKey(i), TemplateText(i));
+}
+
+void frmImport::RecallTemplates() {
+    if (!m_services.settings) return;
+    for (int i = 0; i < 5; ++i)
+        SetTemplateText(i, m_services.settings->ReadSetting(kTemplateSection, TemplateKey(i)));
+}
+
+void frmImport::reject() {
+    if (m_importing) {
+        m_stopAsked = true;
+        return;
+    }
+    QDialog::reject();
 }
 
 bool frmImport::eventFilter(QObject* watched, QEvent* event) {
@@ -395,10 +425,37 @@ QString frmImport::TemplateText(int field) const {
     return static_cast<QPlainTextEdit*>(box)->toPlainText().trimmed();
 }
 
+void frmImport::SetTemplateText(int field, const QString& text) {
+    QWidget* box = txtData[size_t(field)];
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->setText(text);
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(box)) multi->setPlainText(text);
+}
+
 void frmImport::NoticeProgress(qsizetype handled, qsizetype total) {
     lblNotice->setText(QString("Importing... %1 of %2 records").arg(handled).arg(total));
     lblNotice->show();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Cancel is the one control that takes input meanwhile.
+    QCoreApplication::processEvents();
+}
+
+void frmImport::ShowImporting(bool importing) {
+    m_importing = importing;
+    if (importing) {
+        m_stopAsked = false;
+        m_heldDuringImport.clear();
+        for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w == cmdCancel || w == lblNotice || !w->isEnabled()) continue;
+            w->setEnabled(false);
+            m_heldDuringImport.push_back(w);
+        }
+        cmdCancel->setToolTip("Stop the import; the entries imported so far are kept");
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+        for (QWidget* w : m_heldDuringImport) w->setEnabled(true);
+        m_heldDuringImport.clear();
+        cmdCancel->setToolTip({});
+    }
 }
 
 void frmImport::Import() {
@@ -456,25 +513,28 @@ void frmImport::Import() {
     options.match = MatchField(cboDupFields->currentIndex());
     options.skippedPath = skipped;
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    setEnabled(false);
+    if (custom) RememberTemplates();
+
     if (txtImportFile->text() != m_file.path) LoadFile();
+    ShowImporting(true);
     ImportProgress progress(*this);
     const csv::ImportResult result = m_file.IsLoaded()
                                          ? csv::ImportRecords(m_store, m_guard, m_file, options, progress)
                                          : csv::ImportResult{csv::ImportResult::Aborted};
-    QApplication::restoreOverrideCursor();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    setEnabled(true);
+    ShowImporting(false);
     lblNotice->hide();
     if (result.outcome == csv::ImportResult::StoreFailed) return reject(); // the program is ending
     if (result.outcome == csv::ImportResult::Aborted) return;
-    m_services.messages->Show(platform::MakeMessage(
-        "Import Finished",
+    const QString counts =
         "Number of New Address Entries Added: " + QString::number(result.added) +
-            "   \r\n\r\nNumber of Duplicate Address Entries Replaced: " + QString::number(result.replaced) +
-            "   \r\n\r\nNumber of Duplicate Address Entries Skipped: " + QString::number(result.skipped) +
-            "   ",
-        platform::MsgIcon::None));
+        "   \r\n\r\nNumber of Duplicate Address Entries Replaced: " + QString::number(result.replaced) +
+        "   \r\n\r\nNumber of Duplicate Address Entries Skipped: " + QString::number(result.skipped) + "   ";
+    if (result.outcome == csv::ImportResult::Stopped)
+        m_services.messages->Show(platform::MakeMessage(
+            "Import Cancelled",
+            "The import was cancelled. The entries imported before that are kept.\r\n\r\n" + counts,
+            platform::MsgIcon::Information));
+    else
+        m_services.messages->Show(platform::MakeMessage("Import Finished", counts, platform::MsgIcon::None));
     accept();
 }

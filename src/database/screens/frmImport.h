@@ -9,6 +9,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 class AddressStore;
 class DatabaseGuard;
@@ -33,6 +34,10 @@ public:
     frmImport(const platform::Services& services, AddressStore& store, const DatabaseGuard& guard,
               QWidget* parent = nullptr);
 
+public slots:
+    // During an import: stops it, keeping what it added.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,13 +52,21 @@ private:
     void TrackFocus(QWidget* now);
     void Import();
     QString TemplateText(int field) const;
+    void SetTemplateText(int field, const QString& text);
+    void RememberTemplates() const;
+    void RecallTemplates();
     void NoticeProgress(qsizetype handled, qsizetype total);
+    // While importing only Cancel takes input.
+    void ShowImporting(bool importing);
 
     const platform::Services& m_services;
     AddressStore& m_store;
     const DatabaseGuard& m_guard;
     csv::ImportFile m_file;
     int m_target = -1; // the template box that last had the focus
+    bool m_importing = false;
+    bool m_stopAsked = false;
+    std::vector<QWidget*> m_heldDuringImport;
     std::optional<FocusWatch> m_focusWatch;
 
     QLineEdit* txtImportFile;
@@ -70,6 +83,7 @@ private:
     QLineEdit* txtDupFile;
     QPushButton* cmdDupBrowse;
     QPushButton* cmdImport;
+    QPushButton* cmdCancel;
     QLabel* lblNotice;
     std::array<QWidget*, 6> m_custom{}; // enabled with the custom import only
 

@@ -33,7 +33,8 @@ frmUSPS::frmUSPS(UspsService& service, platform::MessageBoxes& messages, QWidget
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(margin, margin, margin, margin);
     layout->addWidget(label);
-    setFixedSize(sizeHint());
+    // Sized to the text as the window is shown, in the font it is shown in.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     QTimer::singleShot(250, this, [this] {
         USPS_Verify();
@@ -47,13 +48,17 @@ void frmUSPS::USPS_Verify() {
         m_messages.Show(NonStandardAddressMessage(AddrDesc, CheckAddress));
         return;
     }
-    std::optional<UspsAnswer> answer;
-    while (!(answer = m_service.Verify(*address)))
-        if (m_messages.Show(TryAgainMessage()) != platform::MsgAnswer::Retry) return;
-    if (!answer->error.isEmpty()) {
-        m_messages.Show(UnableToVerifyMessage(AddrDesc, CheckAddress, answer->error));
+    UspsAnswer answer;
+    while ((answer = m_service.Verify(*address)).noReply) {
+        if (m_messages.Show(TryAgainMessage(answer.error)) != platform::MsgAnswer::Retry) {
+            m_stopped = true;
+            return;
+        }
+    }
+    if (!answer.error.isEmpty()) {
+        m_messages.Show(UnableToVerifyMessage(AddrDesc, CheckAddress, answer.error));
         return;
     }
-    CheckAddress = CheckedAddress(*address, answer->corrected);
-    DeliveryPoint = answer->deliveryPoint;
+    CheckAddress = CheckedAddress(*address, answer.corrected);
+    DeliveryPoint = answer.deliveryPoint;
 }

@@ -24,6 +24,9 @@ public:
     QString AddrDesc;
 
     void USPS_Verify();
+    // The user cancelled "Try again?": the rest of a multiple selection is
+    // left unchecked.
+    bool Stopped() const { return m_stopped; }
 
 protected:
     // The window has no buttons; Esc does not abandon a running check.
@@ -32,4 +35,5 @@ protected:
 private:
     UspsService& m_service;
     platform::MessageBoxes& m_messages;
+    bool m_stopped = false;
 };

@@ -141,15 +141,14 @@ void frmUSPSSetup::TestConnection() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto answer = service->Verify(*sample);
     QApplication::restoreOverrideCursor();
-    if (!answer)
-        m_services.messages->Show(
-            Notice(kTestTitle, "The USPS service did not answer.", platform::MsgIcon::Exclamation));
-    else if (!answer->error.isEmpty())
+    if (answer.noReply)
+        m_services.messages->Show(Notice(kTestTitle, answer.error, platform::MsgIcon::Exclamation));
+    else if (!answer.error.isEmpty())
         m_services.messages->Show(Notice(kTestTitle,
-                                         "The USPS service answered with an error:\r\n\r\n" + answer->error,
+                                         "The USPS service answered with an error:\r\n\r\n" + answer.error,
                                          platform::MsgIcon::Exclamation));
     else
         m_services.messages->Show(Notice(kTestTitle,
-                                         "The connection works. USPS answered:\r\n\r\n" + answer->corrected,
+                                         "The connection works. USPS answered:\r\n\r\n" + answer.corrected,
                                          platform::MsgIcon::Information));
 }

@@ -37,6 +37,7 @@ public:
                 HttpReply reply;
                 reply.failure = HttpReply::Failure::NoReply;
                 reply.errorNumber = QNetworkReply::TimeoutError;
+                reply.cause = HttpReply::Cause::Timeout;
                 reply.errorText = "No reply within " + QString::number(m_timeoutMs / 1000.0) + " seconds.";
                 Stop(reply);
             });
@@ -91,6 +92,10 @@ private:
             result.failure = status.isValid() ? HttpReply::Failure::Incomplete : HttpReply::Failure::NoReply;
             result.errorNumber = int(error);
             result.errorText = m_reply->errorString();
+            if (error == QNetworkReply::SslHandshakeFailedError)
+                result.cause = HttpReply::Cause::Certificate;
+            else if (error == QNetworkReply::TimeoutError || error == QNetworkReply::OperationCanceledError)
+                result.cause = HttpReply::Cause::Timeout; // the transfer stalled past its limit
         } else {
             result.body = std::move(m_body);
         }
