@@ -10,8 +10,9 @@
 //
 // Prints one line: the envelopes, the CPU seconds of the writing and the
 // document's size. Afterwards the document is read back with pdfinfo and
-// pdftotext (page count, the texts of sample pages); a wrong document exits
-// 1. --unchecked leaves the reading out, for timing the whole process.
+// pdftotext (page count, the lines of sample pages, the text of every page);
+// a wrong document exits 1. --unchecked leaves the reading out, for timing
+// the whole process; --keep writes the document to FILE and leaves it there.
 #include "address/PostnetCode.h"
 #include "envelope/basPostNet.h"
 
@@ -21,6 +22,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -274,9 +276,11 @@ bool Run(const std::string& command, std::string& output) {
     return pclose(pipe) == 0;
 }
 
-// The document read back as a reader sees it: no complaint, every page, and
-// on sample pages the return and mailing lines.
-bool Check(const std::string& path, int envelopes) {
+// The document read back as a reader sees it: no complaint, every page, on
+// sample pages the return and mailing lines where they stand, and on every
+// page those lines and nothing else.
+bool Check(const std::string& path, const std::vector<Mailing>& mailings) {
+    const int envelopes = int(mailings.size());
     std::string info;
     if (!Run("pdfinfo '" + path + "'", info) || info.find("rror") != std::string::npos) {
         fprintf(stderr, "pdfinfo does not read the document:\n%s", info.c_str());
@@ -295,7 +299,7 @@ bool Check(const std::string& path, int envelopes) {
             fprintf(stderr, "pdftotext does not read page %s:\n%s", page.c_str(), text.c_str());
             return false;
         }
-        const Mailing mailing = MailingOf(index);
+        const Mailing& mailing = mailings[size_t(index)];
         for (const auto& lines : {std::vector<std::string>(std::begin(kReturnLines), std::end(kReturnLines)),
                                   std::vector<std::string>(mailing.lines.begin(), mailing.lines.end())})
             for (const std::string& line : lines)
@@ -303,6 +307,25 @@ bool Check(const std::string& path, int envelopes) {
                     fprintf(stderr, "page %s lacks \"%s\":\n%s", page.c_str(), line.c_str(), text.c_str());
                     return false;
                 }
+    }
+    std::string text, expected;
+    if (!Run("pdftotext -raw '" + path + "' -", text)) {
+        fprintf(stderr, "pdftotext does not read the document:\n%.2000s", text.c_str());
+        return false;
+    }
+    for (int index = 0; index < envelopes; ++index) {
+        const size_t pageStart = expected.size();
+        for (const char* line : kReturnLines) expected.append(line).append("\n");
+        for (const std::string& line : mailings[size_t(index)].lines) expected.append(line).append("\n");
+        expected += '\f';
+        if (text.compare(pageStart, expected.size() - pageStart, expected, pageStart) != 0) {
+            fprintf(stderr, "page %d reads:\n%.200s\n", index + 1, text.c_str() + std::min(pageStart, text.size()));
+            return false;
+        }
+    }
+    if (text.size() != expected.size()) {
+        fprintf(stderr, "the document has more text than its pages:\n%.200s\n", text.c_str() + expected.size());
+        return false;
     }
     return true;
 }
@@ -344,6 +367,6 @@ int main(int argc, char** argv) {
     if (file) fclose(file);
     printf("envelopes %d  cpu_s %.3f  pdf_MiB %.1f\n", envelopes, cpu, double(bytes) / (1024 * 1024));
     fflush(stdout);
-    if (checked && !Check(path, envelopes)) return 1;
+    if (checked && !Check(path, mailings)) return 1;
     return 0;
 }
