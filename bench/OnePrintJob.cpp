@@ -10,6 +10,7 @@
 // selection of addresses is made before the job, as the composer holds it.
 // Without --default-allocator the allocator is set up as main() does.
 #include "PeakMemory.h"
+#include "PrintBenchMailing.h"
 #include "platform/linux/AllocatorTuning.h"
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrintJob.h"
@@ -26,58 +27,12 @@
 
 namespace {
 
-EnvelopeDefinition Com10() {
-    EnvelopeDefinition d;
-    d.Name = "COM-10";
-    d.Printer = "Envelopes";
-    d.PaperSize = 20;
-    d.PaperSource = 5;
-    d.Orientation = 2;
-    d.EnvWidth = 9.5f;
-    d.EnvHeight = 4.125f;
-    d.RetX = d.RetY = 0.25f;
-    d.MailX = 4;
-    d.MailY = 2;
-    return d;
-}
-
-PrintRequest Mailing(int count) {
-    PrintRequest request;
-    request.definition = Com10();
-    request.style.fonts[0].name = request.style.fonts[1].name = request.style.fonts[2].name = "Liberation Sans";
-    request.job.ReturnText = "Acme Tax Service\r\n1 Main St\r\nAnytown, ST 12345";
-    request.job.MailList.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const QString zip =
-            QString("%1-%2").arg(60000 + i % 9999, 5, 10, QChar('0')).arg(i % 10000, 4, 10, QChar('0'));
-        request.job.MailList.push_back(AddressRecord::FromFields(
-            {}, QString("Client %1\r\n%2 Oak Ave\r\nSpringfield, IL %3").arg(i).arg(100 + i).arg(zip), zip, {},
-            {}));
-    }
-    return request;
-}
-
-// Takes the document and keeps only its length.
-class SpoolSink : public QIODevice {
-public:
-    SpoolSink() { open(WriteOnly | Unbuffered); }
-    qint64 written = 0;
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override {
-        written += size;
-        return size;
-    }
-};
-
 // The job as PrintJob hands it to a queue; false when it was not written.
 bool Spool(const PrintRequest& request, qint64& bytes) {
     const EnvelopePages envelopes(request.job);
     const EnvelopeDocument document{request.definition, StandardPageSetup(request.definition), envelopes, 1,
                                     request.style, nullptr};
-    SpoolSink sink;
+    bench::SpoolSink sink;
     const bool written = WriteEnvelopeDocument(sink, document);
     bytes = sink.written;
     return written;
@@ -126,7 +81,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     const QString pdf = dir.path() + "/envelopes.pdf";
 
-    const PrintRequest request = Mailing(envelopes);
+    const PrintRequest request = bench::MailingRequest(envelopes);
     const double peakBefore = StatusMegabytes("VmHWM");
     ResetPeakRss();
     const double rssBefore = StatusMegabytes("VmRSS");

@@ -6,6 +6,7 @@
 // has completed it. A job's peak memory is measured in a process of its own
 // (tolvane_one_print_job), once with the allocator set up as main() does and
 // once without, so a job that comes to depend on that setting shows.
+#include "PrintBenchMailing.h"
 #include "app/DataFiles.h"
 #include "platform/linux/CupsPrinters.h"
 #include "printing/EnvelopeDocument.h"
@@ -20,67 +21,15 @@
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>
 
-namespace {
-
-// Takes the document and keeps only its length.
-class SpoolSink : public QIODevice {
-public:
-    SpoolSink() { open(WriteOnly | Unbuffered); }
-    qint64 written = 0;
-    bool isSequential() const override { return true; }
-
-protected:
-    qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char*, qint64 size) override {
-        written += size;
-        return size;
-    }
-};
-
-EnvelopeDefinition Com10() {
-    EnvelopeDefinition d;
-    d.Name = "COM-10";
-    d.Printer = "Envelopes";
-    d.PaperSize = 20;
-    d.PaperSource = 5;
-    d.Orientation = 2;
-    d.EnvWidth = 9.5f;
-    d.EnvHeight = 4.125f;
-    d.RetX = d.RetY = 0.25f;
-    d.MailX = 4;
-    d.MailY = 2;
-    return d;
-}
-
-EnvelopeJob Mailing(int count) {
-    EnvelopeJob job;
-    job.ReturnText = "Acme Tax Service\r\n1 Main St\r\nAnytown, ST 12345";
-    job.MailList.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        const QString zip = QString("%1-%2").arg(60000 + i % 9999, 5, 10, QChar('0')).arg(i % 10000, 4, 10, QChar('0'));
-        job.MailList.push_back(AddressRecord::FromFields(
-            {}, QString("Client %1\r\n%2 Oak Ave\r\nSpringfield, IL %3").arg(i).arg(100 + i).arg(zip), zip, {}, {}));
-    }
-    return job;
-}
-
-EnvelopeStyle Style() {
-    EnvelopeStyle style;
-    style.fonts[0].name = style.fonts[1].name = style.fonts[2].name = "Liberation Sans";
-    return style;
-}
-
-} // namespace
-
 static void BM_PrintJobToSpool(benchmark::State& state) {
-    const EnvelopeDefinition definition = Com10();
-    const EnvelopeJob job = Mailing(int(state.range(0)));
+    const EnvelopeDefinition definition = bench::Com10();
+    const EnvelopeJob job = bench::Mailing(int(state.range(0)));
     const EnvelopePages envelopes(job);
-    const EnvelopeStyle style = Style();
+    const EnvelopeStyle style = bench::Style();
     const EnvelopeDocument document{definition, StandardPageSetup(definition), envelopes, 1, style, nullptr};
     qint64 bytes = 0;
     for (auto _ : state) {
-        SpoolSink sink;
+        bench::SpoolSink sink;
         if (!WriteEnvelopeDocument(sink, document)) state.SkipWithError("the document was not written");
         bytes = sink.written;
     }
@@ -169,9 +118,9 @@ static void BM_PrintJobToCupsQueue(benchmark::State& state) {
     const PrinterPrefs prefs(files);
     const platform::CupsPrinters printers;
     PrintRequest request;
-    request.definition = Com10();
-    request.job = Mailing(int(state.range(0)));
-    request.style = Style();
+    request.definition = bench::Com10();
+    request.job = bench::Mailing(int(state.range(0)));
+    request.style = bench::Style();
     for (auto _ : state) {
         const PrintResult printed = PrintJob(printers, prefs, request, prompts);
         if (printed.outcome != PrintOutcome::Printed) {
