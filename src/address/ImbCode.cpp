@@ -55,11 +55,13 @@ std::optional<QString> RoutingDigits(const QString& barcodeText) {
     }
 }
 
+bool Encodable(const QString& tracking, const QString& routing) {
+    return tracking.size() == 20 && AllDigits(tracking) && tracking[1] <= '4' && AllDigits(routing) &&
+           (routing.size() == 0 || routing.size() == 5 || routing.size() == 9 || routing.size() == 11);
+}
+
 QString BarStates(const QString& tracking, const QString& routing) {
-    if (tracking.size() != 20 || !AllDigits(tracking) || tracking[1] > '4') return {};
-    if (!AllDigits(routing) || (routing.size() != 0 && routing.size() != 5 && routing.size() != 9 &&
-                                routing.size() != 11))
-        return {};
+    if (!Encodable(tracking, routing)) return {};
     // A print job encodes one code per envelope: making a symbol clears some
     // 30 KB each time, so each thread keeps one and clears only the rows used.
     thread_local const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> kept(ZBarcode_Create(),
