@@ -55,17 +55,30 @@ std::optional<QString> RoutingDigits(const QString& barcodeText) {
     }
 }
 
+bool Encodable(const QString& tracking, const QString& routing) {
+    return tracking.size() == 20 && AllDigits(tracking) && tracking[1] <= '4' && AllDigits(routing) &&
+           (routing.size() == 0 || routing.size() == 5 || routing.size() == 9 || routing.size() == 11);
+}
+
 QString BarStates(const QString& tracking, const QString& routing) {
-    if (tracking.size() != 20 || !AllDigits(tracking) || tracking[1] > '4') return {};
-    if (!AllDigits(routing) || (routing.size() != 0 && routing.size() != 5 && routing.size() != 9 &&
-                                routing.size() != 11))
-        return {};
-    const QByteArray data = (routing.isEmpty() ? tracking : tracking + '-' + routing).toLatin1();
-    std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> symbol(ZBarcode_Create(), ZBarcode_Delete);
+    if (!Encodable(tracking, routing)) return {};
+    // A print job encodes one code per envelope: making a symbol clears some
+    // 30 KB each time, so each thread keeps one and clears only the rows used.
+    thread_local const std::unique_ptr<zint_symbol, decltype(&ZBarcode_Delete)> kept(ZBarcode_Create(),
+                                                                                    ZBarcode_Delete);
+    zint_symbol* symbol = kept.get();
     if (!symbol) return {};
+    ZBarcode_Clear(symbol);
     symbol->symbology = BARCODE_USPS_IMAIL;
-    if (ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char*>(data.constData()),
-                        int(data.size())) >= ZINT_ERROR ||
+    symbol->height = 0; // as made: encoding sets it from the rows
+    char data[20 + 1 + 11];
+    int length = 0;
+    for (QChar c : tracking) data[length++] = char(c.unicode());
+    if (!routing.isEmpty()) {
+        data[length++] = '-';
+        for (QChar c : routing) data[length++] = char(c.unicode());
+    }
+    if (ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(data), length) >= ZINT_ERROR ||
         symbol->rows != 3 || symbol->width != 2 * kBars - 1)
         return {};
     // Three rows: the ascender part, the tracker, the descender part; bars
@@ -73,11 +86,11 @@ QString BarStates(const QString& tracking, const QString& routing) {
     const auto set = [&](int row, int column) {
         return (symbol->encoded_data[row][column >> 3] >> (column & 7)) & 1;
     };
-    QString states;
-    states.reserve(kBars);
+    QString states(kBars, Qt::Uninitialized);
+    QChar* state = states.data();
     for (int column = 0; column < symbol->width; column += 2) {
         const bool up = set(0, column), down = set(2, column);
-        states += up ? (down ? 'F' : 'A') : (down ? 'D' : 'T');
+        *state++ = QLatin1Char(up ? (down ? 'F' : 'A') : (down ? 'D' : 'T'));
     }
     return states;
 }

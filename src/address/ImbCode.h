@@ -43,6 +43,9 @@ int SerialLength(const QString& mailerId);
 // hyphens; nothing otherwise.
 std::optional<QString> RoutingDigits(const QString& barcodeText);
 
+// Whether the codes are such that BarStates gives their states.
+bool Encodable(const QString& tracking, const QString& routing);
+
 // The bar states of a 20-digit tracking code and a routing code of 0, 5, 9
 // or 11 digits; empty when either is not so.
 QString BarStates(const QString& tracking, const QString& routing);

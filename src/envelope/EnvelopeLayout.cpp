@@ -41,7 +41,11 @@ void DrawLines(DrawingSurface& surface, const QString& text, bool trimLines) {
 double DrawIntelligentMail(DrawingSurface& surface, double scale, const EnvelopeContent& content,
                            const EnvelopeStyle& style, bool measureOnly) {
     const auto routing = imb::RoutingDigits(content.barcodeText);
-    const QString states = routing ? imb::BarStates(content.tracking.Digits(), *routing) : QString();
+    const QString tracking = content.tracking.Digits();
+    if (!routing || !imb::Encodable(tracking, *routing)) return 0;
+    // Measuring takes the bars' count, not their states: the page is not encoded twice.
+    const QString states =
+        measureOnly ? QString(imb::kBars, QLatin1Char('T')) : imb::BarStates(tracking, *routing);
     if (states.isEmpty()) return 0;
     const QPointF start = surface.current;
     const double width = DrawImb(states, surface, scale, measureOnly);

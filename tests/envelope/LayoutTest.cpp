@@ -572,3 +572,25 @@ TEST(Layout, TheDigitsGoUnderTheBarsOrOverThemAboveTheAddress) {
         EXPECT_EQ(d.page.Find("Jane Doe")->at, QPointF(4.0, 2.0)) << "the address stays where it was";
     }
 }
+
+// The panel beside a logo is as wide as the Intelligent Mail barcode when
+// the barcode is wider than the address, and only when it can be encoded.
+TEST(Layout, WhitePanelMakesRoomForTheIntelligentMailBarcode) {
+    const QImage logo = Logo(100, 100);
+    const double textWidth = 21 * 0.5 * 14 / 72; // "Springfield, IL 62704"
+    const struct {
+        const char* barcodeId;
+        double width;
+    } cases[] = {{"01", 65 / 22.0}, {"05", textWidth}};
+    for (const auto& c : cases) {
+        EnvelopeContent content = ImbContent("62704"); // room is made for a barcode of the address's ZIP
+        content.tracking.barcodeId = c.barcodeId;
+        EnvelopeStyle style;
+        style.logo.on = true;
+        style.barcodeKind = BarcodeKind::IntelligentMail;
+        const Drawn d = Print(PreviewPositions(Com10(), {}), content, style, &logo);
+        ASSERT_EQ(d.page.panels.size(), 1u) << c.barcodeId;
+        EXPECT_NEAR(d.page.panels[0].rect.width(), c.width + 0.5, 1e-9) << c.barcodeId;
+        EXPECT_EQ(d.page.rects.size(), QString(c.barcodeId) == "01" ? size_t(imb::kBars) : 0u) << c.barcodeId;
+    }
+}
