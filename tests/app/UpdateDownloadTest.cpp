@@ -162,7 +162,9 @@ TEST(UpdateDownload, AnEndlessDownloadIsCutAtItsCapWhileTheProgramRuns) {
     // taking bytes there.
     EXPECT_GT(d.server.streamed(), cap);
     EXPECT_LT(d.server.streamed(), cap + 16 * 1024 * 1024);
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizer holds freed memory back in quarantine
     EXPECT_LT(peak - before, cap + 48 * 1024 * 1024) << "grew by " << (peak - before) / 1024 / 1024 << " MB";
+#endif
     EXPECT_GE(ticks, 5);
     EXPECT_LT(longestGap, 1000) << "the event loop stood still for " << longestGap << " ms";
 }
