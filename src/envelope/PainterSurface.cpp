@@ -78,11 +78,11 @@ void PainterSurface::SetFont(const FontSpec& font, double scale) {
     }
     auto& fonts = m_cache->m_fonts;
     auto found = std::find_if(fonts.begin(), fonts.end(), [&](const PageTextCache::Font& f) {
-        return f.spec == font && f.scale == scale;
+        return f.wanted == font && f.scale == scale;
     });
     if (found == fonts.end()) {
         PageTextCache::Font entry;
-        entry.spec = font;
+        entry.wanted = font;
         entry.scale = scale;
         entry.font = QFont(FontFor(font, scale), m_painter.device());
         const QFontMetricsF metrics(entry.font, m_painter.device());
@@ -137,7 +137,7 @@ void PainterSurface::DrawTextLine(const QString& line) {
     m_painter.setPen(m_color);
     // Decorations are left to drawText, which measures them from the text.
     const QList<QGlyphRun>* shaped =
-        m_cached && !m_cached->spec.underline && CacheableLine(line) ? ShapedLine(line) : nullptr;
+        m_cached && !m_cached->wanted.underline && CacheableLine(line) ? ShapedLine(line) : nullptr;
     if (shaped) {
         for (const QGlyphRun& run : *shaped) m_painter.drawGlyphRun(baseline, run);
     } else {

@@ -23,7 +23,7 @@ public:
 private:
     friend class PainterSurface;
     struct Font {
-        FontSpec spec;
+        FontSpec wanted;
         double scale = 1;
         QFont font;
         double lineSpacing = 0, ascent = 0;
