@@ -3,12 +3,13 @@
 // job's and nothing else's: through "Print to PDF File", or handed to the
 // spool as a queue takes it (a sink that keeps only its length).
 //
-//   tolvane_one_print_job ENVELOPES [pdf|spool] [--default-allocator]
+//   tolvane_one_print_job ENVELOPES [pdf|spool] [--default-allocator] [--keep FILE]
 //
 // Prints one line: the envelopes, the CPU seconds of the job itself, the
 // process's peak resident memory, and how far it rose during the job. The
 // selection of addresses is made before the job, as the composer holds it.
-// Without --default-allocator the allocator is set up as main() does.
+// Without --default-allocator the allocator is set up as main() does;
+// --keep writes the PDF to FILE and leaves it there.
 #include "PeakMemory.h"
 #include "PrintBenchMailing.h"
 #include "platform/linux/AllocatorTuning.h"
@@ -63,8 +64,11 @@ double StatusMegabytes(const char* key) {
 int main(int argc, char** argv) {
     const int envelopes = argc > 1 ? atoi(argv[1]) : 0;
     bool spool = false, defaultAllocator = false, known = envelopes > 0;
+    const char* keep = nullptr;
     for (int i = 2; i < argc; ++i) {
-        if (strcmp(argv[i], "spool") == 0)
+        if (strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
+            keep = argv[++i];
+        else if (strcmp(argv[i], "spool") == 0)
             spool = true;
         else if (strcmp(argv[i], "--default-allocator") == 0)
             defaultAllocator = true;
@@ -72,14 +76,14 @@ int main(int argc, char** argv) {
             known = false;
     }
     if (!known) {
-        fprintf(stderr, "usage: %s ENVELOPES [pdf|spool] [--default-allocator]\n", argv[0]);
+        fprintf(stderr, "usage: %s ENVELOPES [pdf|spool] [--default-allocator] [--keep FILE]\n", argv[0]);
         return 2;
     }
     if (!defaultAllocator) platform::KeepLargeBuffersBetweenPages();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
-    const QString pdf = dir.path() + "/envelopes.pdf";
+    const QString pdf = keep ? QString::fromLocal8Bit(keep) : dir.path() + "/envelopes.pdf";
 
     const PrintRequest request = bench::MailingRequest(envelopes);
     const double peakBefore = StatusMegabytes("VmHWM");

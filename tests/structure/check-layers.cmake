@@ -9,7 +9,7 @@ if(NOT SRC)
   message(FATAL_ERROR "usage: cmake -DSRC=<src folder> -P check-layers.cmake")
 endif()
 
-set(areas platform app address definitions envelope printing database drake)
+set(areas platform app address definitions envelope pdf printing database drake)
 foreach(area IN LISTS areas)
   set(lists_file ${SRC}/${area}/CMakeLists.txt)
   file(READ ${lists_file} text)

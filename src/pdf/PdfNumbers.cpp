@@ -1,0 +1,48 @@
+#include "pdf/PdfNumbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace pdf {
+
+void AppendInteger(std::string& out, long long value) {
+    char digits[24];
+    out.append(digits, size_t(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+}
+
+void AppendNumber(std::string& out, double value, int decimals) {
+    static constexpr long long kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    long long scaled = std::llround(value * double(kScale[decimals]));
+    if (scaled < 0) {
+        out += '-';
+        scaled = -scaled;
+    }
+    AppendInteger(out, scaled / kScale[decimals]);
+    long long fraction = scaled % kScale[decimals];
+    if (fraction == 0) return;
+    int places = decimals;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --places;
+    }
+    char digits[8];
+    for (int i = places - 1; i >= 0; --i, fraction /= 10) digits[i] = char('0' + fraction % 10);
+    out += '.';
+    out.append(digits, size_t(places));
+}
+
+void AppendLiteral(std::string& out, std::string_view bytes) {
+    out += '(';
+    for (char c : bytes) {
+        if (c == '(' || c == ')' || c == '\\') {
+            out += '\\';
+        } else if (c == '\r') { // a reader would take a bare CR for a line end
+            out += "\\r";
+            continue;
+        }
+        out += c;
+    }
+    out += ')';
+}
+
+} // namespace pdf
