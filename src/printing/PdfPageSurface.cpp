@@ -104,7 +104,7 @@ const PdfPageText::Line& PdfPageText::LineOf(Font& font, const QString& line) {
     return *font.thisPage.insert(line, LayOut(font, line));
 }
 
-PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
+std::vector<PdfPageText::Run> PdfPageText::QtRuns(const Font& font, const QString& text, bool readText) {
     QTextLayout layout(text, font.font, &m_device);
     layout.setCacheEnabled(true); // else the glyph runs are shaped a second time
     QTextOption option;
@@ -116,6 +116,47 @@ PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
     layout.endLayout();
     const double ascent = textLine.ascent();
 
+    std::vector<Run> runs;
+    for (const QGlyphRun& glyphRun : layout.glyphRuns()) {
+        Run run{glyphRun.rawFont(), {}};
+        const QList<quint32> glyphs = glyphRun.glyphIndexes();
+        const QList<QPointF> positions = glyphRun.positions();
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            run.glyphs.push_back({glyphs[i], positions[i].x(), positions[i].y() - ascent, 0, -1});
+        pdf::EmbeddedFont* face = readText ? FaceOf(run.face) : nullptr;
+        QList<quint32> unread;
+        if (face)
+            for (quint32 g : glyphs)
+                if (!face->Use(g) && !unread.contains(g)) unread << g;
+        if (!unread.isEmpty()) {
+            ReadGlyphsBack(*face, run.face, text, unread);
+            // A glyph made of several characters (a ligature) reads as all of them.
+            for (quint32 g : unread) {
+                if (face->Use(g)) continue;
+                QString chars;
+                for (int i = 0; i < text.size(); ++i)
+                    for (const QGlyphRun& part : layout.glyphRuns(i, 1))
+                        if (part.rawFont() == run.face && part.glyphIndexes().contains(g)) chars += text.at(i);
+                face->SetText(g, chars);
+            }
+        }
+        runs.push_back(std::move(run));
+    }
+    return runs;
+}
+
+PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
+    std::vector<Run> runs;
+    std::vector<ShapedGlyph> shaped;
+    if (font.shaper && font.shaper->Shape(text, shaped)) {
+        if (pdf::EmbeddedFont* face = FaceOf(font.face))
+            for (const ShapedGlyph& g : shaped)
+                if (!face->Use(g.glyph) && g.length > 0) face->SetText(g.glyph, text.mid(g.from, g.length));
+        runs.push_back({font.face, std::move(shaped)});
+    } else {
+        runs = QtRuns(font, text, true);
+    }
+
     Line line;
     if (font.fakeBold) {
         line.text += "2 Tr ";
@@ -123,35 +164,15 @@ PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
         line.text += " w ";
     }
     double penX = 0, penY = 0; // where the text's line matrix is, from the line's start
-    const QList<QGlyphRun> runs = layout.glyphRuns();
-    for (const QGlyphRun& run : runs) {
-        const QRawFont raw = run.rawFont();
-        const QList<quint32> glyphs = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        pdf::EmbeddedFont* face = FaceOf(raw);
+    for (const Run& run : runs) {
+        pdf::EmbeddedFont* face = FaceOf(run.face);
         if (!face) {
             m_unembedded = true;
-            for (qsizetype i = 0; i < glyphs.size(); ++i)
-                AppendOutline(line.outlines, raw.pathForGlyph(glyphs[i]),
-                              QPointF(positions[i].x(), positions[i].y() - ascent));
+            for (const ShapedGlyph& g : run.glyphs)
+                AppendOutline(line.outlines, run.face.pathForGlyph(g.glyph), QPointF(g.x, g.y));
             continue;
         }
-        QList<quint32> unread;
-        for (quint32 g : glyphs)
-            if (!face->Use(g) && !unread.contains(g)) unread << g;
-        if (!unread.isEmpty()) {
-            ReadGlyphsBack(*face, raw, text, unread);
-            // A glyph made of several characters (a ligature) reads as all of them.
-            for (quint32 g : unread) {
-                if (face->Use(g)) continue;
-                QString chars;
-                for (int i = 0; i < text.size(); ++i)
-                    for (const QGlyphRun& part : layout.glyphRuns(i, 1))
-                        if (part.rawFont() == raw && part.glyphIndexes().contains(g)) chars += text.at(i);
-                face->SetText(g, chars);
-            }
-        }
-        const double size = raw.pixelSize();
+        const double size = run.face.pixelSize();
         line.text += '/';
         line.text += face->ResourceName();
         line.text += ' ';
@@ -164,35 +185,62 @@ PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
             pdf::AppendLiteral(line.text, codes);
             codes.clear();
         };
-        for (qsizetype i = 0; i < glyphs.size(); ++i) {
-            const double gx = positions[i].x(), gy = positions[i].y() - ascent;
-            if (!open || std::abs(gy - penY) > kSlack) {
+        for (const ShapedGlyph& g : run.glyphs) {
+            face->Use(g.glyph);
+            if (!open || std::abs(g.y - penY) > kSlack) {
                 if (open) {
                     putCodes();
                     line.text += "]TJ ";
                 }
-                if (gx != penX || gy != penY) {
-                    AppendPoint(line.text, gx - penX, -(gy - penY));
+                if (g.x != penX || g.y != penY) {
+                    AppendPoint(line.text, g.x - penX, -(g.y - penY));
                     line.text += "Td ";
                 }
                 line.text += '[';
-                penX = x = gx;
-                penY = gy;
+                penX = x = g.x;
+                penY = g.y;
                 open = true;
-            } else if (std::abs(gx - x) > kSlack) {
+            } else if (std::abs(g.x - x) > kSlack) {
                 putCodes();
-                pdf::AppendNumber(line.text, -(gx - x) * 1000 / size, 2);
-                x = gx;
+                pdf::AppendNumber(line.text, -(g.x - x) * 1000 / size, 2);
+                x = g.x;
             }
-            codes += char(glyphs[i] >> 8);
-            codes += char(glyphs[i] & 0xFF);
-            x += face->Width(glyphs[i]) * size / 1000;
+            codes += char(g.glyph >> 8);
+            codes += char(g.glyph & 0xFF);
+            x += face->Width(g.glyph) * size / 1000;
         }
-        if (open) putCodes();
-        if (open) line.text += "]TJ ";
+        if (open) {
+            putCodes();
+            line.text += "]TJ ";
+        }
     }
     if (font.fakeBold) line.text += "0 Tr ";
     return line;
+}
+
+// Lines that show whether the direct shaper sets a face as Qt's layout
+// does: kerning pairs, ligatures, digits alone, accents, spaces.
+void PdfPageText::AddFont(Font& font) {
+    static const char* const kSamples[] = {
+        "Acme Tax Service", "1 Main St", "Anytown, ST 12345", "100 Oak Ave", "62704-1234",
+        "Springfield, IL 62704-1234", "P.O. Box 17, Suite #4 (rear) & Co.", "AVATAR Ty To Wa Yo LT ff fi fl ffi",
+        "Thank you for your trust!", "J\u00fcrgen M\u00fcller-Stra\u00dfe \u0141\u00f3d\u017a \u00c5ngstr\u00f6m",
+    };
+    font.face = QRawFont::fromFont(font.font);
+    auto shaper = std::make_unique<DirectShaper>(font.face, font.font.pointSizeF());
+    std::vector<ShapedGlyph> direct;
+    for (const char* sample : kSamples) {
+        const QString text = QString::fromUtf8(sample);
+        const std::vector<Run> qt = QtRuns(font, text, false);
+        if (!shaper->Shape(text, direct) || qt.size() != 1 || !(qt[0].face == font.face) ||
+            qt[0].glyphs.size() != direct.size())
+            return;
+        for (size_t i = 0; i < direct.size(); ++i) {
+            const ShapedGlyph &a = qt[0].glyphs[i], &b = direct[i];
+            if (a.glyph != b.glyph || std::abs(a.x - b.x) > 1e-6 || std::abs(a.y - b.y) > 1e-6) return;
+        }
+    }
+    font.shaper = std::move(shaper);
 }
 
 PdfPageSurface::PdfPageSurface(pdf::Document& document, PdfPageText& text, double pixelsPerInch)
@@ -244,9 +292,9 @@ void PdfPageSurface::SetFont(const FontSpec& wanted, double scale) {
         entry.metrics = QFontMetricsF(entry.font, &m_text.m_device);
         entry.lineSpacing = entry.metrics.lineSpacing();
         entry.ascent = entry.metrics.ascent();
-        const QRawFont primary = QRawFont::fromFont(entry.font);
-        entry.fakeBold = wanted.bold && primary.weight() < QFont::DemiBold;
-        entry.fakeItalic = wanted.italic && primary.style() == QFont::StyleNormal;
+        m_text.AddFont(entry);
+        entry.fakeBold = wanted.bold && entry.face.weight() < QFont::DemiBold;
+        entry.fakeItalic = wanted.italic && entry.face.style() == QFont::StyleNormal;
         found = fonts.insert(fonts.end(), std::move(entry));
     }
     m_font = &*found;

@@ -4,6 +4,7 @@
 // text in embedded fonts that a reader can select and search.
 #include "envelope/DrawingSurface.h"
 #include "pdf/PdfDocument.h"
+#include "printing/DirectShaper.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,6 +13,7 @@
 #include <QRawFont>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,21 @@ private:
         QFontMetricsF metrics{QFont()};
         double lineSpacing = 0, ascent = 0;
         bool fakeBold = false, fakeItalic = false; // styles the face lacks
+        QRawFont face;                          // the font's own face
+        std::unique_ptr<DirectShaper> shaper;   // set when it places glyphs as Qt's layout does
         QHash<QString, Line> thisPage, lastPage;
     };
+    // The glyphs of one face in a line.
+    struct Run {
+        QRawFont face;
+        std::vector<ShapedGlyph> glyphs; // a length of -1: the characters are not known
+    };
+    void AddFont(Font& font);
     const Line& LineOf(Font& font, const QString& line);
     Line LayOut(const Font& font, const QString& line);
+    // The line as Qt's text layout sets it; with `readText`, the glyphs of
+    // the line's faces whose characters are not known yet are given them.
+    std::vector<Run> QtRuns(const Font& font, const QString& line, bool readText);
     pdf::EmbeddedFont* FaceOf(const QRawFont& raw);
 
     pdf::FontSet& m_fonts;
