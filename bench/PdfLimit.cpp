@@ -6,19 +6,22 @@
 // page's content deflated at zlib's default level, one cross-reference table.
 // The print job's CPU time is measured against this.
 //
-//   tolvane_pdf_limit ENVELOPES [--keep FILE] [--unchecked]
+//   tolvane_pdf_limit ENVELOPES [--keep FILE] [--unchecked] [--libdeflate]
 //
 // Prints one line: the envelopes, the CPU seconds of the writing and the
 // document's size. Afterwards the document is read back with pdfinfo and
 // pdftotext (page count, the lines of sample pages, the text of every page);
 // a wrong document exits 1. --unchecked leaves the reading out, for timing
-// the whole process; --keep writes the document to FILE and leaves it there.
+// the whole process; --keep writes the document to FILE and leaves it there;
+// --libdeflate deflates the pages as the program's writer does (libdeflate's
+// fastest level) instead of with zlib.
 #include "address/PostnetCode.h"
 #include "envelope/basPostNet.h"
 
 #include <QString>
 #include <QTemporaryDir>
 
+#include <libdeflate.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -201,7 +204,7 @@ private:
 };
 
 // Objects: 1 catalog, 2 page tree, 3 font, then each page and its content.
-bool WriteEnvelopes(const char* path, const std::vector<Mailing>& mailings) {
+bool WriteEnvelopes(const char* path, const std::vector<Mailing>& mailings, bool libdeflate) {
     const int envelopes = int(mailings.size());
     FILE* file = fopen(path, "wb");
     if (!file) return false;
@@ -216,6 +219,7 @@ bool WriteEnvelopes(const char* path, const std::vector<Mailing>& mailings) {
 
     z_stream z{};
     if (deflateInit(&z, Z_DEFAULT_COMPRESSION) != Z_OK) return false;
+    libdeflate_compressor* fast = libdeflate ? libdeflate_alloc_compressor(1) : nullptr;
     std::string content, compressed, object;
     for (int i = 0; i < envelopes; ++i) {
         const Mailing& mailing = mailings[size_t(i)];
@@ -224,14 +228,22 @@ bool WriteEnvelopes(const char* path, const std::vector<Mailing>& mailings) {
         AppendLines(content, kMailBlock, mailing.lines);
         AppendBars(content, kMailBlock.x, kMailBlock.top + 3 * kMailBlock.lineSpacing + kBarcodeGap, mailing.zip);
 
-        deflateReset(&z);
-        compressed.resize(deflateBound(&z, uLong(content.size())));
-        z.next_in = reinterpret_cast<Bytef*>(content.data());
-        z.avail_in = uInt(content.size());
-        z.next_out = reinterpret_cast<Bytef*>(compressed.data());
-        z.avail_out = uInt(compressed.size());
-        if (deflate(&z, Z_FINISH) != Z_STREAM_END) return false;
-        compressed.resize(z.total_out);
+        if (fast) {
+            compressed.resize(libdeflate_zlib_compress_bound(fast, content.size()));
+            const size_t size =
+                libdeflate_zlib_compress(fast, content.data(), content.size(), compressed.data(), compressed.size());
+            if (size == 0) return false;
+            compressed.resize(size);
+        } else {
+            deflateReset(&z);
+            compressed.resize(deflateBound(&z, uLong(content.size())));
+            z.next_in = reinterpret_cast<Bytef*>(content.data());
+            z.avail_in = uInt(content.size());
+            z.next_out = reinterpret_cast<Bytef*>(compressed.data());
+            z.avail_out = uInt(compressed.size());
+            if (deflate(&z, Z_FINISH) != Z_STREAM_END) return false;
+            compressed.resize(z.total_out);
+        }
 
         const int page = 4 + 2 * i;
         pdf.Begin(page);
@@ -250,6 +262,7 @@ bool WriteEnvelopes(const char* path, const std::vector<Mailing>& mailings) {
         pdf.Write("\nendstream\nendobj\n");
     }
     deflateEnd(&z);
+    libdeflate_free_compressor(fast);
 
     // The page size and the font are given once, to every page, by the tree.
     pdf.Begin(2);
@@ -334,18 +347,20 @@ bool Check(const std::string& path, const std::vector<Mailing>& mailings) {
 
 int main(int argc, char** argv) {
     const int envelopes = argc > 1 ? atoi(argv[1]) : 0;
-    bool checked = true, known = envelopes > 0;
+    bool checked = true, libdeflate = false, known = envelopes > 0;
     std::string keep;
     for (int i = 2; i < argc; ++i) {
         if (strcmp(argv[i], "--unchecked") == 0)
             checked = false;
+        else if (strcmp(argv[i], "--libdeflate") == 0)
+            libdeflate = true;
         else if (strcmp(argv[i], "--keep") == 0 && i + 1 < argc)
             keep = argv[++i];
         else
             known = false;
     }
     if (!known) {
-        fprintf(stderr, "usage: %s ENVELOPES [--keep FILE] [--unchecked]\n", argv[0]);
+        fprintf(stderr, "usage: %s ENVELOPES [--keep FILE] [--unchecked] [--libdeflate]\n", argv[0]);
         return 2;
     }
     QTemporaryDir dir;
@@ -356,7 +371,7 @@ int main(int argc, char** argv) {
     mailings.reserve(size_t(envelopes));
     for (int i = 0; i < envelopes; ++i) mailings.push_back(MailingOf(i));
     const double cpuBefore = CpuSeconds();
-    if (!WriteEnvelopes(path.c_str(), mailings)) {
+    if (!WriteEnvelopes(path.c_str(), mailings, libdeflate)) {
         fprintf(stderr, "the document was not written\n");
         return 1;
     }

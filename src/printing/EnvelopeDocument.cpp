@@ -112,7 +112,7 @@ public:
         return !m_pdf.Failed();
     }
     bool Finish() { return m_pdf.Finish(); }
-    bool DrewUnembeddedText() const { return m_text.DrewUnembeddedText(); }
+    bool NeedsQtsWriter() const { return m_text.NeedsQtsWriter(); }
 
 private:
     const EnvelopeDocument& m_document;
@@ -121,16 +121,17 @@ private:
     EnvelopePositions m_at;
 };
 
-// Whether the own writer can set the envelope's text in embedded faces: a
-// face it cannot embed (not TrueType) would leave text that cannot be
-// selected, so such a document goes to Qt's writer. Every page uses the
-// job's fonts, so the first page tells.
+// Whether the own writer can set the envelope's text in embedded faces as
+// Qt's would: a face it cannot embed (not TrueType) would leave text that
+// cannot be selected, and a style the face lacks Qt makes up; such a
+// document goes to Qt's writer. Every page uses the job's fonts, so the
+// first page tells.
 bool EmbedsTheFonts(const EnvelopeDocument& document) {
     if (document.drawPage || document.envelopes.size() == 0) return false;
     QBuffer scratch;
     scratch.open(QIODevice::WriteOnly);
     OwnPdf probe(scratch, document);
-    return probe.AddEnvelope(document.envelopes[0]) && !probe.DrewUnembeddedText();
+    return probe.AddEnvelope(document.envelopes[0]) && !probe.NeedsQtsWriter();
 }
 
 bool WriteWithQt(QIODevice& out, const EnvelopeDocument& document) {

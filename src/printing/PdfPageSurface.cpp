@@ -14,9 +14,6 @@ namespace {
 // Differences below this (device pixels, 1/24,000 in) are left to the
 // font's widths; a larger one is corrected, so they never add up.
 constexpr double kSlack = 0.05;
-// The slant and the stroke that stand in for an italic or bold face the
-// font does not have, as fractions of the font size.
-constexpr double kFakeSlant = 0.2, kFakeStroke = 0.03;
 
 void AppendPoint(std::string& out, double x, double y) {
     pdf::AppendNumber(out, x, 3);
@@ -60,6 +57,21 @@ void ReadGlyphsBack(pdf::EmbeddedFont& face, const QRawFont& raw, const QString&
         if (wanted.contains(glyphs[size_t(i)])) face.SetText(glyphs[size_t(i)], line.mid(unit, length));
         unit += length;
     }
+}
+
+// What the face's own tables say it is; the engine reports the style asked
+// for, also when it makes that style up.
+quint16 TableU16(const QByteArray& table, qsizetype at) {
+    return at + 2 <= table.size() ? quint16(uchar(table[at]) << 8 | uchar(table[at + 1])) : 0;
+}
+bool FaceIsBold(const QRawFont& face) {
+    const QByteArray os2 = face.fontTable("OS/2");
+    return os2.size() >= 6 ? TableU16(os2, 4) >= 600 : (TableU16(face.fontTable("head"), 44) & 1) != 0;
+}
+bool FaceIsItalic(const QRawFont& face) {
+    const QByteArray os2 = face.fontTable("OS/2");
+    const bool italic = os2.size() >= 64 && (TableU16(os2, 62) & (1 | 1 << 9)) != 0; // italic, oblique
+    return italic || (TableU16(face.fontTable("head"), 44) & 2) != 0;
 }
 
 } // namespace
@@ -158,16 +170,11 @@ PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
     }
 
     Line line;
-    if (font.fakeBold) {
-        line.text += "2 Tr ";
-        pdf::AppendNumber(line.text, font.metrics.ascent() * kFakeStroke, 2);
-        line.text += " w ";
-    }
     double penX = 0, penY = 0; // where the text's line matrix is, from the line's start
     for (const Run& run : runs) {
         pdf::EmbeddedFont* face = FaceOf(run.face);
         if (!face) {
-            m_unembedded = true;
+            m_needsQt = true;
             for (const ShapedGlyph& g : run.glyphs)
                 AppendOutline(line.outlines, run.face.pathForGlyph(g.glyph), QPointF(g.x, g.y));
             continue;
@@ -214,7 +221,6 @@ PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
             line.text += "]TJ ";
         }
     }
-    if (font.fakeBold) line.text += "0 Tr ";
     return line;
 }
 
@@ -293,8 +299,8 @@ void PdfPageSurface::SetFont(const FontSpec& wanted, double scale) {
         entry.lineSpacing = entry.metrics.lineSpacing();
         entry.ascent = entry.metrics.ascent();
         m_text.AddFont(entry);
-        entry.fakeBold = wanted.bold && entry.face.weight() < QFont::DemiBold;
-        entry.fakeItalic = wanted.italic && entry.face.style() == QFont::StyleNormal;
+        if ((wanted.bold && !FaceIsBold(entry.face)) || (wanted.italic && !FaceIsItalic(entry.face)))
+            m_text.m_needsQt = true;
         found = fonts.insert(fonts.end(), std::move(entry));
     }
     m_font = &*found;
@@ -319,17 +325,8 @@ void PdfPageSurface::DrawTextLine(const QString& text) {
     if (text.isEmpty()) return;
     const PdfPageText::Line& line = m_text.LineOf(*m_font, text);
     SetFill(m_textColor);
-    if (m_font->fakeBold) { // the stroke that thickens the face, in the text's colour
-        AppendPoint(m_content, m_textColor.redF(), m_textColor.greenF());
-        pdf::AppendNumber(m_content, m_textColor.blueF(), 3);
-        m_content += " RG\n";
-    }
     if (!line.text.empty()) {
-        m_content += m_font->fakeItalic ? "BT 1 0 " : "BT 1 0 0 -1 ";
-        if (m_font->fakeItalic) {
-            pdf::AppendNumber(m_content, kFakeSlant, 3);
-            m_content += " -1 ";
-        }
+        m_content += "BT 1 0 0 -1 ";
         AppendPoint(m_content, baseline.x(), baseline.y());
         m_content += "Tm ";
         m_content += line.text;

@@ -39,8 +39,10 @@ class PdfPageText {
 public:
     PdfPageText(pdf::FontSet& fonts, int dotsPerInch) : m_fonts(fonts), m_device(dotsPerInch) {}
     void NextPage();
-    // A line was drawn in a face that could not be embedded (as outlines).
-    bool DrewUnembeddedText() const { return m_unembedded; }
+    // A line was drawn in a face that could not be embedded (as outlines),
+    // or in a face without the bold or italic style asked for (Qt's writer
+    // makes that style up): Qt's writer should draw such a job.
+    bool NeedsQtsWriter() const { return m_needsQt; }
 
 private:
     friend class PdfPageSurface;
@@ -56,7 +58,6 @@ private:
         QFont font;
         QFontMetricsF metrics{QFont()};
         double lineSpacing = 0, ascent = 0;
-        bool fakeBold = false, fakeItalic = false; // styles the face lacks
         QRawFont face;                          // the font's own face
         std::unique_ptr<DirectShaper> shaper;   // set when it places glyphs as Qt's layout does
         QHash<QString, Line> thisPage, lastPage;
@@ -78,7 +79,7 @@ private:
     ResolutionDevice m_device;
     std::deque<Font> m_fontList; // stays put as fonts are added
     std::vector<std::pair<QRawFont, pdf::EmbeddedFont*>> m_faces;
-    bool m_unembedded = false;
+    bool m_needsQt = false;
 };
 
 class PdfPageSurface : public DrawingSurface {

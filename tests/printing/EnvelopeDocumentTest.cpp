@@ -191,17 +191,25 @@ TEST(EnvelopeDocument, EmbedsTheGlyphsItDrewWithTheirText) {
 }
 
 // A face without TrueType outlines (here CFF) would leave text that cannot
-// be selected: such a job goes to Qt's writer, which embeds it.
-TEST(EnvelopeDocument, AFaceItCannotEmbedGoesToQtsWriter) {
+// be selected, and a face without the bold asked for needs the bold Qt
+// makes up: such a job goes to Qt's writer.
+TEST(EnvelopeDocument, WhatItCannotSetGoesToQtsWriter) {
+    struct Case {
+        const char* face;
+        bool bold;
+    } const cases[] = {{"Nimbus Sans", false}, {"DejaVu Math TeX Gyre", true}};
     QTemporaryDir dir;
-    EnvelopeStyle style;
-    style.fonts[0].name = style.fonts[1].name = style.fonts[2].name = "Nimbus Sans";
-    const QString pdf = dir.filePath("cff.pdf");
-    ASSERT_TRUE(WriteOwn(pdf, Com10(), JobOf("Acme", {"Jane Roe\r\nSpringfield, IL 62704"}), style));
-    EXPECT_NE(Producer(pdf), "Tolvane");
-    const auto pages = ReadPdf(pdf);
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_NE(FindWord(pages[0], "Roe"), nullptr);
+    for (const Case& c : cases) {
+        EnvelopeStyle style;
+        style.fonts[0].name = style.fonts[1].name = style.fonts[2].name = c.face;
+        style.fonts[1].bold = c.bold;
+        const QString pdf = dir.filePath("job.pdf");
+        ASSERT_TRUE(WriteOwn(pdf, Com10(), JobOf("Acme", {"Jane Roe\r\nSpringfield, IL 62704"}), style)) << c.face;
+        EXPECT_NE(Producer(pdf), "Tolvane") << c.face;
+        const auto pages = ReadPdf(pdf);
+        ASSERT_EQ(pages.size(), 1u) << c.face;
+        EXPECT_NE(FindWord(pages[0], "Roe"), nullptr) << c.face;
+    }
 }
 
 namespace {
