@@ -103,6 +103,8 @@ std::unique_ptr<EmbeddedFont> EmbeddedFont::Of(const QRawFont& raw, int objectNu
     font->m_resource = "F" + std::to_string(index);
     font->m_toThousandths = 1000.0 / unitsPerEm;
     font->m_advances.resize(glyphs);
+    font->m_used.resize(glyphs, false);
+    font->m_read.resize(glyphs, false);
     for (quint32 g = 0; g < glyphs; ++g) font->m_advances[g] = U16(hmtx, qsizetype(std::min<quint32>(g, metrics - 1)) * 4);
     return font;
 }
@@ -112,15 +114,25 @@ double EmbeddedFont::Width(quint32 glyph) const {
 }
 
 bool EmbeddedFont::Use(quint32 glyph) {
-    m_used.insert(glyph);
-    return m_text.contains(glyph);
+    if (glyph >= m_used.size()) return false; // not a glyph of the face
+    m_used[glyph] = true;
+    return m_read[glyph];
+}
+
+void EmbeddedFont::SetText(quint32 glyph, const QString& text) {
+    if (glyph >= m_read.size()) return;
+    m_read[glyph] = true;
+    m_text.insert(glyph, text);
 }
 
 void EmbeddedFont::Write(Output& out) const {
+    std::set<quint32> used;
+    for (quint32 g = 0; g < m_used.size(); ++g)
+        if (m_used[g]) used.insert(g);
     const QByteArray head = m_raw.fontTable("head"), hhea = m_raw.fontTable("hhea");
     const QByteArray post = m_raw.fontTable("post"), os2 = m_raw.fontTable("OS/2");
-    const QByteArray file = SubsetTrueType([this](const char tag[4]) { return m_raw.fontTable(tag); }, m_used);
-    const std::string name = SubsetTag(m_used, m_object) + '+' + PostScriptName(m_raw.fontTable("name"), m_raw);
+    const QByteArray file = SubsetTrueType([this](const char tag[4]) { return m_raw.fontTable(tag); }, used);
+    const std::string name = SubsetTag(used, m_object) + '+' + PostScriptName(m_raw.fontTable("name"), m_raw);
     const auto scaled = [&](double units) { return units * m_toThousandths; };
 
     const int descendant = out.Reserve(), descriptor = out.Reserve(), program = out.Reserve(),
@@ -128,7 +140,7 @@ void EmbeddedFont::Write(Output& out) const {
     std::string entries = " /Length1 ";
     AppendInteger(entries, file.size());
     out.WriteStream(program, entries, std::string_view(file.constData(), size_t(file.size())), Packing::Small);
-    out.WriteStream(toUnicode, "", ToUnicodeMap(m_used, m_text), Packing::Small);
+    out.WriteStream(toUnicode, "", ToUnicodeMap(used, m_text), Packing::Small);
 
     const double ascent = scaled(S16(hhea, 4)), descent = scaled(S16(hhea, 6));
     const double capHeight = U16(os2, 0) >= 2 && os2.size() >= 90 ? scaled(S16(os2, 88)) : ascent;
@@ -158,7 +170,7 @@ void EmbeddedFont::Write(Output& out) const {
                       " /FontDescriptor ";
     AppendInteger(cid, descriptor);
     cid += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
-    for (auto g = m_used.begin(); g != m_used.end();) {
+    for (auto g = used.begin(); g != used.end();) {
         AppendInteger(cid, *g);
         cid += " [";
         quint32 next = *g;
@@ -167,7 +179,7 @@ void EmbeddedFont::Write(Output& out) const {
             cid += ' ';
             next = *g + 1;
             ++g;
-        } while (g != m_used.end() && *g == next);
+        } while (g != used.end() && *g == next);
         cid += "] ";
     }
     cid += "] >>";

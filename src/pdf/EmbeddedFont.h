@@ -26,7 +26,7 @@ public:
     double Width(quint32 glyph) const;
     // Marks a glyph as drawn; false for a glyph whose text is not known yet.
     bool Use(quint32 glyph);
-    void SetText(quint32 glyph, const QString& text) { m_text.insert(glyph, text); }
+    void SetText(quint32 glyph, const QString& text);
 
     // The font, its descendant, descriptor, file and ToUnicode map; the
     // file holds the glyphs drawn.
@@ -41,7 +41,7 @@ private:
     std::string m_resource;
     double m_toThousandths = 1;
     std::vector<quint16> m_advances; // font units, by glyph
-    std::set<quint32> m_used;
+    std::vector<bool> m_used, m_read; // by glyph: drawn, its text known
     QHash<quint32, QString> m_text;
 };
 

@@ -12,11 +12,14 @@ void AppendInteger(std::string& out, long long value) {
 
 void AppendNumber(std::string& out, double value, int decimals) {
     static constexpr long long kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-    long long scaled = std::llround(value * double(kScale[decimals]));
-    if (scaled < 0) {
-        out += '-';
-        scaled = -scaled;
+    // Whole numbers (most of a barcode's) take the short way.
+    if (value == double(static_cast<long long>(value)) && std::abs(value) < 1e15) {
+        AppendInteger(out, static_cast<long long>(value));
+        return;
     }
+    const double magnitude = std::abs(value) * double(kScale[decimals]) + 0.5;
+    long long scaled = static_cast<long long>(magnitude);
+    if (scaled != 0 && value < 0) out += '-';
     AppendInteger(out, scaled / kScale[decimals]);
     long long fraction = scaled % kScale[decimals];
     if (fraction == 0) return;
