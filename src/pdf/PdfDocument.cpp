@@ -108,15 +108,23 @@ bool Document::Finish() {
     resources += ">> >>";
     m_out.WriteObject(m_resources, resources);
 
-    std::string tree = "<< /Type /Pages /Count ";
-    AppendInteger(tree, qint64(m_pages.size()));
-    tree += " /Kids [";
+    // The page list goes out in parts: it is the one object that grows with
+    // the document.
+    m_out.BeginObject(m_pageTree);
+    std::string part = "<< /Type /Pages /Count ";
+    AppendInteger(part, qint64(m_pages.size()));
+    part += " /Kids [";
     for (int page : m_pages) {
-        AppendInteger(tree, page);
-        tree += " 0 R ";
+        AppendInteger(part, page);
+        part += " 0 R ";
+        if (part.size() > 4096) {
+            m_out.Put(part);
+            part.clear();
+        }
     }
-    tree += "] >>";
-    m_out.WriteObject(m_pageTree, tree);
+    part += "] >>";
+    m_out.Put(part);
+    m_out.EndObject();
 
     const int catalog = m_out.Reserve(), info = m_out.Reserve();
     std::string root = "<< /Type /Catalog /Pages ";

@@ -4,6 +4,8 @@
 
 #include <libdeflate.h>
 
+#include <cstdint>
+
 
 namespace pdf {
 
@@ -33,7 +35,7 @@ Output::Output(QIODevice& device) : m_device(device), m_fast(kFastLevel), m_smal
 }
 
 int Output::Reserve() {
-    m_offsets.push_back(-1);
+    m_offsets.push_back(0);
     return int(m_offsets.size());
 }
 
@@ -51,7 +53,8 @@ void Output::Flush() {
 }
 
 void Output::BeginObject(int number) {
-    m_offsets[size_t(number - 1)] = m_offset;
+    if (m_offset > qint64(UINT32_MAX)) m_failed = true;
+    m_offsets[size_t(number - 1)] = quint32(m_offset);
     std::string head;
     AppendInteger(head, number);
     head += " 0 obj\n";
@@ -61,8 +64,10 @@ void Output::BeginObject(int number) {
 void Output::WriteObject(int number, std::string_view body) {
     BeginObject(number);
     Put(body);
-    Put("\nendobj\n");
+    EndObject();
 }
+
+void Output::EndObject() { Put("\nendobj\n"); }
 
 void Output::WriteStream(int number, std::string_view entries, std::string_view data, Packing packing) {
     const bool deflate = packing != Packing::None;
@@ -85,11 +90,8 @@ bool Output::Finish(int catalog, int info) {
     AppendInteger(table, qint64(m_offsets.size()) + 1);
     table += "\n0000000000 65535 f \n";
     Put(table);
-    for (qint64 offset : m_offsets) {
-        if (offset < 0) {
-            m_failed = true; // a reserved object never written: no whole document
-            offset = 0;
-        }
+    for (quint32 offset : m_offsets) {
+        if (offset == 0) m_failed = true; // a reserved object never written: no whole document
         char entry[21] = "0000000000 00000 n \n";
         for (int i = 9; i >= 0 && offset > 0; --i, offset /= 10) entry[i] = char('0' + offset % 10);
         Put(std::string_view(entry, 20));

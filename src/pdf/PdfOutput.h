@@ -41,6 +41,10 @@ public:
     int Reserve();
     // Object `number` with `body` (a dictionary or any other value).
     void WriteObject(int number, std::string_view body);
+    // The same in parts, for a long object: Begin, Put the body, End.
+    void BeginObject(int number);
+    void Put(std::string_view bytes);
+    void EndObject();
     // A stream object: `entries` are the dictionary's own entries; /Length and
     // the filter are added.
     void WriteStream(int number, std::string_view entries, std::string_view data, Packing packing);
@@ -49,14 +53,14 @@ public:
     bool Failed() const { return m_failed; }
 
 private:
-    void Put(std::string_view bytes);
     void Flush();
-    void BeginObject(int number);
 
     QIODevice& m_device;
     std::string m_buffer;
     qint64 m_offset = 0;
-    std::vector<qint64> m_offsets; // by object number - 1; -1 until written
+    // By object number - 1; 0 until written. Four bytes each: a document
+    // past 4 GiB is refused rather than every page costing eight.
+    std::vector<quint32> m_offsets;
     Deflater m_fast, m_small;
     std::string m_deflated;
     bool m_failed = false;
