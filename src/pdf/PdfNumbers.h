@@ -9,6 +9,8 @@ namespace pdf {
 void AppendInteger(std::string& out, long long value);
 // At most `decimals` places, trailing zeros left off ("12.5", "-3", "0").
 void AppendNumber(std::string& out, double value, int decimals = 3);
+// The same into a buffer with room for 32 characters; gives the end.
+char* WriteNumber(char* at, double value, int decimals = 3);
 // A literal string "(...)" of raw bytes, escaped so a reader gets them back.
 void AppendLiteral(std::string& out, std::string_view bytes);
 

@@ -265,8 +265,13 @@ void PdfPageSurface::SetFill(const QColor& color) {
 }
 
 void PdfPageSurface::AppendRect(const QRectF& r) {
-    AppendPoint(m_content, r.x(), r.y());
-    AppendPoint(m_content, r.width(), r.height());
+    char line[4 * 32 + 8];
+    char* at = line;
+    for (const double value : {r.x(), r.y(), r.width(), r.height()}) {
+        at = pdf::WriteNumber(at, value, 3);
+        *at++ = ' ';
+    }
+    m_content.append(line, size_t(at - line));
     m_content += "re\n";
 }
 
