@@ -1,21 +1,15 @@
 #include "pdf/EmbeddedFont.h"
 
+#include "pdf/FontTables.h"
 #include "pdf/PdfNumbers.h"
 #include "pdf/PdfOutput.h"
 #include "pdf/TrueTypeSubset.h"
-
-#include <QtEndian>
 
 #include <cstdio>
 
 namespace pdf {
 
 namespace {
-
-quint16 U16(const QByteArray& t, qsizetype at) {
-    return at + 2 <= t.size() ? qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(t.constData()) + at) : 0;
-}
-qint16 S16(const QByteArray& t, qsizetype at) { return qint16(U16(t, at)); }
 
 // The face's PostScript name from its 'name' table, with only the letters a
 // PDF name takes without escapes.
@@ -91,21 +85,19 @@ QString FaceKey(const QRawFont& raw) {
 } // namespace
 
 std::unique_ptr<EmbeddedFont> EmbeddedFont::Of(const QRawFont& raw, int objectNumber, int index) {
-    const QByteArray head = raw.fontTable("head"), hhea = raw.fontTable("hhea"), hmtx = raw.fontTable("hmtx");
-    const QByteArray maxp = raw.fontTable("maxp");
-    const quint16 unitsPerEm = U16(head, 18), metrics = U16(hhea, 34), glyphs = U16(maxp, 4);
-    if (unitsPerEm == 0 || metrics == 0 || glyphs == 0 || hmtx.size() < qsizetype(metrics) * 4 ||
-        raw.fontTable("glyf").isEmpty() || raw.fontTable("loca").isEmpty())
+    const quint16 unitsPerEm = UnitsPerEm(raw);
+    std::vector<quint16> advances = AdvanceUnits(raw);
+    if (unitsPerEm == 0 || advances.empty() || raw.fontTable("glyf").isEmpty() || raw.fontTable("loca").isEmpty())
         return nullptr;
+    const size_t glyphs = advances.size();
     std::unique_ptr<EmbeddedFont> font(new EmbeddedFont);
     font->m_raw = raw;
     font->m_object = objectNumber;
     font->m_resource = "F" + std::to_string(index);
     font->m_toThousandths = 1000.0 / unitsPerEm;
-    font->m_advances.resize(glyphs);
+    font->m_advances = std::move(advances);
     font->m_used.resize(glyphs, false);
     font->m_read.resize(glyphs, false);
-    for (quint32 g = 0; g < glyphs; ++g) font->m_advances[g] = U16(hmtx, qsizetype(std::min<quint32>(g, metrics - 1)) * 4);
     return font;
 }
 
@@ -144,7 +136,7 @@ void EmbeddedFont::Write(Output& out) const {
 
     const double ascent = scaled(S16(hhea, 4)), descent = scaled(S16(hhea, 6));
     const double capHeight = U16(os2, 0) >= 2 && os2.size() >= 90 ? scaled(S16(os2, 88)) : ascent;
-    const double italicAngle = post.size() >= 8 ? qint32(U16(post, 4) << 16 | U16(post, 6)) / 65536.0 : 0;
+    const double italicAngle = qint32(U32(post, 4)) / 65536.0;
     std::string d = "<< /Type /FontDescriptor /FontName /" + name + " /Flags ";
     AppendInteger(d, italicAngle != 0 ? 4 | 64 : 4);
     d += " /FontBBox [";

@@ -35,6 +35,15 @@ void AppendNumber(std::string& out, double value, int decimals) {
     out.append(digits, size_t(WriteNumber(digits, value, decimals) - digits));
 }
 
+void AppendPoint(std::string& out, double x, double y) {
+    char digits[2 * 32 + 2];
+    char* at = WriteNumber(digits, x, 3);
+    *at++ = ' ';
+    at = WriteNumber(at, y, 3);
+    *at++ = ' ';
+    out.append(digits, size_t(at - digits));
+}
+
 void AppendLiteral(std::string& out, std::string_view bytes) {
     out += '(';
     for (char c : bytes) {

@@ -1,5 +1,7 @@
 #include "pdf/TrueTypeSubset.h"
 
+#include "pdf/FontTables.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -9,12 +11,6 @@ namespace pdf {
 
 namespace {
 
-quint16 U16(const QByteArray& table, qsizetype at) {
-    return qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(table.constData()) + at);
-}
-quint32 U32(const QByteArray& table, qsizetype at) {
-    return qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(table.constData()) + at);
-}
 void Put16(QByteArray& out, quint16 value) {
     const char bytes[2] = {char(value >> 8), char(value)};
     out.append(bytes, 2);

@@ -1,6 +1,6 @@
 #include "printing/DirectShaper.h"
 
-#include <QtEndian>
+#include "pdf/FontTables.h"
 
 #include <hb.h>
 
@@ -33,10 +33,6 @@ struct DirectShaperTables {
 
 namespace {
 
-quint16 U16(const QByteArray& t, qsizetype at) {
-    return at + 2 <= t.size() ? qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(t.constData()) + at) : 0;
-}
-
 hb_font_funcs_t* AdvanceFuncs() {
     static hb_font_funcs_t* funcs = [] {
         hb_font_funcs_t* f = hb_font_funcs_create();
@@ -54,12 +50,9 @@ bool SimpleScript(char16_t c) { return c >= 0x20 && c < 0x0590 && (c < 0x7F || c
 } // namespace
 
 DirectShaper::DirectShaper(const QRawFont& face, double pointSize) : m_face(face) {
-    const QByteArray head = face.fontTable("head"), hhea = face.fontTable("hhea"), hmtx = face.fontTable("hmtx");
-    const quint16 unitsPerEm = U16(head, 18), metrics = U16(hhea, 34);
-    if (unitsPerEm == 0 || metrics == 0 || hmtx.size() < qsizetype(metrics) * 4) return;
-    const quint16 glyphs = U16(face.fontTable("maxp"), 4);
-    m_advanceUnits.resize(glyphs);
-    for (quint32 g = 0; g < glyphs; ++g) m_advanceUnits[g] = U16(hmtx, qsizetype(std::min<quint32>(g, metrics - 1)) * 4);
+    const quint16 unitsPerEm = pdf::UnitsPerEm(face);
+    m_advanceUnits = pdf::AdvanceUnits(face);
+    if (unitsPerEm == 0 || m_advanceUnits.empty()) return;
     // The size in 26.6 pixels as the engine asks FreeType for it, and
     // FreeType's scale for it (FT_DivFix).
     const qint64 size26 = std::llround(face.pixelSize() * 64);

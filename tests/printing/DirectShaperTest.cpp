@@ -1,5 +1,5 @@
 #include "printing/DirectShaper.h"
-#include "printing/PdfPageSurface.h"
+#include "printing/ResolutionDevice.h"
 
 #include <QRandomGenerator>
 #include <QTextLayout>
