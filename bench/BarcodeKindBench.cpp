@@ -2,6 +2,7 @@
 // (serial numbers from the shared counter) against the same job with POSTNET:
 // numbered, drawn and written as the PDF a queue is sent.
 #include "PrintBenchMailing.h"
+#include "address/ImbCode.h"
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrintJob.h"
 #include "printing/SerialCounter.h"
@@ -44,3 +45,22 @@ static void BM_PrintJobByBarcodeKind(benchmark::State& state) {
     state.SetLabel(state.range(0) == 0 ? "POSTNET" : "Intelligent Mail");
 }
 BENCHMARK(BM_PrintJobByBarcodeKind)->Args({0, 10000})->Args({1, 10000})->Unit(benchmark::kMillisecond);
+
+// The encoding alone, through libzint, of as many different codes as the job
+// above numbers (each envelope its own serial and routing code): the part of
+// the Intelligent Mail job's extra time that no drawing or writing can save.
+static void BM_ImbEncodingThroughLibzint(benchmark::State& state) {
+    const int count = int(state.range(0));
+    std::vector<std::pair<QString, QString>> codes;
+    for (int i = 0; i < count; ++i)
+        codes.emplace_back(QString("00270123456%1").arg(i, 9, 10, QChar('0')),
+                           QString("%1%2").arg(60000 + i % 9999, 5, 10, QChar('0')).arg(i % 10000, 4, 10, QChar('0')));
+    qint64 encoded = 0;
+    for (auto _ : state) {
+        encoded = 0;
+        for (const auto& [tracking, routing] : codes) encoded += imb::BarStates(tracking, routing).size() == imb::kBars;
+    }
+    if (encoded != count) state.SkipWithError("a code was not encoded");
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ImbEncodingThroughLibzint)->Arg(10000)->Unit(benchmark::kMillisecond);
