@@ -1,10 +1,8 @@
 #include "printing/PdfPageSurface.h"
 
 #include "envelope/PainterSurface.h"
-#include "pdf/FontTables.h"
 #include "pdf/PdfNumbers.h"
 
-#include <algorithm>
 #include <cmath>
 
 PdfPageSurface::PdfPageSurface(pdf::Document& document, PdfPageText& text, double pixelsPerInch)
@@ -48,25 +46,7 @@ void PdfPageSurface::FillRectsPixels(std::span<const QRectF> pixels, const QColo
 
 void PdfPageSurface::SetFont(const FontSpec& wanted, double scale) {
     m_textColor = PainterSurface::ColorOf(wanted.color);
-    auto& fonts = m_text.m_fontList;
-    auto found = std::find_if(fonts.begin(), fonts.end(), [&](const PdfPageText::Font& f) {
-        return f.wanted == wanted && f.scale == scale;
-    });
-    if (found == fonts.end()) {
-        PdfPageText::Font entry;
-        entry.wanted = wanted;
-        entry.scale = scale;
-        // Sizes in points are made to the document's resolution, not the screen's.
-        entry.font = QFont(PainterSurface::FontFor(wanted, scale), &m_text.m_device);
-        entry.metrics = QFontMetricsF(entry.font, &m_text.m_device);
-        entry.lineSpacing = entry.metrics.lineSpacing();
-        entry.ascent = entry.metrics.ascent();
-        m_text.AddFont(entry);
-        if ((wanted.bold && !pdf::IsBold(entry.face)) || (wanted.italic && !pdf::IsItalic(entry.face)))
-            m_text.m_needsQt = true;
-        found = fonts.insert(fonts.end(), std::move(entry));
-    }
-    m_font = &*found;
+    m_font = &m_text.FontFor(wanted, scale);
 }
 
 double PdfPageSurface::TextHeight(const QString& text) {
@@ -88,20 +68,18 @@ void PdfPageSurface::DrawTextLine(const QString& text) {
     if (text.isEmpty()) return;
     const PdfPageText::Line& line = m_text.LineOf(*m_font, text);
     SetFill(m_textColor);
-    if (!line.text.empty()) {
-        m_content += "BT 1 0 0 -1 ";
+    // The text after its line matrix, the outlines after moving the origin,
+    // both to the line's start on the baseline.
+    const auto placed = [&](const std::string& body, const char* open, const char* placing, const char* close) {
+        if (body.empty()) return;
+        m_content += open;
         pdf::AppendPoint(m_content, baseline.x(), baseline.y());
-        m_content += "Tm ";
-        m_content += line.text;
-        m_content += "ET\n";
-    }
-    if (!line.outlines.empty()) {
-        m_content += "q 1 0 0 1 ";
-        pdf::AppendPoint(m_content, baseline.x(), baseline.y());
-        m_content += "cm\n";
-        m_content += line.outlines;
-        m_content += "f Q\n";
-    }
+        m_content += placing;
+        m_content += body;
+        m_content += close;
+    };
+    placed(line.text, "BT 1 0 0 -1 ", "Tm ", "ET\n");
+    placed(line.outlines, "q 1 0 0 1 ", "cm\n", "f Q\n");
     if (m_font->wanted.underline) {
         // Where drawText puts it: from the whole pixel at the start to the
         // one at the end, the face's thickness centred on its position.

@@ -1,10 +1,13 @@
 #include "printing/PdfPageText.h"
 
+#include "envelope/PainterSurface.h"
+#include "pdf/FontTables.h"
 #include "pdf/PdfNumbers.h"
 
 #include <QPainterPath>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +54,23 @@ void ReadGlyphsBack(pdf::EmbeddedFont& face, const QRawFont& raw, const QString&
 }
 
 } // namespace
+
+PdfPageText::Font& PdfPageText::FontFor(const FontSpec& wanted, double scale) {
+    auto found = std::find_if(m_fontList.begin(), m_fontList.end(),
+                              [&](const Font& f) { return f.wanted == wanted && f.scale == scale; });
+    if (found != m_fontList.end()) return *found;
+    Font& font = m_fontList.emplace_back();
+    font.wanted = wanted;
+    font.scale = scale;
+    // Sizes in points are made to the document's resolution, not the screen's.
+    font.font = QFont(PainterSurface::FontFor(wanted, scale), &m_device);
+    font.metrics = QFontMetricsF(font.font, &m_device);
+    font.lineSpacing = font.metrics.lineSpacing();
+    font.ascent = font.metrics.ascent();
+    AddShaper(font);
+    if ((wanted.bold && !pdf::IsBold(font.face)) || (wanted.italic && !pdf::IsItalic(font.face))) m_needsQt = true;
+    return font;
+}
 
 void PdfPageText::NextPage() {
     for (Font& font : m_fontList) {
@@ -184,7 +204,7 @@ PdfPageText::Line PdfPageText::LayOut(const Font& font, const QString& text) {
 
 // Lines that show whether the direct shaper sets a face as Qt's layout
 // does: kerning pairs, ligatures, digits alone, accents, spaces.
-void PdfPageText::AddFont(Font& font) {
+void PdfPageText::AddShaper(Font& font) {
     static const char* const kSamples[] = {
         "Acme Tax Service", "1 Main St", "Anytown, ST 12345", "100 Oak Ave", "62704-1234",
         "Springfield, IL 62704-1234", "P.O. Box 17, Suite #4 (rear) & Co.", "AVATAR Ty To Wa Yo LT ff fi fl ffi",

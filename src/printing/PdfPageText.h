@@ -52,7 +52,11 @@ private:
         QRawFont face;
         std::vector<ShapedGlyph> glyphs; // a length of -1: the characters are not known
     };
-    void AddFont(Font& font);
+    // The font's entry, made the first time it is asked for.
+    Font& FontFor(const FontSpec& wanted, double scale);
+    // The face and, when it places glyphs as Qt's layout does on sample
+    // lines, the direct shaper.
+    void AddShaper(Font& font);
     const Line& LineOf(Font& font, const QString& line);
     Line LayOut(const Font& font, const QString& line);
     // The line as Qt's text layout sets it; with `readText`, the glyphs of

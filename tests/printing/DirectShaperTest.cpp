@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // The glyphs and positions Qt's text layout gives a line, on a device of the
@@ -45,6 +47,14 @@ QString AddressLine(QRandomGenerator& random) {
             line += pieces[random.bounded(int(std::size(pieces)))];
     }
     return line;
+}
+
+// A shaper of the face at a size, on the PDF's resolution.
+std::unique_ptr<DirectShaper> ShaperFor(const char* family, int points) {
+    static ResolutionDevice device(1200);
+    QFont wanted(family);
+    wanted.setPointSize(points);
+    return std::make_unique<DirectShaper>(QRawFont::fromFont(QFont(wanted, &device)), points);
 }
 
 } // namespace
@@ -87,27 +97,19 @@ TEST(DirectShaper, PlacesGlyphsAsQtsLayoutDoes) {
 }
 
 TEST(DirectShaper, LeavesToQtWhatOneFaceCannotSetAlone) {
-    ResolutionDevice device(1200);
-    QFont wanted("Liberation Sans");
-    wanted.setPointSize(12);
-    const QFont font(wanted, &device);
-    DirectShaper shaper(QRawFont::fromFont(font), 12);
+    const auto shaper = ShaperFor("Liberation Sans", 12);
     std::vector<ShapedGlyph> glyphs;
-    EXPECT_TRUE(shaper.Shape("Acme Tax Service", glyphs));
+    EXPECT_TRUE(shaper->Shape("Acme Tax Service", glyphs));
     EXPECT_EQ(glyphs.size(), 16u);
     for (const char* text : {"Checked \u2713", "\u05e9\u05dc\u05d5\u05dd", "Tab\there", "\u0645\u0631\u062d\u0628\u0627"})
-        EXPECT_FALSE(shaper.Shape(QString::fromUtf8(text), glyphs)) << text;
+        EXPECT_FALSE(shaper->Shape(QString::fromUtf8(text), glyphs)) << text;
 }
 
 TEST(DirectShaper, EachGlyphNamesTheCharactersItStandsFor) {
-    ResolutionDevice device(1200);
-    QFont wanted("DejaVu Sans");
-    wanted.setPointSize(12);
-    const QFont font(wanted, &device);
-    DirectShaper shaper(QRawFont::fromFont(font), 12);
+    const auto shaper = ShaperFor("DejaVu Sans", 12);
     std::vector<ShapedGlyph> glyphs;
     const QString text = "office fluff";
-    ASSERT_TRUE(shaper.Shape(text, glyphs));
+    ASSERT_TRUE(shaper->Shape(text, glyphs));
     QString read;
     for (const ShapedGlyph& g : glyphs) read += text.mid(g.from, g.length);
     EXPECT_EQ(read, text) << "every character once, ligatures included";
