@@ -28,13 +28,14 @@ quint32 Checksum(const QByteArray& table) {
     return sum;
 }
 
-// Where each glyph starts in 'glyf', and where the last one ends.
-std::vector<quint32> GlyphOffsets(const QByteArray& loca, bool longOffsets, quint32 glyphCount) {
+// Where each glyph starts in 'glyf', and where the last one ends; an offset
+// past the table's end is taken as its end, so such a glyph is empty.
+std::vector<quint32> GlyphOffsets(const QByteArray& loca, bool longOffsets, quint32 glyphCount, quint32 glyfSize) {
     const qsizetype entry = longOffsets ? 4 : 2;
     if (loca.size() < qsizetype(glyphCount + 1) * entry) return {};
     std::vector<quint32> offsets(glyphCount + 1);
     for (quint32 g = 0; g <= glyphCount; ++g)
-        offsets[g] = longOffsets ? U32(loca, g * 4) : quint32(U16(loca, g * 2)) * 2;
+        offsets[g] = std::min(glyfSize, longOffsets ? U32(loca, g * 4) : quint32(U16(loca, g * 2)) * 2);
     return offsets;
 }
 
@@ -63,8 +64,8 @@ QByteArray SubsetTrueType(const FontTables& tables, const std::set<quint32>& gly
         hmtx.isEmpty())
         return {};
     const quint32 glyphCount = U16(maxp, 4);
-    const std::vector<quint32> offsets = GlyphOffsets(loca, U16(head, 50) != 0, glyphCount);
-    if (offsets.empty() || offsets.back() > quint32(glyf.size())) return {};
+    const std::vector<quint32> offsets = GlyphOffsets(loca, U16(head, 50) != 0, glyphCount, quint32(glyf.size()));
+    if (offsets.empty()) return {};
 
     // The glyphs kept: those asked for, glyph 0, and their components.
     std::vector<bool> kept(glyphCount, false);

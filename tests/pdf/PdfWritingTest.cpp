@@ -1,3 +1,4 @@
+#include "pdf/FontTables.h"
 #include "pdf/PdfNumbers.h"
 #include "pdf/TrueTypeSubset.h"
 
@@ -6,6 +7,8 @@
 #include <QRawFont>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 TEST(PdfNumbers, AsAContentStreamWritesThem) {
     struct Case {
@@ -75,4 +78,49 @@ TEST(TrueTypeSubset, RefusesAFaceWithoutTrueTypeOutlines) {
     ASSERT_TRUE(face.isValid());
     ASSERT_TRUE(face.fontTable("glyf").isEmpty());
     EXPECT_TRUE(pdf::SubsetTrueType([&](const char tag[4]) { return face.fontTable(tag); }, {1, 2}).isEmpty());
+}
+
+// A font installed from anywhere may be damaged: the subset is then no font
+// at all or one a reader can load, never a read past a table's end.
+TEST(TrueTypeSubset, DamagedTablesGiveNoFontOrALoadableOne) {
+    const QRawFont face = Face("DejaVu Sans");
+    ASSERT_TRUE(face.isValid());
+    const quint32 a = GlyphOf(face, 'a');
+    const std::set<quint32> glyphs = {a, GlyphOf(face, QChar(0xC4)), 60000};
+    // Where glyph a starts in the outlines.
+    const bool longLoca = pdf::U16(face.fontTable("head"), 50) != 0;
+    const QByteArray loca = face.fontTable("loca");
+    const qsizetype aStarts = longLoca ? qsizetype(pdf::U32(loca, a * 4)) : qsizetype(pdf::U16(loca, a * 2)) * 2;
+    const auto fill = [](QByteArray& t, qsizetype from, char byte) {
+        for (qsizetype i = std::min(from, t.size()); i < t.size(); ++i) t[i] = byte;
+    };
+    struct Damage {
+        const char* what;
+        const char* tag;
+        std::function<void(QByteArray&)> change;
+    } const damages[] = {
+        {"glyph offsets past the outlines", "loca", [&](QByteArray& t) { fill(t, t.size() / 2, '\xFF'); }},
+        {"glyph offsets going backwards", "loca", [&](QByteArray& t) { fill(t, t.size() / 3, '\x01'); }},
+        {"glyph offsets cut short", "loca", [](QByteArray& t) { t.truncate(10); }},
+        {"outlines cut short", "glyf", [](QByteArray& t) { t.truncate(t.size() / 3); }},
+        {"outlines cut inside a glyph asked for", "glyf", [&](QByteArray& t) { t.truncate(aStarts + 5); }},
+        {"outlines of nothing but composite flags", "glyf", [&](QByteArray& t) { fill(t, 0, '\xFF'); }},
+        {"more glyphs than the offsets hold", "maxp", [](QByteArray& t) { t[4] = t[5] = '\xFF'; }},
+        {"fewer glyphs than asked for", "maxp", [](QByteArray& t) { t[4] = 0, t[5] = 3; }},
+        {"header cut short", "head", [](QByteArray& t) { t.truncate(20); }},
+        {"no advances", "hmtx", [](QByteArray& t) { t.clear(); }},
+    };
+    for (const Damage& d : damages) {
+        const QByteArray subset = pdf::SubsetTrueType(
+            [&](const char tag[4]) {
+                QByteArray table = face.fontTable(tag);
+                if (qstrncmp(tag, d.tag, 4) == 0) d.change(table);
+                return QByteArray(table.constData(), table.size()); // no room past its end
+
+            },
+            glyphs);
+        if (!subset.isEmpty()) {
+            EXPECT_TRUE(QRawFont(subset, 20).isValid()) << d.what;
+        }
+    }
 }
