@@ -8,6 +8,9 @@ namespace platform {
 class DriveMap;
 }
 
+// The Intelligent Mail barcode's serial-number counter in the folder.
+inline constexpr const char* kSerialCounterName = "ImbSerial.cnt";
+
 class DataFiles {
 public:
     explicit DataFiles(const platform::DriveMap* drives = nullptr) : m_drives(drives) {}

@@ -1,5 +1,7 @@
 #include "app/FileTools.h"
 
+#include "app/DataFiles.h"
+
 #include "platform/SharedFile.h"
 
 #include <QFile>
@@ -110,6 +112,9 @@ const std::vector<FileGroup>& DataFileGroups() {
         {"Category Definitions:", "Envelope.cat", "category definitions"},
         {"Envelope Definitions:", "Envelope.def", "envelope definitions"},
         {"Printer Preferences:", "*.pref", "custom printer preferences"},
+        // A folder moved by backup and restore keeps counting where it was:
+        // starting again at 1 would print serial numbers already used.
+        {"Intelligent Mail Serial Numbers:", kSerialCounterName, "Intelligent Mail serial number counter"},
     };
     return groups;
 }

@@ -1,5 +1,7 @@
 #include "database/CsvImport.h"
 
+#include "app/FileTools.h"
+
 #include "database/CsvFields.h"
 #include "database/Database.h"
 #include "platform/AnsiCodec.h"
@@ -7,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -185,10 +188,15 @@ bool IsDataFileOf(const QString& folder, const QString& path) {
                                              info.fileName());
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     if (realFolder.isEmpty() || real.absolutePath().compare(realFolder, Qt::CaseInsensitive) != 0) return false;
+    // The files a backup copies are the folder's data files.
     const QString name = real.fileName();
-    for (const char* dataFile : {"Envelope.dat", "Envelope.cat", "Envelope.def"})
-        if (name.compare(QLatin1String(dataFile), Qt::CaseInsensitive) == 0) return true;
-    return name.endsWith(QLatin1String(".pref"), Qt::CaseInsensitive);
+    for (const filetools::FileGroup& group : filetools::DataFileGroups()) {
+        const QRegularExpression pattern(
+            QRegularExpression::wildcardToRegularExpression(QLatin1String(group.pattern)),
+            QRegularExpression::CaseInsensitiveOption);
+        if (pattern.match(name).hasMatch()) return true;
+    }
+    return false;
 }
 
 FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, const QString& databaseFolder,

@@ -2,11 +2,9 @@
 // The Intelligent Mail barcode's serial-number counter: a small file in the
 // database folder that every workstation takes its numbers from, under an
 // exclusive share, so that no two envelopes get the same number.
+#include "app/DataFiles.h"
+
 #include <QString>
-
-class DataFiles;
-
-inline constexpr const char* kSerialCounterName = "ImbSerial.cnt";
 
 // The counter file on this machine.
 QString SerialCounterFile(const DataFiles& files);

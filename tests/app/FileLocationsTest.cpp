@@ -196,7 +196,8 @@ TEST(frmFileLocations, BackupConfirmsAndCopies) {
     EXPECT_EQ(m.text,
               "The following files are to be copied from \"" + db + "\" to \"" + backup +
                   "\"\r\n\r\nEnvelope.dat (address database)\r\nEnvelope.cat (category definitions)\r\n"
-                  "Envelope.def (envelope definitions)\r\n*.pref (custom printer preferences)\r\n\r\n"
+                  "Envelope.def (envelope definitions)\r\n*.pref (custom printer preferences)\r\n"
+                  "ImbSerial.cnt (Intelligent Mail serial number counter)\r\n\r\n"
                   "Is this correct?");
     EXPECT_EQ(m.icon, platform::MsgIcon::Question);
     EXPECT_EQ(m.defaultButton, 2);
@@ -218,7 +219,8 @@ TEST(frmFileLocations, RestoreAppliesFirstAndAsksWithAWarning) {
     EXPECT_EQ(m.title, "Confirm Restore");
     EXPECT_EQ(m.text, "The following files are to be restored from \"/media/usb\"\r\n\r\n"
                       "Envelope.dat (address database)\r\nEnvelope.cat (category definitions)\r\n"
-                      "Envelope.def (envelope definitions)\r\n*.pref (custom printer preferences)\r\n\r\n"
+                      "Envelope.def (envelope definitions)\r\n*.pref (custom printer preferences)\r\n"
+                  "ImbSerial.cnt (Intelligent Mail serial number counter)\r\n\r\n"
                       "These files will REPLACE your current database files stored in \"/srv/new\".\r\n\r\n"
                       "Is this correct?");
     EXPECT_EQ(m.icon, platform::MsgIcon::Exclamation);
@@ -251,7 +253,7 @@ QString Header(const QString& verb, const QString& source, const QString& target
 
 TEST(frmProgress, RestoreWithoutPreferenceFiles) {
     RunFolders f;
-    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def"})
+    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def", "ImbSerial.cnt"})
         WriteBytes(f.source + "/" + name, name);
     WriteBytes(f.target + "/Envelope.cat", "Envelope.cat");
     frmProgress progress(frmProgress::Restore, f.source, f.target, f.t.services);
@@ -265,6 +267,7 @@ TEST(frmProgress, RestoreWithoutPreferenceFiles) {
                   "\nCategory Definitions:\nCopying Envelope.cat ... Skipped - Files are identical.\n"
                   "\nEnvelope Definitions:\nCopying Envelope.def ... OK.\n"
                   "\nPrinter Preferences:\nCopying *.pref ... Failed - File not found.\n"
+                  "\nIntelligent Mail Serial Numbers:\nCopying ImbSerial.cnt ... OK.\n"
                   "\nProcess completed.\n");
     EXPECT_TRUE(progress.findChild<QPushButton*>("cmdOK")->isVisible());
     QTest::keyClick(&progress, Qt::Key_Escape);
@@ -285,12 +288,13 @@ TEST(frmProgress, BackupOfANewOfficeSkipsWhatItHasNotMadeYet) {
             "\nCategory Definitions:\nCopying Envelope.cat ... Skipped - the office has no such file yet.\n"
             "\nEnvelope Definitions:\nCopying Envelope.def ... OK.\n"
             "\nPrinter Preferences:\nCopying *.pref ... Skipped - the office has no such file yet.\n"
+            "\nIntelligent Mail Serial Numbers:\nCopying ImbSerial.cnt ... Skipped - the office has no such file yet.\n"
             "\nProcess completed.\n");
 }
 
 TEST(frmProgress, YesToAllCarriesAcrossGroups) {
     RunFolders f;
-    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def", "a.pref"}) {
+    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def", "a.pref", "ImbSerial.cnt"}) {
         WriteBytes(f.source + "/" + name, "new");
         WriteBytes(f.target + "/" + name, "older");
     }
@@ -305,9 +309,9 @@ TEST(frmProgress, YesToAllCarriesAcrossGroups) {
     };
     progress.Run();
     EXPECT_EQ(asked, std::vector<QString>{"Envelope.dat"});
-    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def", "a.pref"})
+    for (const char* name : {"Envelope.dat", "Envelope.cat", "Envelope.def", "a.pref", "ImbSerial.cnt"})
         EXPECT_EQ(ReadBytes(f.target + "/" + name), "new") << name;
-    EXPECT_TRUE(progress.Transcript().endsWith("Copying a.pref ... OK.\n\nProcess completed.\n"));
+    EXPECT_TRUE(progress.Transcript().endsWith("Copying ImbSerial.cnt ... OK.\n\nProcess completed.\n"));
 }
 
 TEST(frmProgress, CancelDeclinesAndKeepsTheHeadings) {
@@ -328,7 +332,7 @@ TEST(frmProgress, CancelDeclinesAndKeepsTheHeadings) {
               Header("Backing up", f.source, f.target) +
                   "\nAddress Database:\nCopying Envelope.dat ... Declined.\n"
                   "\nCategory Definitions:\n\nEnvelope Definitions:\n\nPrinter Preferences:\n"
-                  "\nProcess canceled by user.\n");
+                  "\nIntelligent Mail Serial Numbers:\n\nProcess canceled by user.\n");
     EXPECT_EQ(ReadBytes(f.target + "/Envelope.cat"), "older");
 }
 
@@ -336,9 +340,11 @@ TEST(frmProgress, AccessErrorAsksRetryOrCancel) {
     RunFolders f;
     const QString missing = f.t.dir() + "/gone";
     frmProgress progress(frmProgress::Restore, missing, f.target, f.t.services);
-    for (int i = 0; i < 4; ++i) f.t.messages.Answer(MsgAnswer::Cancel);
+    // Each group of files asks once.
+    const size_t groups = filetools::DataFileGroups().size();
+    for (size_t i = 0; i < groups; ++i) f.t.messages.Answer(MsgAnswer::Cancel);
     progress.Run();
-    ASSERT_EQ(f.t.messages.shown().size(), 4u);
+    ASSERT_EQ(f.t.messages.shown().size(), groups);
     const auto& m = f.t.messages.shown()[0];
     EXPECT_EQ(m.text, "A problem occurred accessing " + missing +
                           "/\r\n\r\nPlease correct this problem if possible.");

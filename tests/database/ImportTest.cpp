@@ -249,6 +249,7 @@ TEST_F(ImportTest, TheSkippedLinesFileCannotBeADataFile) {
         t.dir() + "/Envelope.def",               // not made yet
         t.dir() + "/HP_LaserJet.pref",
         t.dir() + "/Other Printer.PREF",         // not made yet
+        t.dir() + "/imbserial.CNT",              // the serial counter, not made yet
     };
     for (const QString& skipped : spellings) {
         int errorNumber = 0;

@@ -493,8 +493,8 @@ void frmImport::Import() {
         m_services.messages->Show(
             platform::MakeMessage("Invalid File Selection",
                                   "The file that duplicate records are copied to cannot be one of the data "
-                                  "files of the database folder (Envelope.dat, Envelope.cat, Envelope.def or "
-                                  "a printer's .pref file). Please choose a different filename.",
+                                  "files of the database folder (Envelope.dat, Envelope.cat, Envelope.def, "
+                                  "ImbSerial.cnt or a printer's .pref file). Please choose a different filename.",
                                   platform::MsgIcon::Exclamation));
         return;
     case csv::FileCheck::SkippedFileFailed:
