@@ -1,7 +1,7 @@
 // Loading the whole address database when a database screen opens, and one
 // pass of the list filter, which runs on every filter change.
 #include "LargeDatabase.h"
-#include "PeakMemory.h"
+#include "ProcessUsage.h"
 #include "app/DataFiles.h"
 #include "database/Database.h"
 #include "database/RecordFilter.h"

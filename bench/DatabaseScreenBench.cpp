@@ -2,7 +2,7 @@
 // a filled list, refilling the list after a filter change, and exporting
 // every entry to a CSV file.
 #include "LargeDatabase.h"
-#include "PeakMemory.h"
+#include "ProcessUsage.h"
 #include "app/DataFiles.h"
 #include "app/MainSettings.h"
 #include "database/Categories.h"

@@ -5,7 +5,7 @@
 // read it for that benchmark.
 #include "envelope/LogoPicture.h"
 #include "platform/linux/MetafilePictureReader.h"
-#include "PeakMemory.h"
+#include "ProcessUsage.h"
 
 #include <QColor>
 #include <QImage>

@@ -10,7 +10,7 @@
 // selection of addresses is made before the job, as the composer holds it.
 // Without --default-allocator the allocator is set up as main() does;
 // --keep writes the PDF to FILE and leaves it there.
-#include "PeakMemory.h"
+#include "ProcessUsage.h"
 #include "PrintBenchMailing.h"
 #include "platform/linux/AllocatorTuning.h"
 #include "printing/EnvelopeDocument.h"
@@ -20,7 +20,6 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,13 +36,6 @@ bool Spool(const PrintRequest& request, qint64& bytes) {
     const bool written = WriteEnvelopeDocument(sink, document);
     bytes = sink.written;
     return written;
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // VmRSS or VmHWM of this process, in MiB.

@@ -15,6 +15,7 @@
 // the whole process; --keep writes the document to FILE and leaves it there;
 // --libdeflate deflates the pages as the program's writer does (libdeflate's
 // fastest level) instead of with zlib.
+#include "ProcessUsage.h"
 #include "address/PostnetCode.h"
 #include "envelope/basPostNet.h"
 
@@ -22,7 +23,6 @@
 #include <QTemporaryDir>
 
 #include <libdeflate.h>
-#include <sys/resource.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -72,13 +72,6 @@ Mailing MailingOf(int i) {
     m.lines[1] = line;
     m.lines[2] = std::string("Springfield, IL ") + zip;
     return m;
-}
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Numbers are written with to_chars: printf's conversion of a double would

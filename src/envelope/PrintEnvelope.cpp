@@ -16,10 +16,10 @@ QPointF PrintableOffset(const QPagedPaintDevice& device) {
 
 void RenderEnvelopePage(QPainter& painter, const QPagedPaintDevice& device,
                         const EnvelopeDefinition& definition, const EnvelopeContent& content,
-                        const EnvelopeStyle& style, const QImage* logo, PageTextCache* cache) {
+                        const EnvelopeStyle& style, const QImage* logo) {
     const QPointF offset = PrintableOffset(device);
     const EnvelopePositions at = PrinterPositions(definition, style.logo, offset.x(), offset.y());
-    PainterSurface page(painter, device.logicalDpiX(), device.logicalDpiY(), 1, cache);
+    PainterSurface page(painter, device.logicalDpiX(), device.logicalDpiY(), 1);
     DrawEnvelope(page, EnvelopeTarget::Printer, 1, at, content, style, logo);
 }
 
@@ -54,7 +54,7 @@ EnvelopePrintJob::~EnvelopePrintJob() {
 bool EnvelopePrintJob::AddEnvelope(const EnvelopeContent& content, const EnvelopeStyle& style,
                                    const QImage* logo) {
     return AddPage([&](QPainter& painter, const QPagedPaintDevice& device) {
-        RenderEnvelopePage(painter, device, m_definition, content, style, logo, &m_text);
+        RenderEnvelopePage(painter, device, m_definition, content, style, logo);
     });
 }
 
@@ -70,8 +70,6 @@ bool EnvelopePrintJob::AddPage(const PageDrawing& draw) {
     } else if (!m_device.newPage()) {
         m_failed = true;
         return false;
-    } else {
-        m_text.NextPage();
     }
     draw(m_painter, m_device);
     ++m_pages;

@@ -2,7 +2,6 @@
 // Prints envelopes on a printer or a PDF: one job holds every envelope, each
 // on its own page, laid out by the same routine as the preview.
 #include "envelope/EnvelopeLayout.h"
-#include "envelope/PainterSurface.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,11 +11,10 @@
 
 class QPagedPaintDevice;
 
-// Draws one envelope on the page the painter is on; the pages of one job
-// may share a text cache.
+// Draws one envelope on the page the painter is on.
 void RenderEnvelopePage(QPainter& painter, const QPagedPaintDevice& device,
                         const EnvelopeDefinition& definition, const EnvelopeContent& content,
-                        const EnvelopeStyle& style, const QImage* logo, PageTextCache* cache = nullptr);
+                        const EnvelopeStyle& style, const QImage* logo);
 
 // The paper in portrait and the way it is turned.
 struct PageSetup {
@@ -52,7 +50,6 @@ private:
     QPagedPaintDevice& m_device;
     const EnvelopeDefinition& m_definition;
     QPainter m_painter;
-    PageTextCache m_text;
     int m_pages = 0;
     bool m_failed = false;
 };

@@ -84,7 +84,7 @@ QString FaceKey(const QRawFont& raw) {
 
 } // namespace
 
-std::unique_ptr<EmbeddedFont> EmbeddedFont::Of(const QRawFont& raw, int objectNumber, int index) {
+std::unique_ptr<EmbeddedFont> EmbeddedFont::Of(const QRawFont& raw, int index) {
     const quint16 unitsPerEm = UnitsPerEm(raw);
     std::vector<quint16> advances = AdvanceUnits(raw);
     if (unitsPerEm == 0 || advances.empty() || raw.fontTable("glyf").isEmpty() || raw.fontTable("loca").isEmpty())
@@ -92,7 +92,6 @@ std::unique_ptr<EmbeddedFont> EmbeddedFont::Of(const QRawFont& raw, int objectNu
     const size_t glyphs = advances.size();
     std::unique_ptr<EmbeddedFont> font(new EmbeddedFont);
     font->m_raw = raw;
-    font->m_object = objectNumber;
     font->m_resource = "F" + std::to_string(index);
     font->m_toThousandths = 1000.0 / unitsPerEm;
     font->m_advances = std::move(advances);
@@ -190,7 +189,7 @@ EmbeddedFont* FontSet::For(const QRawFont& raw) {
     const QString key = FaceKey(raw);
     for (const Face& face : m_faces)
         if (face.key == key) return face.font.get();
-    Face face{key, EmbeddedFont::Of(raw, 0, int(m_faces.size()) + 1)};
+    Face face{key, EmbeddedFont::Of(raw, int(m_faces.size()) + 1)};
     if (face.font) face.font->m_object = m_out.Reserve();
     m_faces.push_back(std::move(face));
     return m_faces.back().font.get();

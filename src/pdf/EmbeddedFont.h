@@ -17,8 +17,9 @@ class Output;
 
 class EmbeddedFont {
 public:
-    // Null when the face has no TrueType outlines to embed.
-    static std::unique_ptr<EmbeddedFont> Of(const QRawFont& raw, int objectNumber, int index);
+    // Null when the face has no TrueType outlines to embed; `index` names
+    // its resource. The document's set gives it its object number.
+    static std::unique_ptr<EmbeddedFont> Of(const QRawFont& raw, int index);
 
     int ObjectNumber() const { return m_object; }
     const std::string& ResourceName() const { return m_resource; } // "F1"

@@ -159,9 +159,9 @@ TEST(PrintEnvelope, ArialPrintsInItsMetricTwinAndIsEmbedded) {
     for (const QString& face : faces) EXPECT_TRUE(face.startsWith("LiberationSans")) << face.toStdString();
 }
 
-// The pages of a job share their fonts and the lines laid out on the page
-// before (the return address, the tagline, a mailing line that repeats):
-// every page must put each word where a document of that envelope alone does.
+// Lines that repeat from page to page (the return address, the tagline, a
+// mailing line): every page of a job must put each word where a document of
+// that envelope alone does.
 TEST(EnvelopePrintJob, LinesRepeatedFromPageToPageLandWhereAFreshPagePutsThem) {
     QTemporaryDir dir;
     EnvelopeDefinition d = TestDefinition();

@@ -1,8 +1,17 @@
 #pragma once
-// The process's peak resident memory so far, for benchmark counters.
+// What the process has used so far, for benchmark counters: its CPU time
+// and its peak resident memory.
 #include <sys/resource.h>
 
 #include <cstdio>
+
+// User and system CPU time, in seconds.
+inline double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 inline double PeakRssMegabytes() {
     rusage usage{};
