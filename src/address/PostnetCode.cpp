@@ -38,6 +38,15 @@ bool BarcodeMatchesZip(const QString& barcode, const QString& zip) {
            IsDigit(barcode[11]);
 }
 
+bool BarcodePrints(const QString& barcode, const QString& zip) {
+    return !barcode.isEmpty() && barcode.startsWith(zip);
+}
+
+QString BarcodeOnEntering(const QString& barcode, const QString& address) {
+    const QString zip = ZipFromAddress(address);
+    return !zip.isEmpty() && BarcodeMatchesZip(barcode, zip) ? barcode : zip;
+}
+
 QString PostnetPattern(const QString& text) {
     const QString t = text.trimmed();
     int sum = 0;

@@ -23,6 +23,15 @@ QString BarcodeOfChecked(const VerifiedAddress& checked);
 // delivery-point digits after it.
 bool BarcodeMatchesZip(const QString& barcode, const QString& zip);
 
+// Whether an envelope carries the barcode: it begins with the ZIP code of
+// the mailing address (the layout and the check before printing both ask).
+bool BarcodePrints(const QString& barcode, const QString& zip);
+
+// What the barcode box holds once the focus enters it: the address's ZIP
+// code, unless the box already holds the address's barcode, so a delivery
+// point a USPS check added stays.
+QString BarcodeOnEntering(const QString& barcode, const QString& address);
+
 // The bars of the text, frame bars and check digit included: '1' full, '0'
 // half. Empty when the text holds no digit.
 QString PostnetPattern(const QString& text);

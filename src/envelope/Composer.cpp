@@ -14,7 +14,6 @@ EnvelopeJob Composer::Job() const {
     job.Copies = m_copies.Value();
     job.SizeEntry = m_sizeEntry;
     job.BarcodePos = m_barcodePos;
-    job.Kind = m_kind;
     job.LogoOn = m_logo.on;
     job.ForceCaps = m_forceCaps;
     job.ReturnList = m_lists[0];
@@ -194,21 +193,24 @@ void Composer::Swap() {
     }
     std::swap(m_lists[0], m_lists[1]);
     std::swap(m_text[0], m_text[1]);
-    if (m_locked[1]) {
-        CompareBarcode();
-    } else {
-        m_barcode = ZipFromAddress(m_text[1]);
-        m_mismatch = false;
-    }
+    // The barcode follows the new mailing address; a locked side has none.
+    if (!m_locked[1]) m_barcode = ZipFromAddress(m_text[1]);
+    m_mismatch = false;
     Changed();
 }
 
 QString Composer::BarcodeLeftOff() const {
     if (m_locked[1] || m_kind == BarcodeKind::None || (m_barcodePos != 1 && m_barcodePos != 2)) return {};
     const QString zip = ZipFromAddress(m_text[1]);
-    // The layout draws a barcode only when it begins with the address's ZIP code.
-    if (zip.isEmpty() || (!m_barcode.isEmpty() && m_barcode.startsWith(zip))) return {};
+    if (zip.isEmpty() || BarcodePrints(m_barcode, zip)) return {};
     return zip;
+}
+
+QString Composer::FillUnreachedBarcode() {
+    // An empty box is one the user never reached: it takes the address's
+    // barcode, as it does when the focus enters it.
+    if (m_barcode.trimmed().isEmpty() && !BarcodeLeftOff().isEmpty()) FillBarcodeFromAddress();
+    return BarcodeLeftOff();
 }
 
 void Composer::ClearTexts() {
@@ -229,7 +231,7 @@ void Composer::Erase() {
 
 void Composer::FillBarcodeFromAddress() {
     ChangeGroup group(*this);
-    Update(m_barcode, ZipFromAddress(m_text[1]));
+    Update(m_barcode, BarcodeOnEntering(m_barcode, m_text[1]));
     Update(m_mismatch, false);
 }
 

@@ -27,7 +27,6 @@ struct EnvelopeJob {
     int Copies = 1;
     int SizeEntry = 0;
     int BarcodePos = 2;
-    BarcodeKind Kind = BarcodeKind::Postnet;
     bool LogoOn = false;
     bool ForceCaps = false;
     std::vector<AddressRecord> ReturnList; // tagged addresses while the side is locked
@@ -57,6 +56,9 @@ public:
     // its barcode: the barcode box holds another code, or nothing. Empty when
     // the barcode prints, or none is wanted.
     QString BarcodeLeftOff() const;
+    // Before printing: an empty barcode box takes the address's barcode;
+    // then what BarcodeLeftOff gives.
+    QString FillUnreachedBarcode();
     int SizeEntry() const { return m_sizeEntry; }
     // The selected size as the size list shows it ("COM-10 on HP"), empty for none.
     const QString& SizeLabel() const { return m_sizeLabel; }

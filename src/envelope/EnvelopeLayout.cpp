@@ -240,7 +240,7 @@ void DrawEnvelope(DrawingSurface& surface, EnvelopeTarget target, double scale, 
     const double mailBottom = surface.current.y();
 
     // 8. The barcode, when it belongs to the mailing address.
-    if (!content.barcodeText.isEmpty() && content.barcodeText.startsWith(zip)) {
+    if (BarcodePrints(content.barcodeText, zip)) {
         if (style.barcodePos == 1) {
             surface.current = QPointF(mailX, mailY - kBarcodeAbove * k);
             DrawBarcode(surface, scale, content, style, false);

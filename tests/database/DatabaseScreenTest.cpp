@@ -604,6 +604,8 @@ TEST_F(DatabaseScreenTest, ZipPlusFourPutsTheCheckedAddressAndItsZipOnTheEntry) 
     Child<QPushButton>(s.get(), "cmdUSPS")->click();
     EXPECT_EQ(Box(s.get(), 2)->text(), "12345-678901");
     EXPECT_FALSE(Box(s.get(), 2)->font().bold()) << "it matches the address";
+    QTest::mouseClick(Box(s.get(), 2), Qt::LeftButton);
+    EXPECT_EQ(Box(s.get(), 2)->text(), "12345-678901") << "going into the box keeps the delivery point";
     Child<QPushButton>(s.get(), "cmdFinishedEdit")->click();
     EXPECT_EQ(FileRecord(1).PostnetBarcode(), "12345-678901");
 }

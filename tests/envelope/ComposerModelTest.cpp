@@ -88,6 +88,46 @@ TEST(Composer, BarcodeMismatchFollowsTheRules) {
     }
 }
 
+// What prints, and what the check before printing says of the barcode box.
+TEST(Composer, BeforePrintingAnEmptyBarcodeTakesTheAddresssAndAnotherIsNamed) {
+    const struct {
+        const char* barcode;
+        const char* leftOff; // the ZIP the check names, or nothing
+        const char* after;   // the box afterwards
+    } cases[] = {
+        {"", "", "62704-1234"},                 // never reached: filled, nothing asked
+        {"   ", "", "62704-1234"},
+        {"62704-1234", "", "62704-1234"},
+        {"62704-123401", "", "62704-123401"}, // with the delivery point
+        {"99999", "62704-1234", "99999"},       // another code: the check names the ZIP
+        {"62704", "62704-1234", "62704"},
+    };
+    for (const auto& k : cases) {
+        Composer c;
+        c.SetAddressText(1, "Jane Doe\r\nSpringfield, IL 62704-1234");
+        c.TypeBarcode(k.barcode);
+        EXPECT_EQ(c.FillUnreachedBarcode(), k.leftOff) << '"' << k.barcode << '"';
+        EXPECT_EQ(c.Barcode(), k.after) << '"' << k.barcode << '"';
+    }
+}
+
+// Entering the barcode box gives it the address's ZIP code, but a barcode
+// that already is the address's (a delivery point from a USPS check) stays.
+TEST(Composer, EnteringTheBarcodeBoxKeepsTheAddresssOwnBarcode) {
+    Composer c;
+    c.SetAddressText(1, "Jane Doe\r\nSpringfield, IL 62704-1234");
+    for (const char* kept : {"62704-123401", "62704-1234"}) {
+        c.TypeBarcode(kept);
+        c.FillBarcodeFromAddress();
+        EXPECT_EQ(c.Barcode(), kept);
+    }
+    for (const char* replaced : {"99999", "62704", "62704-12340", ""}) {
+        c.TypeBarcode(replaced);
+        c.FillBarcodeFromAddress();
+        EXPECT_EQ(c.Barcode(), "62704-1234") << replaced;
+    }
+}
+
 TEST(Composer, TypingIsCutToTheBoxButTaggedTextIsNot) {
     Composer c;
     const QString longText = QString(150, 'a') + "\r\n" + QString(60, 'b');

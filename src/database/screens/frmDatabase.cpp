@@ -677,12 +677,9 @@ void frmDatabase::VerifyZip() {
         point = checked.deliveryPoint;
     }
     txtData[2]->setFocus();
-    EnterBarcodeBox();
     // The delivery point makes the barcode the full routing code.
-    if (!point.isEmpty()) {
-        static_cast<QLineEdit*>(txtData[2])->setText(BarcodeOfChecked({BoxText(1), point}));
-        ShowBarcodeMatch();
-    }
+    static_cast<QLineEdit*>(txtData[2])->setText(BarcodeOfChecked({BoxText(1), point}));
+    ShowBarcodeMatch();
     txtAddress->setFocus();
 }
 
@@ -747,7 +744,7 @@ void frmDatabase::BoxEdited(int field) {
 }
 
 void frmDatabase::EnterBarcodeBox() {
-    static_cast<QLineEdit*>(txtData[2])->setText(ZipFromAddress(BoxText(1)));
+    static_cast<QLineEdit*>(txtData[2])->setText(BarcodeOnEntering(BoxText(2), BoxText(1)));
     ShowBarcodeMatch();
 }
 

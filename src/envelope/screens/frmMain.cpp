@@ -1092,15 +1092,9 @@ PrintRequest frmMain::CurrentPrintRequest() {
 }
 
 bool frmMain::ConfirmBarcode() {
-    const QString zip = m_composer.BarcodeLeftOff();
+    const QString zip = m_composer.FillUnreachedBarcode();
     if (zip.isEmpty()) return true;
     const QString typed = m_composer.Barcode().trimmed();
-    // An empty box is one the user never reached: it takes the address's
-    // barcode, as it does when the focus enters it.
-    if (typed.isEmpty()) {
-        m_composer.FillBarcodeFromAddress();
-        return true;
-    }
     const platform::MsgAnswer answer = m_services.messages->Show(
         {.text = "The barcode " + typed + " does not match the ZIP Code of the mailing address (" + zip +
                  "), so this envelope would print without a barcode.\r\n\r\n"
