@@ -38,19 +38,6 @@ bool Spool(const PrintRequest& request, qint64& bytes) {
     return written;
 }
 
-// VmRSS or VmHWM of this process, in MiB.
-double StatusMegabytes(const char* key) {
-    double kilobytes = 0;
-    if (FILE* f = fopen("/proc/self/status", "r")) {
-        char line[256];
-        const size_t keyLength = strlen(key);
-        while (fgets(line, sizeof line, f))
-            if (strncmp(line, key, keyLength) == 0 && sscanf(line + keyLength, ": %lf kB", &kilobytes) == 1) break;
-        fclose(f);
-    }
-    return kilobytes / 1024.0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {

@@ -1,10 +1,10 @@
 // One preview redraw after a keystroke, with a 1000 x 1000 logo: with the
 // prepared logo cached (every keystroke) and with the cache missed (first draw).
-#include "definitions/Envelopes.h"
 #include "envelope/EnvelopeLayout.h"
 #include "envelope/LogoPicture.h"
 #include "envelope/PainterSurface.h"
 #include "platform/linux/MetafilePictureReader.h"
+#include "support/TestDefinitions.h"
 
 #include <QImage>
 #include <QPainter>
@@ -28,12 +28,7 @@ QString LogoFile() {
 }
 
 void Redraw(QImage& target, const QImage* logo) {
-    EnvelopeDefinition d;
-    d.EnvWidth = 9.5f;
-    d.EnvHeight = 4.125f;
-    d.RetX = d.RetY = 0.25f;
-    d.MailX = 4;
-    d.MailY = 2;
+    const EnvelopeDefinition d = TestDefinition();
     EnvelopeStyle style;
     style.logo.on = true;
     EnvelopeContent content;

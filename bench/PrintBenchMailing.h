@@ -2,23 +2,18 @@
 // The mailing every print benchmark prints: a COM-10 envelope fed landscape,
 // one return address, and `count` mailing entries with ZIP+4 barcodes.
 #include "printing/PrintJob.h"
+#include "support/TestDefinitions.h"
 
 #include <QIODevice>
 
 namespace bench {
 
 inline EnvelopeDefinition Com10() {
-    EnvelopeDefinition d;
-    d.Name = "COM-10";
-    d.Printer = "Envelopes";
+    // The tests' COM-10 on the "Envelopes" queue, with its paper, source and feed.
+    EnvelopeDefinition d = TestDefinition("COM-10", "Envelopes");
     d.PaperSize = 20;
     d.PaperSource = 5;
     d.Orientation = 2;
-    d.EnvWidth = 9.5f;
-    d.EnvHeight = 4.125f;
-    d.RetX = d.RetY = 0.25f;
-    d.MailX = 4;
-    d.MailY = 2;
     return d;
 }
 

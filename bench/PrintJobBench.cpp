@@ -11,15 +11,13 @@
 #include "platform/linux/CupsPrinters.h"
 #include "printing/EnvelopeDocument.h"
 #include "printing/PrintJob.h"
+#include "support/CupsJobs.h"
 
-#include <QDeadlineTimer>
 #include <QIODevice>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <benchmark/benchmark.h>
-#include <cups/cups.h>
 
 static void BM_PrintJobToSpool(benchmark::State& state) {
     const EnvelopeDefinition definition = bench::Com10();
@@ -72,36 +70,6 @@ BENCHMARK(BM_PrintJobToSpoolInItsOwnProcess)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-namespace {
-
-// The job's state on the server (IPP job-state), 0 when it cannot be read.
-int JobState(int id) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-    const QByteArray uri = QString("ipp://%1/jobs/%2").arg(qEnvironmentVariable("CUPS_SERVER")).arg(id).toUtf8();
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.constData());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr, "job-state");
-    ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    ipp_attribute_t* state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
-    const int value = state ? ippGetInteger(state, 0) : 0;
-    ippDelete(response);
-    return value;
-}
-
-// Until the server has finished with the job: its final state, or 0 when it
-// was still going at the deadline.
-int WaitUntilFinished(int id) {
-    QDeadlineTimer deadline(600000);
-    for (;;) {
-        const int state = JobState(id);
-        if (state >= IPP_JSTATE_CANCELED) return state;
-        if (deadline.hasExpired()) return 0;
-        QThread::msleep(5);
-    }
-}
-
-} // namespace
-
 static void BM_PrintJobToCupsQueue(benchmark::State& state) {
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
         state.SkipWithError("CUPS_SERVER names no test cupsd");
@@ -117,20 +85,19 @@ static void BM_PrintJobToCupsQueue(benchmark::State& state) {
     DataFiles files;
     const PrinterPrefs prefs(files);
     const platform::CupsPrinters printers;
-    PrintRequest request;
-    request.definition = bench::Com10();
-    request.job = bench::Mailing(int(state.range(0)));
-    request.style = bench::Style();
+    const PrintRequest request = bench::MailingRequest(int(state.range(0)));
     for (auto _ : state) {
         const PrintResult printed = PrintJob(printers, prefs, request, prompts);
         if (printed.outcome != PrintOutcome::Printed) {
             state.SkipWithError("the queue did not take the job");
             break;
         }
-        const int finalState = WaitUntilFinished(printed.jobId);
+        // Polled often, so the wait adds little to the measured time.
+        const int finalState = WaitForJob(printed.jobId, 600000, 5).state;
         if (finalState != IPP_JSTATE_COMPLETED) {
-            state.SkipWithError(finalState == 0 ? "the server had not completed the job after 10 minutes"
-                                                : "the server did not complete the job");
+            state.SkipWithError(finalState < IPP_JSTATE_CANCELED
+                                    ? "the server had not completed the job after 10 minutes"
+                                    : "the server did not complete the job");
             break;
         }
     }

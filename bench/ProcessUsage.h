@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstring>
 
 // User and system CPU time, in seconds.
 inline double CpuSeconds() {
@@ -28,14 +29,20 @@ inline void ResetPeakRss() {
     }
 }
 
-// The peak resident memory since the last reset, from VmHWM.
-inline double PeakRssSinceResetMegabytes() {
+// A memory figure of /proc/self/status (VmRSS, VmHWM, ...), in MiB; 0 when
+// it cannot be read.
+inline double StatusMegabytes(const char* key) {
     double kilobytes = 0;
     if (FILE* f = fopen("/proc/self/status", "r")) {
         char line[256];
+        const size_t keyLength = strlen(key);
         while (fgets(line, sizeof line, f))
-            if (sscanf(line, "VmHWM: %lf kB", &kilobytes) == 1) break;
+            if (strncmp(line, key, keyLength) == 0 && sscanf(line + keyLength, ": %lf kB", &kilobytes) == 1)
+                break;
         fclose(f);
     }
     return kilobytes / 1024.0;
 }
+
+// The peak resident memory since the last reset.
+inline double PeakRssSinceResetMegabytes() { return StatusMegabytes("VmHWM"); }

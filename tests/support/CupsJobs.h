@@ -45,11 +45,13 @@ inline JobAttributes ReadJob(int id) {
     return job;
 }
 
-inline JobAttributes WaitForJob(int id) {
-    QDeadlineTimer deadline(20000);
+// The job once the server has finished with it, or as it stood when
+// `timeoutMs` ran out; polled every `pollMs`.
+inline JobAttributes WaitForJob(int id, int timeoutMs = 20000, int pollMs = 50) {
+    QDeadlineTimer deadline(timeoutMs);
     JobAttributes job = ReadJob(id);
     while (job.state < IPP_JSTATE_CANCELED && !deadline.hasExpired()) {
-        QThread::msleep(50);
+        QThread::msleep(pollMs);
         job = ReadJob(id);
     }
     return job;

@@ -1,8 +1,7 @@
 #pragma once
 // The bars on a page of a PDF, read back from poppler's pdftoppm
 // rendering: each run of dark columns is one bar, with the rows it covers.
-#include <QByteArray>
-#include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -22,17 +21,11 @@ inline std::vector<PdfBar> ReadPdfBars(const QString& pdf, int dpi, int page = 1
     p.start("pdftoppm", {"-r", QString::number(dpi), "-gray", "-aa", "no", "-aaVector", "no", "-f", QString::number(page),
                          "-l", QString::number(page), "-singlefile", pdf, dir.filePath("page")});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
-    QFile file(dir.filePath("page.pgm"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray data = file.readAll();
-    // "P5\n<width> <height>\n255\n" and the pixels.
-    const QList<QByteArray> header = data.left(64).split('\n');
-    if (header.size() < 3 || header[0] != "P5") return {};
-    const QList<QByteArray> size = header[1].split(' ');
-    const int width = size.value(0).toInt(), height = size.value(1).toInt();
-    const qsizetype start = header[0].size() + header[1].size() + header[2].size() + 3;
-    if (width <= 0 || height <= 0 || data.size() < start + qsizetype(width) * height) return {};
-    const auto dark = [&](int x, int y) { return quint8(data[start + qsizetype(y) * width + x]) < 128; };
+    // The grey PGM loads as 8-bit grey: one byte a pixel, as pdftoppm wrote it.
+    const QImage image = QImage(dir.filePath("page.pgm")).convertToFormat(QImage::Format_Grayscale8);
+    if (image.isNull()) return {};
+    const int width = image.width(), height = image.height();
+    const auto dark = [&](int x, int y) { return image.constScanLine(y)[x] < 128; };
     std::vector<PdfBar> bars;
     bool inBar = false;
     for (int x = 0; x < width; ++x) {

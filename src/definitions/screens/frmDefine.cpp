@@ -633,29 +633,30 @@ void frmDefine::OrientationChosen() {
     DrawPreview();
 }
 
-QSizeF frmDefine::PaperInches() {
-    if (cboPrinters->currentIndex() < 0) return {0, 0};
-    const bool landscape = optLandscape->isChecked();
-    if (!RealPrinterChosen()) return FixedPaperInches(SelectedNumber(cboSize), landscape);
+std::optional<frmDefine::QueuePaper> frmDefine::ChosenPaper() {
+    if (!RealPrinterChosen()) return std::nullopt;
     const platform::PrintQueueDetails& details = QueueDetails(ChosenQueue());
     const QueueMedia media(details);
     const int number = SelectedNumber(cboSize);
     const platform::PaperSize* paper = media.Size(number >= 0 ? number : media.defaultSize);
-    if (!paper) return {0, 0};
-    const QSize twips = platform::PageSize(*paper, landscape && details.choosesOrientation
-                                                       ? platform::Orientation::Landscape
-                                                       : platform::Orientation::Portrait);
+    if (!paper) return std::nullopt;
+    return QueuePaper{*paper, optLandscape->isChecked() && details.choosesOrientation};
+}
+
+QSizeF frmDefine::PaperInches() {
+    if (cboPrinters->currentIndex() < 0) return {0, 0};
+    if (!RealPrinterChosen()) return FixedPaperInches(SelectedNumber(cboSize), optLandscape->isChecked());
+    const std::optional<QueuePaper> chosen = ChosenPaper();
+    if (!chosen) return {0, 0};
+    const QSize twips =
+        platform::PageSize(chosen->paper, chosen->landscape ? platform::Orientation::Landscape
+                                                            : platform::Orientation::Portrait);
     return QSizeF(twips) / twips::kPerInch;
 }
 
 QMarginsF frmDefine::PaperMargins() {
-    if (!RealPrinterChosen()) return {};
-    const platform::PrintQueueDetails& details = QueueDetails(ChosenQueue());
-    const QueueMedia media(details);
-    const int number = SelectedNumber(cboSize);
-    const platform::PaperSize* paper = media.Size(number >= 0 ? number : media.defaultSize);
-    if (!paper) return {};
-    return PrintableMargins(*paper, optLandscape->isChecked() && details.choosesOrientation);
+    const std::optional<QueuePaper> chosen = ChosenPaper();
+    return chosen ? PrintableMargins(chosen->paper, chosen->landscape) : QMarginsF();
 }
 
 double frmDefine::Number(QLineEdit* box) const { return m_numbers.at(box)->Value(); }

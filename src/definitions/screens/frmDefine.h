@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class DataFiles;
 class NumberBox;
@@ -92,6 +93,14 @@ private:
     bool RealPrinterChosen() const;
     QString ChosenQueue() const;
     const platform::PrintQueueDetails& QueueDetails(const QString& queue);
+    // The real queue's paper the size list names (its default when none is
+    // chosen) and whether it is fed landscape; none for the fixed printer
+    // choices or a paper the queue does not have.
+    struct QueuePaper {
+        platform::PaperSize paper;
+        bool landscape = false;
+    };
+    std::optional<QueuePaper> ChosenPaper();
     // The paper as fed, in inches; 0 x 0 without a printer or paper.
     QSizeF PaperInches();
     // The unprintable edges of the chosen paper, as the page lies; none for
