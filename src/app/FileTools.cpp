@@ -32,11 +32,16 @@ AccessError FromErrorCode(const std::error_code& ec) {
 
 AccessError FromFile(const QFile& file) { return {int(file.error()), file.errorString().trimmed()}; }
 
+// A file name pattern with "*" and "?", matched regardless of case.
+QRegularExpression NameMatcher(const QString& namePattern) {
+    return QRegularExpression(QRegularExpression::wildcardToRegularExpression(namePattern),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+
 // The matching files, sorted by name; hidden and read-only ones included.
 AccessError ListFiles(const QString& folder, const QString& namePattern, QStringList& names) {
     names.clear();
-    const QRegularExpression match(QRegularExpression::wildcardToRegularExpression(namePattern),
-                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression match = NameMatcher(namePattern);
     std::error_code ec;
     std::filesystem::directory_iterator it(folder.toStdString(), ec), end;
     for (; !ec && it != end; it.increment(ec)) {
@@ -117,6 +122,12 @@ const std::vector<FileGroup>& DataFileGroups() {
         {"Intelligent Mail Serial Numbers:", kSerialCounterName, "Intelligent Mail serial number counter"},
     };
     return groups;
+}
+
+bool IsDataFileName(const QString& name) {
+    return std::any_of(DataFileGroups().begin(), DataFileGroups().end(), [&](const FileGroup& group) {
+        return NameMatcher(QLatin1String(group.pattern)).match(name).hasMatch();
+    });
 }
 
 QString FileFactsLine(const FileFacts& facts) {

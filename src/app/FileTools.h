@@ -22,6 +22,9 @@ struct FileGroup {
 // The data files of a backup or restore, in copy order.
 const std::vector<FileGroup>& DataFileGroups();
 
+// Whether a file name (no folder) is one of the data files, in any case.
+bool IsDataFileName(const QString& name);
+
 // What the replace question shows about one file.
 struct FileFacts {
     std::optional<qint64> size;

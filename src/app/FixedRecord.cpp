@@ -4,10 +4,17 @@
 
 namespace record {
 
-QString ReadText(const char* record, int offset, int width) {
+int TextLength(const char* field, int width) {
+    // Fields are padded far: eight spaces at a time first.
+    static constexpr char kSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     int length = width;
-    while (length > 0 && record[offset + length - 1] == ' ') --length;
-    return platform::FromAnsi(record + offset, length);
+    while (length >= 8 && std::memcmp(field + length - 8, kSpaces, 8) == 0) length -= 8;
+    while (length > 0 && field[length - 1] == ' ') --length;
+    return length;
+}
+
+QString ReadText(const char* record, int offset, int width) {
+    return platform::FromAnsi(record + offset, TextLength(record + offset, width));
 }
 
 void WriteText(char* record, int offset, int width, const QString& text) {

@@ -8,6 +8,8 @@
 
 namespace record {
 
+// The length of a field's text without its trailing spaces.
+int TextLength(const char* field, int width);
 // The field's text without its trailing spaces.
 QString ReadText(const char* record, int offset, int width);
 // Cut at the width, padded with spaces.

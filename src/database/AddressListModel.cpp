@@ -1,5 +1,7 @@
 #include "database/AddressListModel.h"
 
+#include "app/FixedRecord.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -10,14 +12,8 @@ std::string_view NameBytes(const AddressRecord& r) { return {r.bytes.data(), siz
 
 } // namespace
 
-int AddressListModel::NameLength(const AddressRecord& record) {
-    // Names are short and padded far: eight spaces at a time first.
-    static constexpr char kSpaces[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    int length = AddressRecord::Width(RecordField::DisplayName);
-    const char* name = record.bytes.data();
-    while (length >= 8 && std::memcmp(name + length - 8, kSpaces, 8) == 0) length -= 8;
-    while (length > 0 && name[length - 1] == ' ') --length;
-    return length;
+int AddressListModel::NameLength(const AddressRecord& entry) {
+    return record::TextLength(entry.bytes.data(), AddressRecord::Width(RecordField::DisplayName));
 }
 
 AddressListModel::AddressListModel(const std::vector<AddressRecord>& table, QObject* parent)

@@ -61,7 +61,6 @@ bool CategoryTable::LoadCategories(const QString& path) {
             start = end + 2;
         }
     }
-    if (!m_readError.isEmpty()) descriptions.fill(QString());
     RebuildLegend();
     return m_readError.isEmpty();
 }

@@ -36,31 +36,48 @@ bool FieldNumber(QStringView text, qint64& number) {
     return true;
 }
 
-} // namespace
-
-QStringList SplitCsvLine(const QString& record) {
-    QStringList fields{QString()};
-    QString field;
+// The quote rules of a record, shared by splitting and counting: `keep` gets
+// each character of a field, `split` each comma that ends one. Inside quotes
+// a doubled quote stands for one; any other quote opens or closes a quoted
+// stretch and is itself dropped.
+template <typename Line, typename Keep, typename Split>
+void ScanCsvLine(Line line, Keep keep, Split split) {
     bool quoted = false;
-    for (qsizetype i = 0; i < record.size(); ++i) {
-        const QChar c = record[i];
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto c = line[i];
         if (c == u'"') {
-            // Inside quotes a doubled quote stands for one; any other quote
-            // opens or closes a quoted stretch and is itself dropped.
-            if (quoted && i + 1 < record.size() && record[i + 1] == u'"') {
-                field += c;
+            if (quoted && i + 1 < line.size() && line[i + 1] == u'"') {
+                keep(c);
                 ++i;
             } else {
                 quoted = !quoted;
             }
         } else if (c == u',' && !quoted) {
-            fields.append(field);
-            field.clear();
+            split();
         } else {
-            field += c;
+            keep(c);
         }
     }
+}
+
+} // namespace
+
+QStringList SplitCsvLine(const QString& record) {
+    QStringList fields{QString()};
+    QString field;
+    ScanCsvLine(
+        QStringView(record), [&](QChar c) { field += c; },
+        [&] {
+            fields.append(field);
+            field.clear();
+        });
     fields.append(field);
+    return fields;
+}
+
+qsizetype CsvFieldCount(QByteArrayView line) {
+    qsizetype fields = 1;
+    ScanCsvLine(line, [](char) {}, [&] { ++fields; });
     return fields;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fields of one comma-separated record and the templates that build an
 // address entry's fields from them, as the CSV import reads them.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,10 @@ namespace csv {
 // inside quotes is one quote; every other double quote disappears; a comma
 // inside quotes belongs to the field; spaces are kept.
 QStringList SplitCsvLine(const QString& record);
+
+// The number of fields SplitCsvLine finds in a raw line, without making them
+// (field 0 not counted).
+qsizetype CsvFieldCount(QByteArrayView line);
 
 // Replaces each field code "<n>" (n in plain decimal, as it reads back) by
 // field n of `fields`, or by nothing when there is no such field. Any other

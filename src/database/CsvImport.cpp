@@ -6,10 +6,10 @@
 #include "database/Database.h"
 #include "platform/AnsiCodec.h"
 #include "platform/FileErrors.h"
+#include "platform/SettingsStore.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -51,17 +51,6 @@ QString LineFeedsToCrLf(const QString& text) {
         out += text[i];
     }
     return out;
-}
-
-// The fields of a line as SplitCsvLine would count them, without making them.
-qsizetype FieldCount(const QByteArray& line) {
-    qsizetype fields = 1;
-    bool quoted = false;
-    for (char c : line) {
-        if (c == '"') quoted = !quoted; // a doubled quote toggles twice
-        else if (c == ',' && !quoted) ++fields;
-    }
-    return fields;
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -151,7 +140,7 @@ LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const 
     file.records.append(bytes.mid(from));
     bytes = QByteArray();
     for (qsizetype i = 0; i < file.records.size(); ++i) {
-        if (FieldCount(file.records[i]) <= kMaxFieldsPerLine) continue;
+        if (CsvFieldCount(file.records[i]) <= kMaxFieldsPerLine) continue;
         const qsizetype line = i + 1;
         file = ImportFile();
         file.longLine = line;
@@ -166,6 +155,24 @@ ImportOptions StandardImport() {
     options.templates = {"<1>", "<2>", "<3>", "<4>", "<5>"};
     options.skipFirst = true;
     return options;
+}
+
+namespace {
+
+const QString kTemplateSection = QStringLiteral("Import");
+
+QString TemplateKey(size_t field) { return QString("Template%1").arg(field + 1); }
+
+} // namespace
+
+std::array<QString, 5> LoadImportTemplates(const platform::SettingsStore& store) {
+    std::array<QString, 5> templates;
+    for (size_t i = 0; i < templates.size(); ++i) templates[i] = store.ReadSetting(kTemplateSection, TemplateKey(i));
+    return templates;
+}
+
+void SaveImportTemplates(platform::SettingsStore& store, const std::array<QString, 5>& templates) {
+    for (size_t i = 0; i < templates.size(); ++i) store.WriteSetting(kTemplateSection, TemplateKey(i), templates[i]);
 }
 
 AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5>& templates) {
@@ -189,14 +196,7 @@ bool IsDataFileOf(const QString& folder, const QString& path) {
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     if (realFolder.isEmpty() || real.absolutePath().compare(realFolder, Qt::CaseInsensitive) != 0) return false;
     // The files a backup copies are the folder's data files.
-    const QString name = real.fileName();
-    for (const filetools::FileGroup& group : filetools::DataFileGroups()) {
-        const QRegularExpression pattern(
-            QRegularExpression::wildcardToRegularExpression(QLatin1String(group.pattern)),
-            QRegularExpression::CaseInsensitiveOption);
-        if (pattern.match(name).hasMatch()) return true;
-    }
-    return false;
+    return filetools::IsDataFileName(real.fileName());
 }
 
 FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, const QString& databaseFolder,

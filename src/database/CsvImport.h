@@ -15,6 +15,10 @@
 class AddressStore;
 class DatabaseGuard;
 
+namespace platform {
+class SettingsStore;
+}
+
 namespace csv {
 
 // A larger file is no address list; reading it would only exhaust the memory.
@@ -70,6 +74,10 @@ struct ImportOptions {
 // the header.
 ImportOptions StandardImport();
 
+// The custom templates last imported with, kept in the settings file.
+std::array<QString, 5> LoadImportTemplates(const platform::SettingsStore& store);
+void SaveImportTemplates(platform::SettingsStore& store, const std::array<QString, 5>& templates);
+
 // The entry a record makes through the templates, each lone LF as CR LF and
 // each field cut to its width.
 AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5>& templates);
@@ -106,8 +114,8 @@ FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPa
                              int& errorNumber, QString& description);
 
 // True when `path` is, or would be, one of the data files of `folder`
-// (Envelope.dat, Envelope.cat, Envelope.def, a printer's .pref), by the real
-// path and without regard to case.
+// (Envelope.dat, Envelope.cat, Envelope.def, ImbSerial.cnt, a printer's
+// .pref), by the real path and without regard to case.
 bool IsDataFileOf(const QString& folder, const QString& path);
 
 // Reloads the store's table and imports every non-empty record of `file`.

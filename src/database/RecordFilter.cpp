@@ -1,5 +1,6 @@
 #include "database/RecordFilter.h"
 
+#include "app/FixedRecord.h"
 #include "database/Categories.h"
 #include "platform/AnsiCodec.h"
 
@@ -25,9 +26,7 @@ namespace {
 
 std::string_view CategoryBytes(const AddressRecord& r) {
     const char* at = r.bytes.data() + AddressRecord::Offset(RecordField::Categories);
-    size_t length = size_t(AddressRecord::Width(RecordField::Categories));
-    while (length > 0 && at[length - 1] == ' ') --length;
-    return {at, length};
+    return {at, size_t(record::TextLength(at, AddressRecord::Width(RecordField::Categories)))};
 }
 
 } // namespace
@@ -56,19 +55,43 @@ bool FieldSearch::FoundIn(const AddressRecord& record, RecordField field) const 
     return false;
 }
 
+namespace {
+
+// A filter made ready for many records: the category text in bytes, the
+// search folded once.
+class FilterTest {
+public:
+    explicit FilterTest(const RecordFilter& filter)
+        : m_categoryOn(filter.categoryOn), m_categories(platform::ToAnsi(filter.categoryText)),
+          m_searching(filter.searchOn && !filter.searchText.trimmed().isEmpty()),
+          m_search(m_searching ? filter.searchText : QString()) {}
+
+    bool Passes(const AddressRecord& r) const {
+        const std::string_view filterText(m_categories.constData(), size_t(m_categories.size()));
+        if (m_categoryOn && !categories::CategoryMatches(CategoryBytes(r), filterText)) return false;
+        return !m_searching || m_search.FoundIn(r, RecordField::FullAddress);
+    }
+
+private:
+    bool m_categoryOn;
+    QByteArray m_categories;
+    bool m_searching;
+    FieldSearch m_search;
+};
+
+} // namespace
+
+bool PassesFilter(const AddressRecord& record, const RecordFilter& filter) {
+    return FilterTest(filter).Passes(record);
+}
+
 std::vector<int> FilterRecords(const std::vector<AddressRecord>& table, const RecordFilter& filter) {
-    const QByteArray categories = platform::ToAnsi(filter.categoryText);
-    const std::string_view filterText(categories.constData(), size_t(categories.size()));
-    const bool searching = filter.searchOn && !filter.searchText.trimmed().isEmpty();
-    const FieldSearch search(searching ? filter.searchText : QString());
+    const FilterTest test(filter);
     std::vector<int> shown;
     shown.reserve(table.size());
     for (size_t n = 1; n < table.size(); ++n) {
         const AddressRecord& r = table[n];
-        if (r.IsDeleted()) continue;
-        if (filter.categoryOn && !categories::CategoryMatches(CategoryBytes(r), filterText)) continue;
-        if (searching && !search.FoundIn(r, RecordField::FullAddress)) continue;
-        shown.push_back(int(n));
+        if (!r.IsDeleted() && test.Passes(r)) shown.push_back(int(n));
     }
     return shown;
 }

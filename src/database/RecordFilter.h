@@ -21,6 +21,9 @@ struct RecordFilter {
 // case-insensitive comparison of single-byte text.
 const std::array<unsigned char, 256>& AnsiFoldTable();
 
+// Whether the filter lets an entry through, deleted or not.
+bool PassesFilter(const AddressRecord& record, const RecordFilter& filter);
+
 // Record numbers (1..N) of the live entries that pass the filter, in table order.
 std::vector<int> FilterRecords(const std::vector<AddressRecord>& table, const RecordFilter& filter);
 

@@ -248,3 +248,17 @@ TEST(CopyFiles, FileFactsLine) {
     EXPECT_EQ(filetools::FileFactsLine(both),
               "     1.00KB dated " + QLocale().toString(when, QLocale::ShortFormat));
 }
+
+// The names a backup copies, in any case; nothing that only starts or ends
+// like one.
+TEST(DataFiles, NamesOfTheDataFiles) {
+    const struct {
+        const char* name;
+        bool data;
+    } cases[] = {
+        {"Envelope.dat", true},   {"ENVELOPE.DAT", true},   {"envelope.cat", true},  {"Envelope.def", true},
+        {"imbserial.CNT", true},  {"Office Laser.pref", true}, {".pref", true},      {"Envelope.dat.bak", false},
+        {"My Envelope.dat", false}, {"Printer.pref.txt", false}, {"skipped.csv", false}, {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(filetools::IsDataFileName(c.name), c.data) << c.name;
+}

@@ -1,9 +1,8 @@
 // The database screen's layout: the list's columns and the room every control
 // needs. ctest runs this suite a second time at QT_SCALE_FACTOR=2.
 #include "DatabaseScreenFixture.h"
+#include "support/LayoutChecks.h"
 
-#include <QCheckBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -18,26 +17,6 @@ void ExpectNoNameCut(QListView* list, const std::string& when) {
         const QModelIndex index = model->index(row, 0);
         EXPECT_GE(list->visualRect(index).width(), list->sizeHintForIndex(index).width())
             << when << ": " << index.data().toString().toStdString();
-    }
-}
-
-// Every visible caption of the window has the room it needs, inside the window.
-void ExpectNothingClipped(QWidget* window, const std::string& when) {
-    const QRect inside = window->rect();
-    for (QWidget* c : window->findChildren<QWidget*>()) {
-        if (!c->isVisible() || c->window() != window) continue;
-        const bool button = qobject_cast<QPushButton*>(c) != nullptr;
-        const bool captioned = (button && !c->property("text").toString().isEmpty()) ||
-                               qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) ||
-                               qobject_cast<QLineEdit*>(c);
-        if (!captioned) continue;
-        const std::string name = when + ": " + c->objectName().toStdString() + " '" +
-                                 c->property("text").toString().toStdString() + "'";
-        const QSize need = button ? c->sizeHint() : c->minimumSizeHint();
-        EXPECT_GE(c->width(), need.width()) << name;
-        EXPECT_GE(c->height(), need.height()) << name;
-        const QRect at(c->mapTo(window, QPoint(0, 0)), c->size());
-        EXPECT_TRUE(inside.contains(at)) << name << " lies outside the window";
     }
 }
 

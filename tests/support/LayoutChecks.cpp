@@ -34,13 +34,15 @@ void ExpectNothingClipped(QWidget* window, const std::string& when) {
         if (!c->isVisible() || c->window() != window) continue;
         auto* line = qobject_cast<QLineEdit*>(c);
         auto* combo = qobject_cast<QComboBox*>(c);
-        const bool captioned =
-            qobject_cast<QPushButton*>(c) || qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) || line;
+        // A button with neither caption nor icon (a focus catcher) shows nothing to cut.
+        auto* button = qobject_cast<QPushButton*>(c);
+        const bool shows = button && (!button->text().isEmpty() || !button->icon().isNull());
+        const bool captioned = shows || qobject_cast<QLabel*>(c) || qobject_cast<QCheckBox*>(c) || line;
         if (!captioned && !combo) continue;
         const QString text = combo ? combo->currentText() : c->property("text").toString();
         const std::string name = when + ": " + c->objectName().toStdString() + " '" + text.toStdString() + "'";
         if (captioned) {
-            QSize need = qobject_cast<QPushButton*>(c) ? c->sizeHint() : c->minimumSizeHint();
+            QSize need = button ? c->sizeHint() : c->minimumSizeHint();
             if (c->maximumWidth() == c->minimumWidth()) // a narrow button of fixed width: its glyph must fit
                 need.setWidth(c->fontMetrics().horizontalAdvance(text));
             EXPECT_GE(c->width(), need.width()) << name;

@@ -193,9 +193,7 @@ void frmDatabase::FillList(int reselect) {
     cmdLoading->raise();
     LoadingCount(0);
     m_filling = true;
-    const CategoryFilterState state = Filter();
-    RecordFilter filter{state.on, state.text, chkSearch->isChecked(), txtSearch->text()};
-    m_model->Fill(filter);
+    m_model->Fill(ListFilter());
     LoadingCount(m_model->rowCount() - 1);
     m_widest = WidestItem();
     int row = 0;
@@ -451,30 +449,38 @@ void frmDatabase::FinishEdit() {
 // A filter that hides the entry just added is turned off, search first,
 // so that the user sees it saved and does not add it again.
 void frmDatabase::ShowSavedEntry(int n) {
+    const AddressRecord& saved = Loaded(n);
+    RecordFilter filter = ListFilter();
+    if (!PassesFilter(saved, filter) && filter.searchOn) {
+        SetSearchOn(false);
+        m_searchChanged = false; // the list below shows the search as it is
+        filter.searchOn = false;
+    }
+    if (!PassesFilter(saved, filter) && filter.categoryOn) SetCategoryFilterOn(false);
     FillList(n);
-    if (m_model->RowOf(n) >= 0) return;
-    if (chkSearch->isChecked()) {
-        {
-            const QSignalBlocker block(chkSearch);
-            chkSearch->setChecked(false);
-        }
-        txtSearch->setEnabled(false);
-        m_searchChanged = false;
-        FillList(n);
-        if (m_model->RowOf(n) >= 0) return;
+}
+
+void frmDatabase::SetSearchOn(bool on) {
+    const QSignalBlocker block(chkSearch);
+    chkSearch->setChecked(on);
+    txtSearch->setEnabled(on);
+}
+
+void frmDatabase::SetCategoryFilterOn(bool on) {
+    {
+        const QSignalBlocker block(chkFilter);
+        chkFilter->setChecked(on);
     }
-    if (chkFilter->isChecked()) {
-        {
-            const QSignalBlocker block(chkFilter);
-            chkFilter->setChecked(false);
-        }
-        txtFilter->setEnabled(false);
-        mnuFilter->setChecked(false);
-        CategoryFilterState state = Filter();
-        state.on = false;
-        StoreFilter(state);
-        FillList(n);
-    }
+    txtFilter->setEnabled(on);
+    mnuFilter->setChecked(on);
+    CategoryFilterState state = Filter();
+    state.on = on;
+    StoreFilter(state);
+}
+
+RecordFilter frmDatabase::ListFilter() const {
+    const CategoryFilterState state = Filter();
+    return {state.on, state.text, chkSearch->isChecked(), txtSearch->text()};
 }
 
 void frmDatabase::CancelEdit() {

@@ -110,6 +110,12 @@ private:
 
     CategoryFilterState Filter() const;
     void StoreFilter(const CategoryFilterState& state);
+    // The box, its text and (for categories) the menu check and the stored
+    // state; the caller refills the list.
+    void SetSearchOn(bool on);
+    void SetCategoryFilterOn(bool on);
+    // What the list shows: the category filter and the search as set.
+    RecordFilter ListFilter() const;
 
     int CurrentRow() const;
     std::vector<int> HighlightedRows() const;

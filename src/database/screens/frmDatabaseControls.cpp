@@ -151,11 +151,7 @@ void frmDatabase::BuildControls() {
     txtFilter->setMaxLength(20);
     KeyboardFocusSelect::Attach(txtFilter);
     connect(chkFilter, &QCheckBox::toggled, this, [this](bool on) {
-        txtFilter->setEnabled(on);
-        mnuFilter->setChecked(on);
-        CategoryFilterState state = Filter();
-        state.on = on;
-        StoreFilter(state);
+        SetCategoryFilterOn(on);
         FillList(m_current);
     });
     connect(txtFilter, &QLineEdit::textChanged, this, &frmDatabase::FilterEdited);
@@ -170,7 +166,7 @@ void frmDatabase::BuildControls() {
     KeyboardFocusSelect::Attach(txtSearch);
     clsTBMenu::Attach(txtSearch);
     connect(chkSearch, &QCheckBox::toggled, this, [this](bool on) {
-        txtSearch->setEnabled(on);
+        SetSearchOn(on);
         if (!txtSearch->text().trimmed().isEmpty()) {
             m_searchChanged = false;
             FillList(m_current);

@@ -214,23 +214,17 @@ frmImport::frmImport(const platform::Services& services, AddressStore& store, co
     RecallTemplates();
 }
 
-namespace {
-
-const QString kTemplateSection = QStringLiteral("Import");
-
-QString TemplateKey(int field) { return QString("Template%1").arg(field + 1); }
-
-} // namespace
-
 void frmImport::RememberTemplates() const {
     if (!m_services.settings) return;
-    for (int i = 0; i < 5; ++i) m_services.settings->WriteSetting(kTemplateSection, TemplateKey(i), TemplateText(i));
+    std::array<QString, 5> templates;
+    for (int i = 0; i < 5; ++i) templates[size_t(i)] = TemplateText(i);
+    csv::SaveImportTemplates(*m_services.settings, templates);
 }
 
 void frmImport::RecallTemplates() {
     if (!m_services.settings) return;
-    for (int i = 0; i < 5; ++i)
-        SetTemplateText(i, m_services.settings->ReadSetting(kTemplateSection, TemplateKey(i)));
+    const std::array<QString, 5> templates = csv::LoadImportTemplates(*m_services.settings);
+    for (int i = 0; i < 5; ++i) SetTemplateText(i, templates[size_t(i)]);
 }
 
 void frmImport::reject() {

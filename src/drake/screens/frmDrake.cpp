@@ -11,6 +11,7 @@
 #include "platform/MessageBoxes.h"
 #include "platform/Services.h"
 #include "ui/CListSearch.h"
+#include "ui/ListColumns.h"
 #include "ui/SortedListItem.h"
 #include "ui/TextBoxMenu.h"
 
@@ -35,7 +36,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 using drake::ListSource;
@@ -443,20 +443,7 @@ void frmDrake::ShowCurrentAddress() {
              : QString());
 }
 
-void frmDrake::LayoutColumns() {
-    const int width = lstNames->viewport()->width();
-    const int cell = m_widest + 4; // 60 twips
-    const int columns = width >= m_widest && cell > 0 ? int(std::lround(double(width) / cell)) : 1;
-    if (columns > 1) {
-        lstNames->setFlow(QListView::TopToBottom);
-        lstNames->setWrapping(true);
-        lstNames->setGridSize(QSize(width / columns, QFontMetrics(lstNames->font()).height() + 2));
-    } else {
-        lstNames->setFlow(QListView::TopToBottom);
-        lstNames->setWrapping(false);
-        lstNames->setGridSize(QSize());
-    }
-}
+void frmDrake::LayoutColumns() { LayOutListColumns(*lstNames, m_widest); }
 
 void frmDrake::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
