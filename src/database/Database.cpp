@@ -210,7 +210,8 @@ WriteOutcome AddressStore::WriteRecordChecked(const DatabaseGuard& guard, int n,
             std::optional<SharedFile::RangeLock> lock;
             if (!Step(file, [&] {
                     lock.reset();
-                    lock.emplace(file, (n - 1) * kSize, kSize, kRecordLockWaitMs);
+                    lock.emplace(file, (n - 1) * kSize, kSize, kRecordLockWaitMs,
+                                 QStringLiteral("The entry is being saved by another user."));
                     return lock->outcome() != SharedFile::RangeLock::Failed;
                 }))
                 return WriteOutcome::Cancelled;

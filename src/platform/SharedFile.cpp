@@ -30,7 +30,9 @@ constexpr off_t kAppend = kGuardBase + 5;
 
 std::atomic<int> g_simulatedRefusal{0};
 
-bool Lock(int fd, off_t at, short type, bool wait) {
+// Locks `length` bytes from `at` (every lock here goes through this, so a
+// simulated refusal reaches them all).
+bool Lock(int fd, off_t at, short type, bool wait, off_t length = 1) {
     if (const int refusal = g_simulatedRefusal.load()) {
         errno = refusal;
         return false;
@@ -39,11 +41,20 @@ bool Lock(int fd, off_t at, short type, bool wait) {
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = at;
-    fl.l_len = 1;
+    fl.l_len = length;
     for (;;) {
         if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;
     }
+}
+
+void Unlock(int fd, off_t at, off_t length = 1) {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = length;
+    fcntl(fd, F_OFD_SETLK, &fl);
 }
 
 // True when another handle holds any lock on the byte.
@@ -77,7 +88,7 @@ void SimulateRefusedLocks(int errorNumber) { g_simulatedRefusal = errorNumber; }
 SharedFile::~SharedFile() { close(); }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : m_fd(other.m_fd), m_locksRefused(other.m_locksRefused), m_access(other.m_access),
+    : m_fd(other.m_fd), m_locksRefused(other.m_locksRefused), m_created(other.m_created), m_access(other.m_access),
       m_share(other.m_share), m_readOnlyReason(other.m_readOnlyReason), m_errno(other.m_errno),
       m_error(other.m_error) {
     other.m_fd = -1;
@@ -88,6 +99,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
         close();
         m_fd = other.m_fd;
         m_locksRefused = other.m_locksRefused;
+        m_created = other.m_created;
         m_access = other.m_access;
         m_share = other.m_share;
         m_readOnlyReason = other.m_readOnlyReason;
@@ -109,7 +121,10 @@ OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode sh
     // or we would hold locks on a file nobody else sees any more.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const OpenResult result = openOnce(path, access, share, options);
-        if (result != OpenResult::Opened) return result;
+        if (result != OpenResult::Opened) {
+            m_created = false;
+            return result;
+        }
         struct stat byHandle {
         }, byName{};
         if (fstat(m_fd, &byHandle) == 0 && stat(QFile::encodeName(path).constData(), &byName) == 0 &&
@@ -149,6 +164,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
         return OpenResult::Failed;
     }
     if (created) ShareNewFile(fd, name);
+    m_created = created;
     const bool readOnly = (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
 
     // Read-only handles cannot take write locks; they check under a shared
@@ -169,12 +185,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
     if (ok && DeniesRead(share)) ok = Lock(fd, kDeniesRead, F_RDLCK, false);
     if (ok && DeniesWrite(share)) ok = Lock(fd, kDeniesWrite, F_RDLCK, false);
     const int lockErr = errno;
-    struct flock unlock {};
-    unlock.l_type = F_UNLCK;
-    unlock.l_whence = SEEK_SET;
-    unlock.l_start = kMutex;
-    unlock.l_len = 1;
-    fcntl(fd, F_OFD_SETLK, &unlock);
+    Unlock(fd, kMutex);
 
     if (!ok && !conflict && LockRefusedError(lockErr)) return adoptWithoutLocks(fd, access, share, options);
     if (!ok) {
@@ -213,6 +224,7 @@ void SharedFile::close() {
     if (m_fd >= 0) ::close(m_fd); // releases every lock of this handle
     m_fd = -1;
     m_locksRefused = false;
+    m_created = false;
     m_readOnlyReason = 0;
 }
 
@@ -444,24 +456,19 @@ bool SharedFile::replaceContents(const QString& path, const QByteArray& contents
     return true;
 }
 
-SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs)
+SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs,
+                                 const QString& busyText)
     : m_file(file), m_offset(offset), m_length(length) {
     if (file.m_fd < 0) {
         m_outcome = Failed;
         return;
     }
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(offset);
-    fl.l_len = off_t(length);
     // Waiting on F_OFD_SETLKW cannot be bounded without a signal, which a
     // program with threads cannot aim; short tries up to the bound can.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     auto pause = std::chrono::microseconds(500);
     for (;;) {
-        int err = g_simulatedRefusal.load();
-        if (!err) err = fcntl(file.m_fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+        const int err = Lock(file.m_fd, off_t(offset), F_WRLCK, false, off_t(length)) ? 0 : errno;
         if (err == 0) {
             m_outcome = Locked;
             return;
@@ -477,7 +484,7 @@ SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length,
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             file.m_errno = EBUSY;
-            file.m_error = QStringLiteral("The entry is being saved by another user.");
+            file.m_error = busyText;
             m_outcome = Failed;
             return;
         }
@@ -487,13 +494,7 @@ SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length,
 }
 
 SharedFile::RangeLock::~RangeLock() {
-    if (m_outcome != Locked || m_file.m_fd < 0) return;
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(m_offset);
-    fl.l_len = off_t(m_length);
-    fcntl(m_file.m_fd, F_OFD_SETLK, &fl);
+    if (m_outcome == Locked && m_file.m_fd >= 0) Unlock(m_file.m_fd, off_t(m_offset), off_t(m_length));
 }
 
 SharedFile::AppendGuard::AppendGuard(SharedFile& file) : m_file(file) {
@@ -501,13 +502,7 @@ SharedFile::AppendGuard::AppendGuard(SharedFile& file) : m_file(file) {
 }
 
 SharedFile::AppendGuard::~AppendGuard() {
-    if (!m_locked || m_file.m_fd < 0) return;
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kAppend;
-    fl.l_len = 1;
-    fcntl(m_file.m_fd, F_OFD_SETLK, &fl);
+    if (m_locked && m_file.m_fd >= 0) Unlock(m_file.m_fd, kAppend);
 }
 
 } // namespace platform

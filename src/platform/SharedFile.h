@@ -43,6 +43,8 @@ public:
     // the file is open, but the share modes cannot be enforced, so nothing
     // stops another workstation writing at the same moment.
     bool locksRefused() const { return m_locksRefused; }
+    // This open made the file (Options::create and it was missing).
+    bool created() const { return m_created; }
     // 0, or why a read-only handle was opened where reading and writing were
     // refused (EACCES, or EROFS on a read-only mount): a read asked for no more.
     int readOnlyReason() const { return m_readOnlyReason; }
@@ -69,11 +71,13 @@ public:
     // A write lock on a byte range of the file (one record), held for the
     // life of the object, so that reading, comparing and writing that record
     // on one workstation exclude the same on every other. Waits at most
-    // waitMs for another holder; then Failed, with the handle's error set.
+    // waitMs for another holder; then Failed, with the handle's error EBUSY
+    // and `busyText` (the caller knows what the range holds); on any other
+    // failure, with the system's error.
     class RangeLock {
     public:
         enum Outcome { Locked, Refused, Failed };
-        RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs);
+        RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs, const QString& busyText);
         ~RangeLock();
         RangeLock(const RangeLock&) = delete;
         RangeLock& operator=(const RangeLock&) = delete;
@@ -112,6 +116,7 @@ private:
 
     int m_fd = -1;
     bool m_locksRefused = false;
+    bool m_created = false;
     FileAccess m_access = FileAccess::Read;
     ShareMode m_share = ShareMode::DenyNone;
     int m_readOnlyReason = 0;

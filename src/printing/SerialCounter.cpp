@@ -25,13 +25,9 @@ QString Problem(const QString& path, const QString& reason) {
 // Opens the counter exclusively, creating it when it does not exist; `made`
 // tells whether this open created it.
 OpenResult OpenCounter(SharedFile& file, const QString& path, bool& made) {
-    made = false;
-    const OpenResult existing = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive);
-    if (existing != OpenResult::Failed || file.errorNumber() != ENOENT) return existing;
-    const OpenResult created = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive, {.create = true});
-    // Someone else may have created and written it in between.
-    made = created == OpenResult::Opened && file.size() == 0;
-    return created;
+    const OpenResult opened = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive, {.create = true});
+    made = opened == OpenResult::Opened && file.created();
+    return opened;
 }
 
 } // namespace
