@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -73,8 +73,8 @@ bool Writes(FileAccess a) { return a != FileAccess::Read; }
 bool DeniesRead(ShareMode s) { return s == ShareMode::Exclusive; }
 bool DeniesWrite(ShareMode s) { return s != ShareMode::DenyNone; }
 
-void ShareNewFile(int fd, const QByteArray& name);
-int CreateBeside(const QByteArray& name, QByteArray& tempName);
+void ShareNewFile(int fd, const QByteArray& name, const QString& shareLike);
+int CreateBeside(const QByteArray& name, QByteArray& tempName, const QString& shareLike);
 
 } // namespace
 
@@ -88,9 +88,9 @@ void SimulateRefusedLocks(int errorNumber) { g_simulatedRefusal = errorNumber; }
 SharedFile::~SharedFile() { close(); }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : m_fd(other.m_fd), m_locksRefused(other.m_locksRefused), m_created(other.m_created), m_access(other.m_access),
-      m_share(other.m_share), m_readOnlyReason(other.m_readOnlyReason), m_errno(other.m_errno),
-      m_error(other.m_error) {
+    : m_fd(other.m_fd), m_shareLike(other.m_shareLike), m_locksRefused(other.m_locksRefused),
+      m_created(other.m_created), m_access(other.m_access), m_share(other.m_share),
+      m_readOnlyReason(other.m_readOnlyReason), m_errno(other.m_errno), m_error(other.m_error) {
     other.m_fd = -1;
 }
 
@@ -98,6 +98,7 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     if (this != &other) {
         close();
         m_fd = other.m_fd;
+        m_shareLike = other.m_shareLike;
         m_locksRefused = other.m_locksRefused;
         m_created = other.m_created;
         m_access = other.m_access;
@@ -163,7 +164,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
         setError(errno);
         return OpenResult::Failed;
     }
-    if (created) ShareNewFile(fd, name);
+    if (created) ShareNewFile(fd, name, options.shareLike);
     m_created = created;
     const bool readOnly = (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
 
@@ -212,6 +213,7 @@ OpenResult SharedFile::adopt(int fd, FileAccess access, ShareMode share, Options
     m_fd = fd;
     m_access = access;
     m_share = share;
+    m_shareLike = options.shareLike;
     if (options.truncate && ftruncate(fd, 0) != 0) {
         setError(errno);
         close();
@@ -318,14 +320,16 @@ QByteArray FolderOf(const QByteArray& name) {
 }
 
 // Gives a file that did not exist before the bits and group that every
-// account sharing its folder can use: the address file's bits, which all of
+// account sharing its folder can use: the bits of `shareLike`, a file all of
 // them use already, or else 0666 less the umask; and the folder's group.
 // Best effort: a group the user is not in cannot be given.
-void ShareNewFile(int fd, const QByteArray& name) {
+void ShareNewFile(int fd, const QByteArray& name, const QString& shareLike) {
     const QByteArray folder = FolderOf(name);
     struct stat st {};
     mode_t mode = 0666 & ~CurrentUmask();
-    if (stat((folder + "/Envelope.dat").constData(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
+    if (!shareLike.isEmpty() && stat(QFile::encodeName(shareLike).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+        mode = st.st_mode & 0777;
     fchmod(fd, mode);
     if (stat(folder.constData(), &st) == 0 && fchown(fd, uid_t(-1), st.st_gid) != 0) {
     }
@@ -334,7 +338,7 @@ void ShareNewFile(int fd, const QByteArray& name) {
 // A new empty file beside `name`, with the old file's permission bits and
 // group where the system allows, or those of a new shared file when there is
 // no old one; -1 and errno on failure.
-int CreateBeside(const QByteArray& name, QByteArray& tempName) {
+int CreateBeside(const QByteArray& name, QByteArray& tempName, const QString& shareLike) {
     tempName = name + kReplacementSuffix;
     const int fd = mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) return -1;
@@ -345,7 +349,7 @@ int CreateBeside(const QByteArray& name, QByteArray& tempName) {
         }
         fchmod(fd, old.st_mode & 07777);
     } else {
-        ShareNewFile(fd, name);
+        ShareNewFile(fd, name, shareLike);
     }
     return fd;
 }
@@ -366,10 +370,11 @@ bool WriteAll(int fd, const QByteArray& contents) {
 
 } // namespace
 
-FileReplacement::FileReplacement(const QString& path) : m_name(QFile::encodeName(path)) {
+FileReplacement::FileReplacement(const QString& path, const QString& shareLike)
+    : m_name(QFile::encodeName(path)) {
     // Saves of this file that were killed left their new files behind.
     RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
-    m_fd = CreateBeside(m_name, m_temp);
+    m_fd = CreateBeside(m_name, m_temp, shareLike);
     if (m_fd < 0) {
         m_errno = errno;
         m_temp.clear();
@@ -400,8 +405,9 @@ bool FileReplacement::commit() {
 
 QString FileReplacement::errorString() const { return QString::fromLocal8Bit(std::strerror(m_errno)); }
 
-bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber) {
-    FileReplacement replacement(path);
+bool ReplaceFile(const QString& path, const QByteArray& contents, const QString& shareLike,
+                 int* errorNumber) {
+    FileReplacement replacement(path, shareLike);
     const bool ok = replacement.write(contents.constData(), contents.size()) && replacement.commit();
     if (errorNumber) *errorNumber = replacement.errorNumber();
     return ok;
@@ -432,15 +438,15 @@ bool SharedFile::replaceContents(const QString& path, const QByteArray& contents
     const QByteArray name = QFile::encodeName(path);
     RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
     QByteArray temp;
-    const int fd = CreateBeside(name, temp);
+    const int fd = CreateBeside(name, temp, m_shareLike);
     if (fd < 0) {
         setError(errno);
         return false;
     }
     ::close(fd);
     SharedFile replacement;
-    bool ok =
-        replacement.openOnce(QFile::decodeName(temp), m_access, m_share, Options{}) == OpenResult::Opened;
+    bool ok = replacement.openOnce(QFile::decodeName(temp), m_access, m_share,
+                                   Options{.shareLike = m_shareLike}) == OpenResult::Opened;
     ok = ok && replacement.writeAt(0, contents.constData(), contents.size()) && replacement.sync();
     if (ok && ::rename(temp.constData(), name.constData()) != 0) {
         replacement.setError(errno);
