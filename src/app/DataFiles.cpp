@@ -4,7 +4,7 @@
 
 void DataFiles::SetFolder(const QString& folder) {
     m_folder = folder;
-    m_addressFile = DataFilePath(folder, "Envelope.dat");
+    m_addressFile = DataFilePath(folder, kAddressFileName);
     m_categoryFile = DataFilePath(folder, "Envelope.cat");
     m_definitionsFile = DataFilePath(folder, "Envelope.def");
 }
@@ -18,4 +18,9 @@ QString DataFilePath(const QString& folder, const QString& name) {
     if (f.endsWith('\\') || f.endsWith('/')) return f + name;
     const bool windowsStyle = platform::DriveMap::IsDrivePath(f) || f.contains('\\');
     return f + (windowsStyle ? QChar('\\') : QChar('/')) + name;
+}
+
+QString AddressFileBeside(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return (slash < 0 ? QStringLiteral(".") : path.left(slash)) + u'/' + QLatin1String(kAddressFileName);
 }

@@ -8,6 +8,9 @@ namespace platform {
 class DriveMap;
 }
 
+// The shared address file of a database folder.
+inline constexpr const char* kAddressFileName = "Envelope.dat";
+
 // The Intelligent Mail barcode's serial-number counter in the folder.
 inline constexpr const char* kSerialCounterName = "ImbSerial.cnt";
 
@@ -40,3 +43,8 @@ private:
 // folder + separator + name, as text; the separator is a backslash for a
 // drive path and a slash otherwise, and is left out when already there.
 QString DataFilePath(const QString& folder, const QString& name);
+
+// The address file of the folder that holds `path` (a local path). Every
+// account sharing the folder uses it already, so a new data file there takes
+// its permission bits (platform's shareLike).
+QString AddressFileBeside(const QString& path);

@@ -92,7 +92,7 @@ QString CopyOne(const QString& source, const QString& target) {
     // The copy takes the bits of the file it replaces, or those every account
     // sharing the target folder can use; never the source's, which may be
     // private to whoever made it.
-    platform::FileReplacement out(target);
+    platform::FileReplacement out(target, AddressFileBeside(target));
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(kChunk);
         if (in.error() != QFile::NoError) return "Failed - " + in.errorString().trimmed();

@@ -1,6 +1,7 @@
 #include "database/Categories.h"
 
 #include "address/FieldEditing.h"
+#include "app/DataFiles.h"
 #include "database/Database.h"
 #include "platform/AnsiCodec.h"
 #include "platform/SharedFile.h"
@@ -69,7 +70,7 @@ bool CategoryTable::SaveCategories(const QString& path) const {
     if (!m_readError.isEmpty()) return false;
     QByteArray data;
     for (const QString& d : m_descriptions) data += platform::ToAnsi(d) + "\r\n";
-    return platform::ReplaceFile(path, data);
+    return platform::ReplaceFile(path, data, AddressFileBeside(path));
 }
 
 bool CategoryMatches(std::string_view entry, std::string_view filter) {

@@ -1,5 +1,6 @@
 #include "database/CsvImport.h"
 
+#include "app/DataFiles.h"
 #include "app/FileTools.h"
 
 #include "database/CsvFields.h"
@@ -7,6 +8,7 @@
 #include "platform/AnsiCodec.h"
 #include "platform/FileErrors.h"
 #include "platform/SettingsStore.h"
+#include "platform/SharedFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,9 +16,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 #include <optional>
 
 namespace csv {
@@ -61,24 +60,25 @@ bool SameFile(const QString& a, const QString& b) {
     return fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
-// Appends one skipped line with CR LF, opening and closing the file. The
-// system's own reason describes a failure (a full disk, not "Unknown error").
+// Appends one skipped line with CR LF, opening and closing the file; a new
+// file takes the bits of the other files of its folder. The system's own
+// reason describes a failure (a full disk, not "Unknown error").
 bool AppendSkipped(const QString& path, const QByteArray& line, int& errorNumber, QString& description) {
     const QByteArray data = line + "\r\n";
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    int err = fd < 0 ? errno : 0;
-    for (qsizetype done = 0; !err && done < data.size();) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) err = n < 0 ? errno : EIO;
-        else done += n;
+    platform::SharedFile file;
+    bool ok =
+        file.open(path, platform::FileAccess::Write, platform::ShareMode::DenyNone,
+                  {.create = true, .shareLike = AddressFileBeside(path)}) == platform::OpenResult::Opened;
+    if (ok) {
+        const platform::SharedFile::AppendGuard append(file);
+        const qint64 end = file.size();
+        ok = end >= 0 && file.writeAt(end, data.constData(), data.size());
     }
-    if (fd >= 0 && ::close(fd) != 0 && !err) err = errno;
-    if (err) {
-        errorNumber = platform::FileErrorNumber(err);
-        description = QString::fromLocal8Bit(std::strerror(err));
+    if (!ok) {
+        errorNumber = platform::FileErrorNumber(file.errorNumber());
+        description = file.errorString();
     }
-    return !err;
+    return ok;
 }
 
 } // namespace
@@ -88,7 +88,8 @@ QString ImportFile::Record(qsizetype i) const {
     return utf8 ? QString::fromUtf8(bytes) : platform::FromAnsi(bytes);
 }
 
-LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file, const std::function<LfAnswer()>& askLf,
+LoadResult::Outcome LoadImportFile(const QString& path, ImportFile& file,
+                                   const std::function<LfAnswer()>& askLf,
                                    const std::function<bool(int, const QString&)>& retry) {
     file = ImportFile();
     const QFileInfo info(path);
@@ -190,17 +191,18 @@ AddressRecord EntryFromRecord(const QString& record, const std::array<QString, 5
 bool IsDataFileOf(const QString& folder, const QString& path) {
     const QFileInfo info(path);
     // A file not made yet is judged by the real folder it would be made in.
-    const QFileInfo real(info.exists() ? info.canonicalFilePath()
-                                       : QFileInfo(info.absolutePath()).canonicalFilePath() + '/' +
-                                             info.fileName());
+    const QFileInfo real(info.exists()
+                             ? info.canonicalFilePath()
+                             : QFileInfo(info.absolutePath()).canonicalFilePath() + '/' + info.fileName());
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
-    if (realFolder.isEmpty() || real.absolutePath().compare(realFolder, Qt::CaseInsensitive) != 0) return false;
+    if (realFolder.isEmpty() || real.absolutePath().compare(realFolder, Qt::CaseInsensitive) != 0)
+        return false;
     // The files a backup copies are the folder's data files.
     return filetools::IsDataFileName(real.fileName());
 }
 
-FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath, const QString& databaseFolder,
-                             int& errorNumber, QString& description) {
+FileCheck PrepareImportFiles(const QString& importPath, const QString& skippedPath,
+                             const QString& databaseFolder, int& errorNumber, QString& description) {
     const QString import = importPath.trimmed(), skipped = skippedPath.trimmed();
     const QFileInfo info(import);
     if (import.isEmpty() || !info.isFile() || info.size() == 0) return FileCheck::ImportFileMissing;
@@ -244,7 +246,8 @@ ImportResult ImportRecords(AddressStore& store, const DatabaseGuard& guard, cons
             int errorNumber = 0;
             QString description;
             bool abort = false;
-            while (!skippedPath.isEmpty() && !AppendSkipped(skippedPath, file.records[i], errorNumber, description)) {
+            while (!skippedPath.isEmpty() &&
+                   !AppendSkipped(skippedPath, file.records[i], errorNumber, description)) {
                 const SkippedWriteChoice choice = reactions.SkippedWriteFailed(errorNumber, description);
                 if (choice == SkippedWriteChoice::Retry) continue;
                 abort = choice == SkippedWriteChoice::Abort;

@@ -63,6 +63,7 @@ bool AddressStore::OpenForStep(SharedFile& file, FileAccess access, bool create)
     const bool opened = Step(file, [&] {
         SharedFile::Options options;
         options.create = create;
+        options.shareLike = AddressFileBeside(AddressFilePath());
         return file.open(AddressFilePath(), access, ShareMode::DenyNone, options) == OpenResult::Opened;
     });
     if (opened) NoteLocks(file);
@@ -210,7 +211,8 @@ WriteOutcome AddressStore::WriteRecordChecked(const DatabaseGuard& guard, int n,
             std::optional<SharedFile::RangeLock> lock;
             if (!Step(file, [&] {
                     lock.reset();
-                    lock.emplace(file, (n - 1) * kSize, kSize, kRecordLockWaitMs);
+                    lock.emplace(file, (n - 1) * kSize, kSize, kRecordLockWaitMs,
+                                 QStringLiteral("The entry is being saved by another user."));
                     return lock->outcome() != SharedFile::RangeLock::Failed;
                 }))
                 return WriteOutcome::Cancelled;
@@ -279,7 +281,8 @@ CompactionResult AddressStore::CompactDatabase(const std::function<bool()>& retr
         if (!step([&] {
                 const qint64 bytes = qint64(all.size()) * kSize;
                 return platform::ReplaceFile(
-                    path, QByteArray::fromRawData(reinterpret_cast<const char*>(all.data()), bytes));
+                    path, QByteArray::fromRawData(reinterpret_cast<const char*>(all.data()), bytes),
+                    AddressFileBeside(path));
             }))
             return result;
         l2 = FileLength();

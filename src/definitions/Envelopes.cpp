@@ -1,5 +1,6 @@
 #include "definitions/Envelopes.h"
 
+#include "app/DataFiles.h"
 #include "app/FixedRecord.h"
 
 #include <QFile>
@@ -139,7 +140,7 @@ bool EnvelopeDefinitions::SaveDefinitions(const QString& path) const {
     const QByteArray data = FileContents();
     if (data.isEmpty()) return !QFile::exists(path) || QFile::remove(path);
     // A new file beside the old one, renamed over it once complete.
-    return platform::ReplaceFile(path, data);
+    return platform::ReplaceFile(path, data, AddressFileBeside(path));
 }
 
 bool DefinitionsLock::SaveDefinitions(const EnvelopeDefinitions& definitions, const QString& path) {
@@ -150,5 +151,6 @@ bool DefinitionsLock::SaveDefinitions(const EnvelopeDefinitions& definitions, co
 platform::OpenResult DefinitionsLock::AcquireDefinitionsLock(const QString& path) {
     platform::SharedFile::Options options;
     options.create = true;
+    options.shareLike = AddressFileBeside(path);
     return m_file.open(path, platform::FileAccess::ReadWrite, platform::ShareMode::DenyWrite, options);
 }

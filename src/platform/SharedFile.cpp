@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <thread>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -30,7 +30,9 @@ constexpr off_t kAppend = kGuardBase + 5;
 
 std::atomic<int> g_simulatedRefusal{0};
 
-bool Lock(int fd, off_t at, short type, bool wait) {
+// Locks `length` bytes from `at` (every lock here goes through this, so a
+// simulated refusal reaches them all).
+bool Lock(int fd, off_t at, short type, bool wait, off_t length = 1) {
     if (const int refusal = g_simulatedRefusal.load()) {
         errno = refusal;
         return false;
@@ -39,11 +41,20 @@ bool Lock(int fd, off_t at, short type, bool wait) {
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = at;
-    fl.l_len = 1;
+    fl.l_len = length;
     for (;;) {
         if (fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &fl) == 0) return true;
         if (errno != EINTR) return false;
     }
+}
+
+void Unlock(int fd, off_t at, off_t length = 1) {
+    struct flock fl {};
+    fl.l_type = F_UNLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = at;
+    fl.l_len = length;
+    fcntl(fd, F_OFD_SETLK, &fl);
 }
 
 // True when another handle holds any lock on the byte.
@@ -62,8 +73,8 @@ bool Writes(FileAccess a) { return a != FileAccess::Read; }
 bool DeniesRead(ShareMode s) { return s == ShareMode::Exclusive; }
 bool DeniesWrite(ShareMode s) { return s != ShareMode::DenyNone; }
 
-void ShareNewFile(int fd, const QByteArray& name);
-int CreateBeside(const QByteArray& name, QByteArray& tempName);
+void ShareNewFile(int fd, const QByteArray& name, const QString& shareLike);
+int CreateBeside(const QByteArray& name, QByteArray& tempName, const QString& shareLike);
 
 } // namespace
 
@@ -77,9 +88,9 @@ void SimulateRefusedLocks(int errorNumber) { g_simulatedRefusal = errorNumber; }
 SharedFile::~SharedFile() { close(); }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : m_fd(other.m_fd), m_locksRefused(other.m_locksRefused), m_access(other.m_access),
-      m_share(other.m_share), m_readOnlyReason(other.m_readOnlyReason), m_errno(other.m_errno),
-      m_error(other.m_error) {
+    : m_fd(other.m_fd), m_shareLike(other.m_shareLike), m_locksRefused(other.m_locksRefused),
+      m_created(other.m_created), m_access(other.m_access), m_share(other.m_share),
+      m_readOnlyReason(other.m_readOnlyReason), m_errno(other.m_errno), m_error(other.m_error) {
     other.m_fd = -1;
 }
 
@@ -87,7 +98,9 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept {
     if (this != &other) {
         close();
         m_fd = other.m_fd;
+        m_shareLike = other.m_shareLike;
         m_locksRefused = other.m_locksRefused;
+        m_created = other.m_created;
         m_access = other.m_access;
         m_share = other.m_share;
         m_readOnlyReason = other.m_readOnlyReason;
@@ -109,7 +122,10 @@ OpenResult SharedFile::open(const QString& path, FileAccess access, ShareMode sh
     // or we would hold locks on a file nobody else sees any more.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const OpenResult result = openOnce(path, access, share, options);
-        if (result != OpenResult::Opened) return result;
+        if (result != OpenResult::Opened) {
+            m_created = false;
+            return result;
+        }
         struct stat byHandle {
         }, byName{};
         if (fstat(m_fd, &byHandle) == 0 && stat(QFile::encodeName(path).constData(), &byName) == 0 &&
@@ -148,7 +164,8 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
         setError(errno);
         return OpenResult::Failed;
     }
-    if (created) ShareNewFile(fd, name);
+    if (created) ShareNewFile(fd, name, options.shareLike);
+    m_created = created;
     const bool readOnly = (fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY;
 
     // Read-only handles cannot take write locks; they check under a shared
@@ -169,12 +186,7 @@ OpenResult SharedFile::openOnce(const QString& path, FileAccess access, ShareMod
     if (ok && DeniesRead(share)) ok = Lock(fd, kDeniesRead, F_RDLCK, false);
     if (ok && DeniesWrite(share)) ok = Lock(fd, kDeniesWrite, F_RDLCK, false);
     const int lockErr = errno;
-    struct flock unlock {};
-    unlock.l_type = F_UNLCK;
-    unlock.l_whence = SEEK_SET;
-    unlock.l_start = kMutex;
-    unlock.l_len = 1;
-    fcntl(fd, F_OFD_SETLK, &unlock);
+    Unlock(fd, kMutex);
 
     if (!ok && !conflict && LockRefusedError(lockErr)) return adoptWithoutLocks(fd, access, share, options);
     if (!ok) {
@@ -201,6 +213,7 @@ OpenResult SharedFile::adopt(int fd, FileAccess access, ShareMode share, Options
     m_fd = fd;
     m_access = access;
     m_share = share;
+    m_shareLike = options.shareLike;
     if (options.truncate && ftruncate(fd, 0) != 0) {
         setError(errno);
         close();
@@ -213,6 +226,7 @@ void SharedFile::close() {
     if (m_fd >= 0) ::close(m_fd); // releases every lock of this handle
     m_fd = -1;
     m_locksRefused = false;
+    m_created = false;
     m_readOnlyReason = 0;
 }
 
@@ -306,14 +320,16 @@ QByteArray FolderOf(const QByteArray& name) {
 }
 
 // Gives a file that did not exist before the bits and group that every
-// account sharing its folder can use: the address file's bits, which all of
+// account sharing its folder can use: the bits of `shareLike`, a file all of
 // them use already, or else 0666 less the umask; and the folder's group.
 // Best effort: a group the user is not in cannot be given.
-void ShareNewFile(int fd, const QByteArray& name) {
+void ShareNewFile(int fd, const QByteArray& name, const QString& shareLike) {
     const QByteArray folder = FolderOf(name);
     struct stat st {};
     mode_t mode = 0666 & ~CurrentUmask();
-    if (stat((folder + "/Envelope.dat").constData(), &st) == 0 && S_ISREG(st.st_mode)) mode = st.st_mode & 0777;
+    if (!shareLike.isEmpty() && stat(QFile::encodeName(shareLike).constData(), &st) == 0 &&
+        S_ISREG(st.st_mode))
+        mode = st.st_mode & 0777;
     fchmod(fd, mode);
     if (stat(folder.constData(), &st) == 0 && fchown(fd, uid_t(-1), st.st_gid) != 0) {
     }
@@ -322,7 +338,7 @@ void ShareNewFile(int fd, const QByteArray& name) {
 // A new empty file beside `name`, with the old file's permission bits and
 // group where the system allows, or those of a new shared file when there is
 // no old one; -1 and errno on failure.
-int CreateBeside(const QByteArray& name, QByteArray& tempName) {
+int CreateBeside(const QByteArray& name, QByteArray& tempName, const QString& shareLike) {
     tempName = name + kReplacementSuffix;
     const int fd = mkostemp(tempName.data(), O_CLOEXEC);
     if (fd < 0) return -1;
@@ -333,7 +349,7 @@ int CreateBeside(const QByteArray& name, QByteArray& tempName) {
         }
         fchmod(fd, old.st_mode & 07777);
     } else {
-        ShareNewFile(fd, name);
+        ShareNewFile(fd, name, shareLike);
     }
     return fd;
 }
@@ -354,10 +370,11 @@ bool WriteAll(int fd, const QByteArray& contents) {
 
 } // namespace
 
-FileReplacement::FileReplacement(const QString& path) : m_name(QFile::encodeName(path)) {
+FileReplacement::FileReplacement(const QString& path, const QString& shareLike)
+    : m_name(QFile::encodeName(path)) {
     // Saves of this file that were killed left their new files behind.
     RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
-    m_fd = CreateBeside(m_name, m_temp);
+    m_fd = CreateBeside(m_name, m_temp, shareLike);
     if (m_fd < 0) {
         m_errno = errno;
         m_temp.clear();
@@ -388,8 +405,9 @@ bool FileReplacement::commit() {
 
 QString FileReplacement::errorString() const { return QString::fromLocal8Bit(std::strerror(m_errno)); }
 
-bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber) {
-    FileReplacement replacement(path);
+bool ReplaceFile(const QString& path, const QByteArray& contents, const QString& shareLike,
+                 int* errorNumber) {
+    FileReplacement replacement(path, shareLike);
     const bool ok = replacement.write(contents.constData(), contents.size()) && replacement.commit();
     if (errorNumber) *errorNumber = replacement.errorNumber();
     return ok;
@@ -420,15 +438,15 @@ bool SharedFile::replaceContents(const QString& path, const QByteArray& contents
     const QByteArray name = QFile::encodeName(path);
     RemoveLeftoverReplacements(path, kLeftoverMinAgeSeconds);
     QByteArray temp;
-    const int fd = CreateBeside(name, temp);
+    const int fd = CreateBeside(name, temp, m_shareLike);
     if (fd < 0) {
         setError(errno);
         return false;
     }
     ::close(fd);
     SharedFile replacement;
-    bool ok =
-        replacement.openOnce(QFile::decodeName(temp), m_access, m_share, Options{}) == OpenResult::Opened;
+    bool ok = replacement.openOnce(QFile::decodeName(temp), m_access, m_share,
+                                   Options{.shareLike = m_shareLike}) == OpenResult::Opened;
     ok = ok && replacement.writeAt(0, contents.constData(), contents.size()) && replacement.sync();
     if (ok && ::rename(temp.constData(), name.constData()) != 0) {
         replacement.setError(errno);
@@ -444,24 +462,19 @@ bool SharedFile::replaceContents(const QString& path, const QByteArray& contents
     return true;
 }
 
-SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs)
+SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs,
+                                 const QString& busyText)
     : m_file(file), m_offset(offset), m_length(length) {
     if (file.m_fd < 0) {
         m_outcome = Failed;
         return;
     }
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(offset);
-    fl.l_len = off_t(length);
     // Waiting on F_OFD_SETLKW cannot be bounded without a signal, which a
     // program with threads cannot aim; short tries up to the bound can.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     auto pause = std::chrono::microseconds(500);
     for (;;) {
-        int err = g_simulatedRefusal.load();
-        if (!err) err = fcntl(file.m_fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+        const int err = Lock(file.m_fd, off_t(offset), F_WRLCK, false, off_t(length)) ? 0 : errno;
         if (err == 0) {
             m_outcome = Locked;
             return;
@@ -477,7 +490,7 @@ SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length,
         }
         if (std::chrono::steady_clock::now() >= deadline) {
             file.m_errno = EBUSY;
-            file.m_error = QStringLiteral("The entry is being saved by another user.");
+            file.m_error = busyText;
             m_outcome = Failed;
             return;
         }
@@ -487,13 +500,7 @@ SharedFile::RangeLock::RangeLock(SharedFile& file, qint64 offset, qint64 length,
 }
 
 SharedFile::RangeLock::~RangeLock() {
-    if (m_outcome != Locked || m_file.m_fd < 0) return;
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = off_t(m_offset);
-    fl.l_len = off_t(m_length);
-    fcntl(m_file.m_fd, F_OFD_SETLK, &fl);
+    if (m_outcome == Locked && m_file.m_fd >= 0) Unlock(m_file.m_fd, off_t(m_offset), off_t(m_length));
 }
 
 SharedFile::AppendGuard::AppendGuard(SharedFile& file) : m_file(file) {
@@ -501,13 +508,7 @@ SharedFile::AppendGuard::AppendGuard(SharedFile& file) : m_file(file) {
 }
 
 SharedFile::AppendGuard::~AppendGuard() {
-    if (!m_locked || m_file.m_fd < 0) return;
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kAppend;
-    fl.l_len = 1;
-    fcntl(m_file.m_fd, F_OFD_SETLK, &fl);
+    if (m_locked && m_file.m_fd >= 0) Unlock(m_file.m_fd, kAppend);
 }
 
 } // namespace platform

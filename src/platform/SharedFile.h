@@ -31,6 +31,9 @@ public:
     struct Options {
         bool create = false;   // create the file when missing
         bool truncate = false; // empty it once the share check has passed
+        // The file whose permission bits a file this open creates copies (see
+        // FileReplacement); kept for replaceContents.
+        QString shareLike;
     };
     OpenResult open(const QString& path, FileAccess access, ShareMode share, Options options);
     OpenResult open(const QString& path, FileAccess access, ShareMode share) {
@@ -43,6 +46,8 @@ public:
     // the file is open, but the share modes cannot be enforced, so nothing
     // stops another workstation writing at the same moment.
     bool locksRefused() const { return m_locksRefused; }
+    // This open made the file (Options::create and it was missing).
+    bool created() const { return m_created; }
     // 0, or why a read-only handle was opened where reading and writing were
     // refused (EACCES, or EROFS on a read-only mount): a read asked for no more.
     int readOnlyReason() const { return m_readOnlyReason; }
@@ -62,18 +67,21 @@ public:
     // `path`. The new file is opened with this handle's access and share mode
     // before it takes the old one's place, so what this handle guards stays
     // guarded throughout; the handle then holds the new file. The new file
-    // keeps the old one's permission bits and group where the system allows.
+    // keeps the old one's permission bits and group where the system allows,
+    // or takes those of the open's Options::shareLike.
     // On failure the old file and this handle stay as they were.
     bool replaceContents(const QString& path, const QByteArray& contents);
 
     // A write lock on a byte range of the file (one record), held for the
     // life of the object, so that reading, comparing and writing that record
     // on one workstation exclude the same on every other. Waits at most
-    // waitMs for another holder; then Failed, with the handle's error set.
+    // waitMs for another holder; then Failed, with the handle's error EBUSY
+    // and `busyText` (the caller knows what the range holds); on any other
+    // failure, with the system's error.
     class RangeLock {
     public:
         enum Outcome { Locked, Refused, Failed };
-        RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs);
+        RangeLock(SharedFile& file, qint64 offset, qint64 length, int waitMs, const QString& busyText);
         ~RangeLock();
         RangeLock(const RangeLock&) = delete;
         RangeLock& operator=(const RangeLock&) = delete;
@@ -111,7 +119,9 @@ private:
     void setError(int err);
 
     int m_fd = -1;
+    QString m_shareLike;
     bool m_locksRefused = false;
+    bool m_created = false;
     FileAccess m_access = FileAccess::Read;
     ShareMode m_share = ShareMode::DenyNone;
     int m_readOnlyReason = 0;
@@ -131,12 +141,13 @@ void SimulateRefusedLocks(int errorNumber);
 // commit once it is whole on disk; destroyed before, it is removed and `path`
 // stays as it was. It keeps the old file's permission bits and group where
 // the system allows. Where there is no old file it gets what every account
-// sharing the folder can use: the bits of the folder's Envelope.dat, or 0666
-// less the umask, and the folder's group. New files of earlier replacements
-// that were killed (older than kLeftoverMinAgeSeconds) are removed first.
+// sharing the folder can use: the bits of `shareLike` (the caller names a
+// file all of them use already), or 0666 less the umask when that is empty
+// or missing, and the folder's group. New files of earlier replacements that
+// were killed (older than kLeftoverMinAgeSeconds) are removed first.
 class FileReplacement {
 public:
-    explicit FileReplacement(const QString& path);
+    explicit FileReplacement(const QString& path, const QString& shareLike = {});
     ~FileReplacement();
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
@@ -161,8 +172,10 @@ inline constexpr qint64 kLeftoverMinAgeSeconds = 10 * 60;
 // Writes `contents` as a new file beside `path` and renames it over `path`
 // once it is whole on disk (a FileReplacement), so readers see the old file
 // or the new one and a failure at any step leaves the old file as it was.
-// False (with the errno) on failure.
-bool ReplaceFile(const QString& path, const QByteArray& contents, int* errorNumber = nullptr);
+// A new file takes the bits of `shareLike` as FileReplacement says. False
+// (with the errno) on failure.
+bool ReplaceFile(const QString& path, const QByteArray& contents, const QString& shareLike = {},
+                 int* errorNumber = nullptr);
 
 // Removes the new files a replacement of `path` left behind when it was
 // killed before its rename: regular files beside it named exactly as

@@ -62,7 +62,7 @@ bool PrinterPrefs::SavePrinterPrefs(const QString& printer, const PrinterSetting
     const QString file = PrefsFile(printer);
     if (file.isEmpty()) return false;
     if (settings.empty()) return RemovePrinterPrefs(printer);
-    return platform::ReplaceFile(file, PrefsFileText(settings).toUtf8());
+    return platform::ReplaceFile(file, PrefsFileText(settings).toUtf8(), AddressFileBeside(file));
 }
 
 bool PrinterPrefs::RemovePrinterPrefs(const QString& printer) const {

@@ -10,8 +10,8 @@
 
 using platform::FileAccess;
 using platform::OpenResult;
-using platform::ShareMode;
 using platform::SharedFile;
+using platform::ShareMode;
 
 namespace {
 
@@ -25,13 +25,10 @@ QString Problem(const QString& path, const QString& reason) {
 // Opens the counter exclusively, creating it when it does not exist; `made`
 // tells whether this open created it.
 OpenResult OpenCounter(SharedFile& file, const QString& path, bool& made) {
-    made = false;
-    const OpenResult existing = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive);
-    if (existing != OpenResult::Failed || file.errorNumber() != ENOENT) return existing;
-    const OpenResult created = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive, {.create = true});
-    // Someone else may have created and written it in between.
-    made = created == OpenResult::Opened && file.size() == 0;
-    return created;
+    const OpenResult opened = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive,
+                                        {.create = true, .shareLike = AddressFileBeside(path)});
+    made = opened == OpenResult::Opened && file.created();
+    return opened;
 }
 
 } // namespace
@@ -60,7 +57,8 @@ SerialRange TakeSerials(const QString& path, qint64 count, qint64 largest, int w
             return {0, Problem(path, size < 0 ? "cannot be read: " + file.errorString()
                                               : QString("is damaged: it is too long to be a counter."))};
         QByteArray text(size, '\0');
-        if (!file.readAt(0, text.data(), size)) return {0, Problem(path, "cannot be read: " + file.errorString())};
+        if (!file.readAt(0, text.data(), size))
+            return {0, Problem(path, "cannot be read: " + file.errorString())};
         bool number = false;
         next = text.trimmed().toLongLong(&number);
         if (!number || next < 0 || text.trimmed().isEmpty())

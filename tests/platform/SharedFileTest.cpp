@@ -13,8 +13,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -158,6 +158,45 @@ TEST(SharedFile, MissingFileFailsUnlessCreated) {
     EXPECT_EQ(file.open(dir.path() + "/none.dat", FileAccess::ReadWrite, ShareMode::DenyNone, create),
               OpenResult::Opened);
     EXPECT_EQ(file.size(), 0);
+}
+
+// A file that an open or a replacement creates takes the bits of the file
+// the caller names, or 0666 less the umask when it names none or a missing
+// one; the handle says whether its open made the file.
+TEST(SharedFile, NewFilesTakeTheBitsOfTheNamedFile) {
+    QTemporaryDir dir;
+    const QString like = dir.path() + "/like.dat", missing = dir.path() + "/missing.dat";
+    ASSERT_TRUE(WriteBytes(like, "x"));
+    ASSERT_EQ(chmod(QFile::encodeName(like).constData(), 0640), 0);
+    const mode_t oldMask = umask(022);
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(0);
+    };
+    const struct {
+        const char* what;
+        QString shareLike;
+        mode_t expected;
+    } cases[] = {{"named file", like, 0640}, {"missing file", missing, 0644}, {"none", {}, 0644}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString opened = dir.path() + QString("/opened%1").arg(n),
+                      replaced = dir.path() + QString("/replaced%1").arg(n);
+        ++n;
+        SharedFile file;
+        ASSERT_EQ(file.open(opened, FileAccess::ReadWrite, ShareMode::DenyNone,
+                            {.create = true, .shareLike = c.shareLike}),
+                  OpenResult::Opened);
+        EXPECT_TRUE(file.created());
+        EXPECT_EQ(modeOf(opened), c.expected);
+        ASSERT_EQ(file.open(opened, FileAccess::ReadWrite, ShareMode::DenyNone, {.create = true}),
+                  OpenResult::Opened);
+        EXPECT_FALSE(file.created());
+        ASSERT_TRUE(ReplaceFile(replaced, "new", c.shareLike));
+        EXPECT_EQ(modeOf(replaced), c.expected);
+    }
+    umask(oldMask);
 }
 
 TEST(SharedFile, MovesKeepTheLastError) {
