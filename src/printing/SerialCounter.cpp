@@ -24,11 +24,17 @@ QString Problem(const QString& path, const QString& reason) {
 
 // Opens the counter exclusively, creating it when it does not exist; `made`
 // tells whether this open created it.
+// Two opens, not one with create: a file another workstation has just
+// created but not yet taken is empty, and is new, not damaged.
 OpenResult OpenCounter(SharedFile& file, const QString& path, bool& made) {
-    const OpenResult opened = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive,
-                                        {.create = true, .shareLike = AddressFileBeside(path)});
-    made = opened == OpenResult::Opened && file.created();
-    return opened;
+    made = false;
+    const OpenResult existing = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive);
+    if (existing != OpenResult::Failed || file.errorNumber() != ENOENT) return existing;
+    const OpenResult created = file.open(path, FileAccess::ReadWrite, ShareMode::Exclusive,
+                                         {.create = true, .shareLike = AddressFileBeside(path)});
+    // Someone else may have created and written it in between.
+    made = created == OpenResult::Opened && file.size() == 0;
+    return created;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Program.h"
 #include "database/screens/UspsChecker.h"
 #include "database/screens/frmUSPSSetup.h"
+#include "support/LayoutChecks.h"
 #include "envelope/MainWindowFixture.h"
 #include "platform/linux/QtHttpClient.h"
 #include "support/MemorySecretStore.h"
@@ -750,6 +751,27 @@ TEST(UspsStartup, TheRunsCheckerServesTheZip4ButtonsAndTheMenu) {
     w.findChild<QAction*>("mnuUspsSettings")->trigger();
     EXPECT_EQ(opened, "frmUSPSSetup");
     w.close();
+}
+
+// At its smallest the settings screen shows its texts whole, the service
+// addresses included.
+TEST(UspsStartup, TheSettingsScreenShowsItsTextsWholeAtItsSmallestSize) {
+    TestServices t;
+    platform::QtHttpClient http;
+    t.services.http = &http;
+    StartedProgram program = RunStartup(t.services, {"tolvane"});
+    ASSERT_NE(program.mainWindow, nullptr);
+    bool checked = false;
+    ModalScreen settings([&checked](QWidget* s) {
+        s->resize(s->minimumSize().expandedTo(s->minimumSizeHint()));
+        QApplication::processEvents();
+        ExpectNothingClipped(s, "at the smallest size");
+        checked = true;
+        s->findChild<QPushButton*>("cmdCancel")->click();
+    });
+    program.mainWindow->findChild<QAction*>("mnuUspsSettings")->trigger();
+    EXPECT_TRUE(checked);
+    program.mainWindow->close();
 }
 
 } // namespace

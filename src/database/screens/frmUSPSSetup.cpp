@@ -10,6 +10,8 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include "ui/TextRoom.h"
+
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,8 @@ namespace {
 QLineEdit* Box(QWidget* parent, const char* name, const QString& text) {
     auto* box = new QLineEdit(text, parent);
     box->setObjectName(name);
+    // A service address shows whole at the screen's smallest size.
+    if (!text.isEmpty()) box->setMinimumWidth(LineEditWidthFor(box, text));
     return box;
 }
 
